@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tessaron {
+
+// How the form shows numbers: a real as "%.*g" with precision 15 and an exponent of at
+// least three digits ("1e-005", "1e+015"), a signed integer as "%d", an unsigned one as
+// "%lu". Always with a decimal point ".", whatever the process locale.
+std::string FormatReal(double value);
+std::string FormatSigned(std::int32_t value);
+std::string FormatUnsigned(std::uint32_t value);
+
+// The result of reading a numeric field with the form's read rules.
+enum class ReadStatus { Ok, Rejected };
+
+// The read rules: only the first 31 characters are examined, leading blanks and tabs are
+// skipped, the longest prefix that forms a number of the kind is converted, a zero whose
+// text does not begin with the digit "0" is rejected, trailing blanks and tabs are
+// skipped and anything else left rejects the text. On Rejected `out` is untouched.
+ReadStatus ReadReal(std::string_view text, double& out);
+ReadStatus ReadSigned(std::string_view text, std::int32_t& out);
+ReadStatus ReadUnsigned(std::string_view text, std::uint32_t& out);
+
+// The rate's range test: false below 1, above 1,000,000 or not a number.
+bool RateInRange(double kbps);
+
+namespace msg {
+inline constexpr const char* kEnterNumber = "Please enter a number.";
+inline constexpr const char* kEnterInteger = "Please enter an integer.";
+inline constexpr const char* kEnterPositiveInteger = "Please enter a positive integer.";
+// "Please enter a number between %1 and %2." with the two limits in the real form.
+std::string RateRangeMessage();
+}  // namespace msg
+
+}  // namespace tessaron

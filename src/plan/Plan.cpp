@@ -1,0 +1,142 @@
+#include "plan/Plan.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tessaron {
+
+namespace {
+
+// Part size to bytes: the product with the unit's byte count, truncated. A unit outside
+// the three known ones (only a form with no unit button checked can give one) counts as
+// bytes.
+std::int32_t PartSizeToBytes(double partSize, SizeUnit unit) {
+    switch (unit) {
+        case Kilobytes:
+            return TruncateToInt32(partSize * 1024.0);
+        case Megabytes:
+            return TruncateToInt32(partSize * 1000000.0);
+        case Bytes:
+        default:
+            return TruncateToInt32(partSize);
+    }
+}
+
+// Transfer time of one part in minutes: one unit of rate is 1,000 bytes per second, so
+// 60,000 bytes per minute; the product is formed before the division.
+double TransferMinutes(std::int32_t partBytes, double kbps) {
+    if (kbps == 0) return 0;
+    return static_cast<double>(partBytes) / (kbps * 60000.0);
+}
+
+// The smallest integer not below the double quotient of the unsigned size and a signed
+// divisor, brought into the 32-bit range. For 32-bit operands the double quotient is
+// close enough to the exact one that its ceiling is the exact ceiling.
+std::int32_t CeilQuotient(std::uint32_t size, std::int32_t divisor) {
+    return TruncateToInt32(std::ceil(static_cast<double>(size) / static_cast<double>(divisor)));
+}
+
+}  // namespace
+
+std::int32_t TruncateToInt32(double value) {
+    constexpr double kMin = -2147483648.0;  // exactly representable
+    constexpr double kMaxPlusOne = 2147483648.0;
+    if (std::isnan(value)) return 0;
+    if (value <= kMin) return std::numeric_limits<std::int32_t>::min();
+    if (value >= kMaxPlusOne) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value);  // truncates toward zero, in range
+}
+
+std::int32_t CountParts(const SplitSettings& s) {
+    if (s.m_nPartBytes == 0) return 0;
+    return CeilQuotient(s.m_dwFileSize, s.m_nPartBytes);
+}
+
+void ShowPartSizeInUnit(SplitSettings& s) {
+    const double bytes = static_cast<double>(s.m_nPartBytes);
+    switch (s.m_nUnit) {
+        case Kilobytes:
+            s.m_dPartSize = bytes * 0.0009765625;  // exactly 1/1024
+            break;
+        case Megabytes:
+            // A product with the double nearest to one millionth, not a division.
+            s.m_dPartSize = bytes * 0.000001;
+            break;
+        case Bytes:
+        default:
+            s.m_dPartSize = bytes;
+            break;
+    }
+}
+
+void Recalculate(SplitSettings& s, FormExchange& form) {
+    // An invalid field has been reported by the read; the plan goes on with what it left.
+    (void)form.ReadForm();
+    if (s.m_strSourcePath.empty()) {
+        s_nLastMode = s.m_nMode;
+        return;
+    }
+    // The computation follows the mode that was in force until now, whose field the user
+    // has been editing, not the mode just selected.
+    switch (s_nLastMode) {
+        case BySize:
+            s.m_nPartBytes = PartSizeToBytes(s.m_dPartSize, s.m_nUnit);
+            s.m_nPartCount = CountParts(s);
+            s.m_dMinutes = TransferMinutes(s.m_nPartBytes, s.m_dKbps);
+            break;
+        case ByCount:
+            s.m_nPartBytes = s.m_nPartCount == 0 ? 0 : CeilQuotient(s.m_dwFileSize, s.m_nPartCount);
+            s.m_dMinutes = TransferMinutes(s.m_nPartBytes, s.m_dKbps);
+            ShowPartSizeInUnit(s);
+            break;
+        case ByTime:
+            // Time times rate first, then that product times 60,000.
+            s.m_nPartBytes = TruncateToInt32((s.m_dMinutes * s.m_dKbps) * 60000.0);
+            s.m_nPartCount = CountParts(s);
+            ShowPartSizeInUnit(s);
+            break;
+        default:
+            // No mode button was checked at the last recalculation: nothing to derive from.
+            break;
+    }
+    s_nLastMode = s.m_nMode;
+    form.WriteForm();
+}
+
+void ConvertPartSizeUnit(SplitSettings& s, FormExchange& form) {
+    (void)form.ReadForm();
+    // The part size on the form is still expressed in the unit of the last conversion.
+    s.m_nPartBytes = PartSizeToBytes(s.m_dPartSize, s_nLastUnit);
+    ShowPartSizeInUnit(s);
+    s_nLastUnit = s.m_nUnit;
+    form.WriteForm();
+}
+
+bool CheckBeforeSplit(SplitSettings& s, FormExchange& form, MessageSink& messages) {
+    (void)form.ReadForm();
+    if (s.m_strSourcePath.empty()) {
+        messages.ShowMessage(msg::kChooseInput, MessageKind::Warning);
+        return false;
+    }
+    if (s.m_strDestPath.empty()) {
+        messages.ShowMessage(msg::kChooseOutput, MessageKind::Warning);
+        return false;
+    }
+    Recalculate(s, form);
+    // 676 = 26 * 26, the number of two-letter part suffixes.
+    if (s.m_nPartCount > 676) {
+        messages.ShowMessage(msg::kTooManyParts, MessageKind::Error);
+        return false;
+    }
+    if (s.m_nPartCount > 50 &&
+        messages.ShowMessage(msg::kOver50Parts, MessageKind::WarningYesNo) != MessageAnswer::Yes) {
+        return false;
+    }
+    if (s.m_nPartCount < 2) {
+        messages.ShowMessage(msg::kMoreThanOnePart, MessageKind::Error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tessaron

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "plan/Dialog.h"
+#include "plan/SplitSettings.h"
+
+namespace tessaron {
+
+// Turns a double into a 32-bit byte or part count by truncation toward zero. Values
+// outside the signed 32-bit range saturate to its limits; NaN becomes 0. Never undefined.
+std::int32_t TruncateToInt32(double value);
+
+// The number of parts of m_nPartBytes bytes that cover m_dwFileSize bytes (0 when the
+// part bytes are 0); changes nothing.
+std::int32_t CountParts(const SplitSettings& s);
+
+// Sets m_dPartSize from m_nPartBytes in the unit m_nUnit.
+void ShowPartSizeInUnit(SplitSettings& s);
+
+// Reads the form, recomputes the plan from the mode held in s_nLastMode (the quantity the
+// user has been editing), remembers m_nMode in s_nLastMode and writes the form. Without a
+// source it only remembers the mode.
+void Recalculate(SplitSettings& s, FormExchange& form);
+
+// Reads the form, re-expresses the part size from the unit s_nLastUnit into m_nUnit
+// through whole bytes, remembers the unit and writes the form.
+void ConvertPartSizeUnit(SplitSettings& s, FormExchange& form);
+
+// Decides whether the plan may be split: both paths chosen, a fresh recalculation, 2 to
+// 676 parts, and the user's Yes above 50 parts. Shows its own messages.
+bool CheckBeforeSplit(SplitSettings& s, FormExchange& form, MessageSink& messages);
+
+// The program's messages of the checks.
+namespace msg {
+inline constexpr const char* kChooseInput = "Please choose an input file";
+inline constexpr const char* kChooseOutput = "Please choose an output file";
+inline constexpr const char* kTooManyParts = "File will be split into too many parts!";
+inline constexpr const char* kOver50Parts = "File will be split into over 50 parts!  Are you sure?";
+inline constexpr const char* kMoreThanOnePart = "Try splitting the file into more than one part!";
+}  // namespace msg
+
+}  // namespace tessaron

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <exception>
+#include <optional>
+#include <string>
+
+namespace tessaron {
+
+// Why a file operation failed. The numbers are stable: the help topic of a file-failure
+// report is derived from them.
+enum class FileCause : int {
+    None = 0,
+    Generic = 1,
+    FileNotFound = 2,
+    BadPath = 3,
+    TooManyOpenFiles = 4,
+    AccessDenied = 5,
+    InvalidFile = 6,
+    RemoveCurrentDir = 7,
+    DirectoryFull = 8,
+    BadSeek = 9,
+    HardIO = 10,
+    SharingViolation = 11,
+    LockViolation = 12,
+    DiskFull = 13,
+    EndOfFile = 14,
+};
+
+// Maps a POSIX errno value to the cause shown to the user. The one place where errno
+// values are interpreted.
+FileCause ClassifyErrno(int err);
+
+// A failed file operation: its cause, the system's error code (errno, or 0 when the
+// failure was detected by us rather than reported by the system) and the path of the file
+// when the operation carries one (opening, creating and writing do; reading, measuring
+// and closing do not).
+class FileException : public std::exception {
+public:
+    FileException(FileCause cause, int osError, std::optional<std::string> path);
+
+    FileCause cause() const { return m_cause; }
+    int osError() const { return m_osError; }
+    const std::optional<std::string>& path() const { return m_path; }
+
+    // The user-facing text: the cause's message with %1 replaced by the path, or by
+    // "an unnamed file" when the failure carries no path.
+    const std::string& Message() const { return m_message; }
+    const char* what() const noexcept override { return m_message.c_str(); }
+
+private:
+    FileCause m_cause;
+    int m_osError;
+    std::optional<std::string> m_path;
+    std::string m_message;
+};
+
+// The message template of a cause, with its %1 placeholder.
+const char* CauseMessageTemplate(FileCause cause);
+
+}  // namespace tessaron

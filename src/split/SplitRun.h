@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/File.h"
+#include "plan/Dialog.h"
+#include "plan/SplitSettings.h"
+
+namespace tessaron {
+
+// The hourglass of the window that runs a split: on for the whole run, messages included.
+class WaitCursorHost {
+public:
+    virtual ~WaitCursorHost() = default;
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+};
+
+// The two file objects of the main dialog: one reads the source, one writes the current
+// part. Neither is open between runs.
+struct SplitFiles {
+    File m_fileSource;
+    File m_filePart;
+};
+
+// The Split command: lets the checks accept the plan, cuts the source into m_nPartCount
+// parts of m_nPartBytes bytes named m_strDestPath + suffix, then writes the join script.
+// Failures the run has no message for (out of memory, measuring or closing the source,
+// the join script) leave it as exceptions; every file is closed and the buffer released on
+// every path.
+void RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages, SplitFiles& files,
+              WaitCursorHost& cursor);
+
+namespace msg {
+inline constexpr const char* kErrorOpeningInput = "Error opening input file: ";
+inline constexpr const char* kErrorCreatingFile = "Error creating file: ";
+inline constexpr const char* kLengthChanged =
+    "Length of input file has changed!\nPlease check settings before trying again.";
+}  // namespace msg
+
+}  // namespace tessaron

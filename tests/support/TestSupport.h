@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "plan/Dialog.h"
+
+namespace tessaron::test {
+
+// A fresh folder under $TMPDIR (or /tmp), removed with everything in it on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool PathExists(const std::string& path);
+// `size` bytes of a pattern that differs from byte to byte and from part to part.
+std::string PatternBytes(std::size_t size, std::uint32_t seed = 1);
+// Number of open descriptors of this process.
+int OpenDescriptorCount();
+
+// A message sink that records every message and answers Yes/No questions from a queue
+// (No when the queue is empty).
+class RecordingMessages : public MessageSink {
+public:
+    struct Shown {
+        std::string text;
+        MessageKind kind;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+
+    MessageAnswer ShowMessage(const std::string& text, MessageKind kind) override;
+    void QueueAnswer(MessageAnswer answer) { m_answers.push_back(answer); }
+
+    std::vector<Shown> shown;
+
+private:
+    std::deque<MessageAnswer> m_answers;
+};
+
+}  // namespace tessaron::test

@@ -10,7 +10,8 @@ namespace tessaron {
 
 // A form with no window: the nine field texts in exchange order (radio groups as their
 // position), exchanged with one SplitSettings by the form's rules. Used by the terminal
-// front end and by the tests of the planning code.
+// front end and by the tests of the planning code. It starts like a fresh dialog before its
+// first WriteForm: every text empty and no radio button checked (-1).
 class TableForm : public FormExchange, public FormControls {
 public:
     TableForm(SplitSettings& settings, MessageSink& messages);
@@ -18,11 +19,13 @@ public:
     bool ReadForm() override;
     void WriteForm() override;
 
-    // Direct access to a field's text, as a user typing would change it.
+    // Direct access to a field's text, as a user typing would change it, and to the
+    // checked position of a radio group, as a click would change it. Text of a radio
+    // group and Checked of an edit field throw std::invalid_argument.
     std::string& Text(FormField field);
     int& Checked(FormField group);
 
-    // The field that the last rejection focused, if any.
+    // The field that the last rejection focused, or null before any rejection.
     const FormField* focusedField() const;
 
     std::string GetText(FormField field) const override;

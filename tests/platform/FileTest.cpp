@@ -97,9 +97,9 @@ TEST(File, ShareModesLetReadersShareAndKeepEveryoneElseOut) {
 TEST(File, CreateExclusiveCreatesOrEmptiesAndReadsBack) {
     TempDir dir;
     const std::string path = dir / "part.aa";
-    for (const std::string& before : {std::string(), "an older and much longer content"}) {
+    for (const char* before : {"", "an older and much longer content"}) {
         SCOPED_TRACE(before);
-        if (!before.empty()) WriteFileBytes(path, before);
+        if (*before) WriteFileBytes(path, before);
         File part;
         part.Open(path, OpenMode::CreateExclusive);
         part.Write("0123456789", 10);

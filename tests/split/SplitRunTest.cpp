@@ -222,6 +222,10 @@ struct PlanCase {
     const char* destName = "p";
 };
 
+void PrintTo(const PlanCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SplitRunPlans : public SplitRunTest, public testing::WithParamInterface<PlanCase> {};
 
 TEST_P(SplitRunPlans, PartsHoldConsecutiveBytesAndTheScriptJoinsThemBack) {
@@ -426,6 +430,10 @@ struct PartObstacle {
     // Puts the obstacle at the second part, p.ab; may return a process that keeps it up.
     std::unique_ptr<Child> (*place)(SplitRunTest&);
 };
+
+void PrintTo(const PartObstacle& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SplitRunPartFailures : public SplitRunTest,
                              public testing::WithParamInterface<PartObstacle> {};

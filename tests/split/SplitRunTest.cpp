@@ -340,6 +340,21 @@ TEST_F(SplitRunTest, NamesTheScriptCannotQuoteAreRefusedBeforeAnyFileIsCreated) 
     }
 }
 
+TEST_F(SplitRunTest, PartsThatCannotHoldTheWholeSourceAreRefusedBeforeAnyFileIsOpened) {
+    // 4,294,967,295 bytes in 2 parts need 2,147,483,648 bytes a part, one more than the
+    // 32-bit part size holds; the source is never opened, so it need not exist.
+    s.m_strSourceName = "big.bin";
+    s.m_strSourcePath = dir / "big.bin";
+    s.m_strDestName = "p";
+    s.m_strDestPath = dir / "p";
+    s.m_dwFileSize = 4294967295u;
+    PlanByCount(2);
+    ASSERT_FALSE(Run());
+    EXPECT_EQ(s.m_nPartBytes, 2147483647);
+    EXPECT_EQ(messages.shown, Error(msg::kPartsTooSmall));
+    EXPECT_TRUE(FolderNames(dir.path()).empty());
+}
+
 // ---------------------------------------------------------------------------------------
 // The source cannot be opened, or is not what was measured
 
@@ -478,6 +493,11 @@ INSTANTIATE_TEST_SUITE_P(
         PartObstacle{"AHardLinkToTheSource", "src.bin",
                      [](SplitRunTest& t) -> std::unique_ptr<Child> {
                          EXPECT_EQ(link(t.s.m_strSourcePath.c_str(), t.Part(".ab").c_str()), 0);
+                         return nullptr;
+                     }},
+        PartObstacle{"ANamedPipeWithNoReader", "src.bin",
+                     [](SplitRunTest& t) -> std::unique_ptr<Child> {
+                         EXPECT_EQ(mkfifo(t.Part(".ab").c_str(), 0644), 0);
                          return nullptr;
                      }},
         PartObstacle{"APartHeldByAnotherProcess", "src.bin",

@@ -4,10 +4,13 @@
 #include <QLineEdit>
 #include <array>
 
+#include "ui/AboutDialog.h"
+#include "ui/AboutTemplate.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageNumbers.h"
 #include "ui/Resources.h"
 #include "ui/SplitterTemplate.h"
+#include "ui/WindowMenu.h"
 
 namespace tessaron::ui {
 
@@ -50,8 +53,14 @@ SplitterDialog::~SplitterDialog() = default;
 
 bool SplitterDialog::OnInitDialog() {
     TemplateDialog::OnInitDialog();  // the first WriteForm
-    // The title bar menu belongs to the desktop here; the About entry comes with the
-    // dialog's own window menu.
+    // The title bar's menu belongs to the desktop here: the About entry goes to the
+    // dialog's own window menu, after its standard commands.
+    auto* sysMenu = new WindowMenu(*this);
+    const QString aboutMenu = LoadString(IDS_ABOUTBOX);
+    if (!aboutMenu.isEmpty()) {
+        sysMenu->AppendSeparator();
+        sysMenu->AppendEntry(IDM_ABOUTBOX, aboutMenu);
+    }
     setWindowIcon(m_hIcon);  // one icon for the large and the small image
     WriteForm();
     return true;  // the first tab stop, the source browse button, takes the focus
@@ -82,7 +91,12 @@ void SplitterDialog::WriteForm() {
 void SplitterDialog::OnOK() {}
 
 void SplitterDialog::OnSysCommand(unsigned nID, std::intptr_t lParam) {
-    TemplateDialog::OnSysCommand(nID, lParam);
+    if ((nID & 0xFFF0u) == IDM_ABOUTBOX) {
+        AboutDialog dlgAbout;
+        dlgAbout.DoModal();  // the result is not used
+    } else {
+        TemplateDialog::OnSysCommand(nID, lParam);
+    }
 }
 
 MessageAnswer SplitterDialog::ShowMessage(const std::string& text, MessageKind kind) {

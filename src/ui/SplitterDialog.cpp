@@ -94,6 +94,8 @@ void SplitterDialog::OnSysCommand(unsigned nID, std::intptr_t lParam) {
     if ((nID & 0xFFF0u) == IDM_ABOUTBOX) {
         AboutDialog dlgAbout;
         dlgAbout.DoModal();  // the result is not used
+        // The owner takes the keyboard back, and with it the control that had the focus.
+        activateWindow();
     } else {
         TemplateDialog::OnSysCommand(nID, lParam);
     }

@@ -4,12 +4,14 @@
 #include <QLineEdit>
 #include <array>
 
-#include "ui/AboutDialog.h"
-#include "ui/AboutTemplate.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageNumbers.h"
 #include "ui/Resources.h"
 #include "ui/SplitterTemplate.h"
+
+// The window menu and the About box that it opens.
+#include "ui/AboutDialog.h"
+#include "ui/AboutTemplate.h"
 #include "ui/WindowMenu.h"
 
 namespace tessaron::ui {

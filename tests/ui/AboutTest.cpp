@@ -239,6 +239,9 @@ TEST(AboutBox, title_is_painted_at_the_top_centre_on_every_paint) {
 TEST(AboutBox, f1_over_it_asks_for_its_own_help_topic) {
     RunningMainDialog run;
     ModalWatch<AboutDialog> watch([](AboutDialog* box) {
+        // F1 asks the window with the keyboard focus: the box, once it is active.
+        QApplication::setActiveWindow(box);
+        EXPECT_TRUE(WaitFor([&] { return box->isActiveWindow(); }));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QTest::mouseClick(box->GetDlgItem(ui::IDOK), Qt::LeftButton);
     });

@@ -1,1 +1,167 @@
-// to be written
+#include "platform/File.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+#include <utility>
+
+#include "platform/FileException.h"
+
+namespace tessaron {
+
+namespace {
+
+// Owns a descriptor until it is handed over; closes it when an open fails half-way.
+class PendingDescriptor {
+public:
+    explicit PendingDescriptor(int fd) : m_fd(fd) {}
+    ~PendingDescriptor() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    PendingDescriptor(const PendingDescriptor&) = delete;
+    PendingDescriptor& operator=(const PendingDescriptor&) = delete;
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+[[noreturn]] void ThrowErrno(int err, std::optional<std::string> path) {
+    throw FileException(ClassifyErrno(err), err, std::move(path));
+}
+
+// Takes the share-mode lock over the whole file: a read lock lets other readers in and keeps
+// writers out; a write lock keeps everybody out. Open-file-description locks conflict with
+// every other open of the file, in this process or another, that asks for a lock.
+void LockShareMode(int fd, OpenMode mode, const std::string& path) {
+    struct flock lock {};
+    lock.l_type = mode == OpenMode::ReadDenyWrite ? F_RDLCK : F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;  // to the end, however far the file grows
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return;
+    const int err = errno;
+    if (err == EAGAIN || err == EACCES) throw FileException(FileCause::SharingViolation, err, path);
+    ThrowErrno(err, path);
+}
+
+}  // namespace
+
+File::~File() {
+    Abort();
+}
+
+void File::Open(const std::string& path, OpenMode mode, std::optional<FileId> mustNotBe) {
+    Abort();
+    // A part is never opened with O_TRUNC: it is emptied only once it is known not to be
+    // the file that must survive (the source, perhaps under another name).
+    const int flags = O_CLOEXEC | (mode == OpenMode::ReadDenyWrite ? O_RDONLY : O_WRONLY | O_CREAT);
+    int raw;
+    do {
+        raw = ::open(path.c_str(), flags, 0666);
+    } while (raw < 0 && errno == EINTR);
+    if (raw < 0) ThrowErrno(errno, path);
+    PendingDescriptor fd(raw);
+
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) ThrowErrno(errno, path);
+    // A folder opens for reading on POSIX but is not a file one can split.
+    if (S_ISDIR(st.st_mode)) ThrowErrno(EISDIR, path);
+
+    LockShareMode(fd.get(), mode, path);
+
+    if (mustNotBe && FileId{st.st_dev, st.st_ino} == *mustNotBe)
+        throw FileException(FileCause::SharingViolation, 0, path);
+
+    // Only regular files have a length to cut; a device such as /dev/full has none.
+    if (mode == OpenMode::CreateExclusive && S_ISREG(st.st_mode) && st.st_size != 0) {
+        int rc;
+        do {
+            rc = ::ftruncate(fd.get(), 0);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) ThrowErrno(errno, path);
+    }
+    m_fd = fd.release();
+    m_path = path;
+}
+
+std::size_t File::Read(void* buffer, std::size_t count) {
+    if (count == 0) return 0;
+    if (!IsOpen()) ThrowErrno(EBADF, std::nullopt);
+    auto* bytes = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(m_fd, bytes + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno, std::nullopt);
+        }
+        if (n == 0) break;  // end of the file
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+void File::Write(const void* buffer, std::size_t count) {
+    if (count == 0) return;
+    if (!IsOpen()) ThrowErrno(EBADF, std::nullopt);
+    const auto* bytes = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    // Near a full disk a write stores part of the bytes and only the next call reports why
+    // it can store no more.
+    while (done < count) {
+        const ssize_t n = ::write(m_fd, bytes + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno, m_path);
+        }
+        if (n == 0) throw FileException(FileCause::DiskFull, 0, m_path);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::uint64_t File::GetLength64() const {
+    if (!IsOpen()) ThrowErrno(EBADF, std::nullopt);
+    // Measured by seeking to the end and back, which also gives the size of a device.
+    const off_t here = ::lseek(m_fd, 0, SEEK_CUR);
+    if (here < 0) ThrowErrno(errno, std::nullopt);
+    const off_t end = ::lseek(m_fd, 0, SEEK_END);
+    if (end < 0) ThrowErrno(errno, std::nullopt);
+    if (::lseek(m_fd, here, SEEK_SET) < 0) ThrowErrno(errno, std::nullopt);
+    return static_cast<std::uint64_t>(end);
+}
+
+std::uint32_t File::GetLength() const {
+    const std::uint64_t length = GetLength64();
+    if (length > std::numeric_limits<std::uint32_t>::max())
+        throw FileException(FileCause::Generic, EOVERFLOW, std::nullopt);
+    return static_cast<std::uint32_t>(length);
+}
+
+FileId File::Identity() const {
+    if (!IsOpen()) ThrowErrno(EBADF, std::nullopt);
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) ThrowErrno(errno, std::nullopt);
+    return FileId{st.st_dev, st.st_ino};
+}
+
+void File::Close() {
+    if (!IsOpen()) return;
+    const int fd = std::exchange(m_fd, -1);
+    m_path.clear();
+    // The descriptor is gone whatever close reports (it must not be closed twice); a
+    // failure still means the file's data may not have been stored.
+    if (::close(fd) != 0) ThrowErrno(errno, std::nullopt);
+}
+
+void File::Abort() noexcept {
+    if (!IsOpen()) return;
+    ::close(std::exchange(m_fd, -1));
+    m_path.clear();
+}
+
+}  // namespace tessaron

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/File.h"
 #include "plan/SplitSettings.h"
+#include "platform/File.h"
 
 namespace tessaron {
 
@@ -14,9 +14,20 @@ namespace tessaron {
 // `mustNotBe` (the source). Failures leave as FileException; the file is closed first.
 void WriteJoinScript(const SplitSettings& s, std::optional<FileId> mustNotBe = std::nullopt);
 
-// A name that cannot stand inside double quotes of a batch file (it holds a double quote,
-// CR, LF or another control byte), or nullopt when both names of the script are safe.
-// The text is the message to show.
+// Whether both names that the script holds (the source's and the destination's file names)
+// can stand inside its double quotes. A batch file has no way to quote a double quote, CR,
+// LF or other control byte: such a name would end its quotes or its line and let the rest
+// of the name run as commands. Returns nullopt when both are safe, else the message to show,
+// naming the first offending name with its control bytes escaped so that it stays one line.
+// A percent sign is allowed and written unchanged.
 std::optional<std::string> CheckScriptNames(const SplitSettings& s);
+
+namespace msg {
+inline constexpr const char* kUnsafeInputName = "Input file name ";
+inline constexpr const char* kUnsafeOutputName = "Output file name ";
+inline constexpr const char* kUnsafeNameReason =
+    " cannot be written into the join script!\nA batch file cannot hold double quotes or "
+    "control characters in a file name.";
+}  // namespace msg
 
 }  // namespace tessaron

@@ -1,1 +1,110 @@
-// to be written
+#include "split/SplitRun.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "plan/Plan.h"
+#include "platform/FileException.h"
+#include "split/JoinScript.h"
+#include "split/PartSuffix.h"
+
+namespace tessaron {
+
+namespace {
+
+// The wait cursor for as long as the run lasts, messages included.
+class WaitCursorScope {
+public:
+    explicit WaitCursorScope(WaitCursorHost& host) : m_host(host) { m_host.BeginWaitCursor(); }
+    ~WaitCursorScope() { m_host.EndWaitCursor(); }
+    WaitCursorScope(const WaitCursorScope&) = delete;
+    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
+
+private:
+    WaitCursorHost& m_host;
+};
+
+// Leaves neither file of the run open, however the run ends.
+class CloseFilesScope {
+public:
+    explicit CloseFilesScope(SplitFiles& files) : m_files(files) {}
+    ~CloseFilesScope() {
+        m_files.m_filePart.Abort();
+        m_files.m_fileSource.Abort();
+    }
+    CloseFilesScope(const CloseFilesScope&) = delete;
+    CloseFilesScope& operator=(const CloseFilesScope&) = delete;
+
+private:
+    SplitFiles& m_files;
+};
+
+// Creates one part, fills it with the next `count` bytes of the source and closes it. The
+// source must deliver all of them: it was measured at the start of the run, and a source
+// that ends early has lost data that this part should hold.
+void WritePart(SplitFiles& files, const std::string& path, FileId source, char* buffer,
+               std::size_t count) {
+    files.m_filePart.Open(path, OpenMode::CreateExclusive, source);
+    if (files.m_fileSource.Read(buffer, count) != count)
+        throw FileException(FileCause::EndOfFile, 0, std::nullopt);
+    files.m_filePart.Write(buffer, count);
+    files.m_filePart.Close();
+}
+
+}  // namespace
+
+void RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages, SplitFiles& files,
+              WaitCursorHost& cursor) {
+    WaitCursorScope wait(cursor);
+    if (!CheckBeforeSplit(s, form, messages)) return;
+    if (const auto unsafe = CheckScriptNames(s)) {
+        messages.ShowMessage(*unsafe, MessageKind::Error);
+        return;
+    }
+
+    // Accepted plans have 0 or more part bytes; the buffer is not cleared, since every part
+    // overwrites what it uses.
+    const auto partBytes = static_cast<std::size_t>(std::max<std::int32_t>(s.m_nPartBytes, 0));
+    const auto buffer = std::make_unique_for_overwrite<char[]>(partBytes);
+
+    CloseFilesScope closeFiles(files);
+    try {
+        files.m_fileSource.Open(s.m_strSourcePath, OpenMode::ReadDenyWrite);
+    } catch (const FileException&) {
+        messages.ShowMessage(msg::kErrorOpeningInput + s.m_strSourcePath, MessageKind::Error);
+        return;
+    }
+
+    if (files.m_fileSource.GetLength() != s.m_dwFileSize) {
+        messages.ShowMessage(msg::kLengthChanged, MessageKind::Warning);
+        s.m_dwFileSize = files.m_fileSource.GetLength();
+        files.m_fileSource.Close();
+        form.WriteForm();
+        Recalculate(s, form);
+        return;
+    }
+
+    // No part and no script may ever be the source under another name.
+    const FileId source = files.m_fileSource.Identity();
+    PartSuffix suffix;
+    std::uint64_t remaining = s.m_dwFileSize;
+    for (std::int32_t part = 0; part < s.m_nPartCount; ++part) {
+        const std::string path = s.m_strDestPath + suffix.Text();
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(partBytes, remaining));
+        try {
+            WritePart(files, path, source, buffer.get(), count);
+        } catch (const FileException&) {
+            files.m_filePart.Abort();
+            messages.ShowMessage(msg::kErrorCreatingFile + path, MessageKind::Error);
+            return;
+        }
+        remaining -= count;
+        suffix.Advance();
+    }
+
+    files.m_fileSource.Close();
+    WriteJoinScript(s, source);
+}
+
+}  // namespace tessaron

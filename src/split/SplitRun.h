@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/File.h"
 #include "plan/Dialog.h"
 #include "plan/SplitSettings.h"
+#include "platform/File.h"
 
 namespace tessaron {
 

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "TestSupport.h"
+#include "platform/File.h"
+#include "platform/FileException.h"
+
+namespace tessaron {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
+
+// The failure that `action` throws, or nullopt when it succeeds.
+std::optional<FileException> FailureOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const FileException& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+TEST(File, OpenFailuresCarryTheirCauseAndPath) {
+    TempDir dir;
+    WriteFileBytes(dir / "plain", "x");
+    ASSERT_EQ(mkdir((dir / "folder").c_str(), 0755), 0);
+    const struct {
+        const char* name;
+        OpenMode mode;
+        FileCause cause;
+    } cases[] = {
+        {"missing", OpenMode::ReadDenyWrite, FileCause::FileNotFound},
+        {"missing-folder/part.aa", OpenMode::CreateExclusive, FileCause::FileNotFound},
+        {"plain/under-a-file", OpenMode::ReadDenyWrite, FileCause::BadPath},
+        {"folder", OpenMode::ReadDenyWrite, FileCause::AccessDenied},
+        {"folder", OpenMode::CreateExclusive, FileCause::AccessDenied},
+    };
+    const int descriptors = test::OpenDescriptorCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        File file;
+        const auto failure = FailureOf([&] { file.Open(dir / c.name, c.mode); });
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->cause(), c.cause);
+        EXPECT_EQ(failure->path(), dir / c.name);
+        EXPECT_NE(failure->osError(), 0);
+        EXPECT_FALSE(file.IsOpen());
+    }
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+}
+
+TEST(File, ShareModesLetReadersShareAndKeepEveryoneElseOut) {
+    const struct {
+        OpenMode first;
+        OpenMode second;
+        bool secondOpens;
+    } cases[] = {
+        {OpenMode::ReadDenyWrite, OpenMode::ReadDenyWrite, true},
+        {OpenMode::ReadDenyWrite, OpenMode::CreateExclusive, false},
+        {OpenMode::CreateExclusive, OpenMode::ReadDenyWrite, false},
+        {OpenMode::CreateExclusive, OpenMode::CreateExclusive, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.first) << " then " << static_cast<int>(c.second));
+        TempDir dir;
+        const std::string path = dir / "shared";
+        WriteFileBytes(path, "keep me");
+        File first;
+        first.Open(path, c.first);
+        File second;
+        const auto failure = FailureOf([&] { second.Open(path, c.second); });
+        EXPECT_EQ(second.IsOpen(), c.secondOpens);
+        if (!c.secondOpens) {
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->cause(), FileCause::SharingViolation);
+            EXPECT_EQ(failure->path(), path);
+            if (c.first == OpenMode::ReadDenyWrite) {
+                EXPECT_EQ(ReadFileBytes(path), "keep me");
+            }
+        }
+        // Closing the first opener gives the file free again.
+        first.Close();
+        second.Abort();
+        EXPECT_FALSE(FailureOf([&] { second.Open(path, c.second); }));
+    }
+}
+
+TEST(File, CreateExclusiveCreatesOrEmptiesAndReadsBack) {
+    TempDir dir;
+    const std::string path = dir / "part.aa";
+    for (const char* before : {"", "an older and much longer content"}) {
+        SCOPED_TRACE(before);
+        if (*before) WriteFileBytes(path, before);
+        File part;
+        part.Open(path, OpenMode::CreateExclusive);
+        part.Write("0123456789", 10);
+        part.Write(nullptr, 0);
+        EXPECT_EQ(part.GetLength(), 10u);
+        part.Close();
+        EXPECT_FALSE(part.IsOpen());
+        EXPECT_EQ(ReadFileBytes(path), "0123456789");
+    }
+
+    File source;
+    source.Open(path, OpenMode::ReadDenyWrite);
+    char buffer[16];
+    EXPECT_EQ(source.Read(buffer, 0), 0u);
+    EXPECT_EQ(source.Read(buffer, 4), 4u);
+    // Measuring the length leaves the position where it was.
+    EXPECT_EQ(source.GetLength(), 10u);
+    EXPECT_EQ(source.Read(buffer + 4, sizeof buffer - 4), 6u);
+    EXPECT_EQ(std::string(buffer, 10), "0123456789");
+    EXPECT_EQ(source.Read(buffer, sizeof buffer), 0u);
+}
+
+TEST(File, NeverEmptiesTheProtectedFileUnderAnyName) {
+    TempDir dir;
+    const std::string sourcePath = dir / "source.bin";
+    const std::string content = test::PatternBytes(5000);
+    WriteFileBytes(sourcePath, content);
+    FileId sourceId;
+    {
+        File source;
+        source.Open(sourcePath, OpenMode::ReadDenyWrite);
+        sourceId = source.Identity();
+    }  // closed: only the identity check stands between a part and the source
+    ASSERT_EQ(symlink(sourcePath.c_str(), (dir / "symlink").c_str()), 0);
+    ASSERT_EQ(link(sourcePath.c_str(), (dir / "hardlink").c_str()), 0);
+
+    const int descriptors = test::OpenDescriptorCount();
+    for (const std::string& path : {sourcePath, dir / "symlink", dir / "hardlink"}) {
+        SCOPED_TRACE(path);
+        File part;
+        const auto failure =
+            FailureOf([&] { part.Open(path, OpenMode::CreateExclusive, sourceId); });
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->cause(), FileCause::SharingViolation);
+        EXPECT_EQ(failure->path(), path);
+        EXPECT_FALSE(part.IsOpen());
+        EXPECT_EQ(ReadFileBytes(sourcePath), content);
+    }
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+
+    File other;
+    EXPECT_FALSE(
+        FailureOf([&] { other.Open(dir / "other", OpenMode::CreateExclusive, sourceId); }));
+}
+
+TEST(File, WriteToAFullDeviceIsDiskFullOfThatPath) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full is not available";
+    TempDir dir;
+    const std::string path = dir / "part.aa";
+    ASSERT_EQ(symlink("/dev/full", path.c_str()), 0);
+    File part;
+    part.Open(path, OpenMode::CreateExclusive);  // a device is not emptied
+    const auto failure = FailureOf([&] { part.Write("data", 4); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->cause(), FileCause::DiskFull);
+    EXPECT_EQ(failure->osError(), ENOSPC);
+    EXPECT_EQ(failure->path(), path);
+    EXPECT_EQ(failure->Message(), "Disk full while accessing " + path + ".");
+}
+
+TEST(File, ReadAndLengthFailuresCarryNoPath) {
+    TempDir dir;
+    File part;
+    part.Open(dir / "write-only", OpenMode::CreateExclusive);
+    char byte;
+    const auto readFailure = FailureOf([&] { part.Read(&byte, 1); });
+    ASSERT_TRUE(readFailure);
+    EXPECT_EQ(readFailure->osError(), EBADF);
+    EXPECT_EQ(readFailure->path(), std::nullopt);
+
+    // A sparse file of 5 GiB does not fit the 32-bit length.
+    constexpr std::uint64_t kLarge = 5ull << 30;
+    ASSERT_EQ(truncate((dir / "write-only").c_str(), static_cast<off_t>(kLarge)), 0);
+    EXPECT_EQ(part.GetLength64(), kLarge);
+    const auto lengthFailure = FailureOf([&] { (void)part.GetLength(); });
+    ASSERT_TRUE(lengthFailure);
+    EXPECT_EQ(lengthFailure->cause(), FileCause::Generic);
+    EXPECT_EQ(lengthFailure->path(), std::nullopt);
+    EXPECT_EQ(lengthFailure->Message(),
+              "An unknown error occurred while accessing an unnamed file.");
+}
+
+TEST(File, ClosedFileHasNoDescriptorAndClosingTwiceIsHarmless) {
+    TempDir dir;
+    const int descriptors = test::OpenDescriptorCount();
+    {
+        File file;
+        file.Open(dir / "f", OpenMode::CreateExclusive);
+        EXPECT_EQ(test::OpenDescriptorCount(), descriptors + 1);
+        // Opening again gives up the previous descriptor.
+        file.Open(dir / "g", OpenMode::CreateExclusive);
+        EXPECT_EQ(test::OpenDescriptorCount(), descriptors + 1);
+    }  // the destructor closes
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+    File file;
+    file.Open(dir / "f", OpenMode::CreateExclusive);
+    file.Close();
+    file.Close();
+    file.Abort();
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+}
+
+}  // namespace
+}  // namespace tessaron

@@ -91,6 +91,13 @@ int MeasureSource(const std::string& path, std::uint32_t& length, std::ostream& 
         err << "tessaron-cli: SOURCE is a folder, not a file: " << path << std::endl;
         return kExitInvalid;
     }
+    // The length of a pipe or a device is not the length of what it delivers, and opening
+    // a pipe without a writer would wait for one.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        err << "tessaron-cli: SOURCE is not a regular file: " << path << std::endl;
+        return kExitInvalid;
+    }
     File source;
     try {
         source.Open(path, OpenMode::ReadDenyWrite);

@@ -1,6 +1,8 @@
 // tessaron-cli plan, --help, --version and the usage errors: command lines against their
 // exact output, messages and exit status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -167,6 +169,7 @@ TEST(CliPlan, SourceIsMeasuredOrRefused) {
     TempDir dir;
     WriteFileBytes(dir / "ten.bin", "0123456789");
     WriteFileBytes(dir / "empty.bin", "");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     RunTable(
         {
             {"a real source",
@@ -181,6 +184,9 @@ TEST(CliPlan, SourceIsMeasuredOrRefused) {
             {"a folder",
              {"plan", "."},
              Failed(2, "tessaron-cli: SOURCE is a folder, not a file: .\n")},
+            {"a pipe, which would wait for a writer",
+             {"plan", "fifo"},
+             Failed(2, "tessaron-cli: SOURCE is not a regular file: fifo\n")},
         },
         dir.path());
 }

@@ -1,0 +1,144 @@
+#include <string>
+#include <vector>
+
+#include "PlanFixture.h"
+
+namespace tessaron {
+namespace {
+
+using test::PlanTest;
+using test::RecordingMessages;
+using Shown = RecordingMessages::Shown;
+
+const Shown kChooseInput{"Please choose an input file", MessageKind::Warning};
+const Shown kChooseOutput{"Please choose an output file", MessageKind::Warning};
+const Shown kTooMany{"File will be split into too many parts!", MessageKind::Error};
+const Shown kOver50{"File will be split into over 50 parts!  Are you sure?",
+                    MessageKind::WarningYesNo};
+const Shown kMoreThanOne{"Try splitting the file into more than one part!", MessageKind::Error};
+const Shown kEnterInteger{"Please enter an integer.", MessageKind::Warning};
+
+// A source of the given length, cut by size at the part size typed (in megabytes).
+struct CountCase {
+    const char* name;
+    std::uint32_t fileSize;
+    const char* partSize;
+    MessageAnswer answer;  // to the question above 50 parts, if it comes
+    std::int32_t partCount;
+    bool accepted;
+    std::vector<Shown> shown;
+};
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const CountCase kCountCases[] = {
+    {"fifty_parts_pass_without_a_question", 72000000, "1.44", MessageAnswer::No, 50, true, {}},
+    {"two_parts_pass", 2000000, "1", MessageAnswer::No, 2, true, {}},
+    {"fifty_one_parts_ask_and_yes_accepts",
+     72000001,
+     "1.44",
+     MessageAnswer::Yes,
+     51,
+     true,
+     {kOver50}},
+    {"fifty_one_parts_ask_and_no_refuses",
+     72000001,
+     "1.44",
+     MessageAnswer::No,
+     51,
+     false,
+     {kOver50}},
+    {"676_parts_ask_and_yes_accepts", 973440000, "1.44", MessageAnswer::Yes, 676, true, {kOver50}},
+    {"677_parts_are_too_many", 973440001, "1.44", MessageAnswer::Yes, 677, false, {kTooMany}},
+    {"one_part_is_refused", 1000000, "1.44", MessageAnswer::Yes, 1, false, {kMoreThanOne}},
+    {"empty_source_is_refused", 0, "1.44", MessageAnswer::Yes, 0, false, {kMoreThanOne}},
+    {"negative_count_is_refused", 3000000, "-1.44", MessageAnswer::Yes, -2, false, {kMoreThanOne}},
+    {"saturated_count_is_too_many",
+     4294967295u,
+     "0.000001",
+     MessageAnswer::Yes,
+     2147483647,
+     false,
+     {kTooMany}},
+};
+
+class CountChecks : public PlanTest, public testing::WithParamInterface<CountCase> {};
+
+TEST_P(CountChecks, CountDecidesTheOutcome) {
+    const CountCase& c = GetParam();
+    ChooseSource(c.fileSize);
+    ChooseDestination();
+    Text(FormField::PartSize) = c.partSize;
+    messages.QueueAnswer(c.answer);
+
+    EXPECT_EQ(CheckBeforeSplit(settings, form, messages), c.accepted);
+    EXPECT_EQ(messages.shown, c.shown);
+    // Whatever the outcome, the recalculated plan stays in the settings and on the form.
+    EXPECT_EQ(settings.m_nPartCount, c.partCount);
+    EXPECT_EQ(Text(FormField::PartCount), std::to_string(c.partCount));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boundaries, CountChecks, testing::ValuesIn(kCountCases),
+                         [](const testing::TestParamInfo<CountCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(PlanTest, WithNeitherPathOnlyTheInputIsAskedFor) {
+    EXPECT_FALSE(CheckBeforeSplit(settings, form, messages));
+    EXPECT_EQ(messages.shown, std::vector{kChooseInput});
+}
+
+TEST_F(PlanTest, WithoutADestinationNothingIsRecalculated) {
+    ChooseSource(10000000);
+    form.Checked(FormField::Mode) = ByCount;
+    Text(FormField::PartSize) = "3";
+    EXPECT_FALSE(CheckBeforeSplit(settings, form, messages));
+    EXPECT_EQ(messages.shown, std::vector{kChooseOutput});
+    EXPECT_EQ(s_nLastMode, BySize);
+    EXPECT_EQ(settings.m_nPartCount, 7);
+    EXPECT_EQ(Text(FormField::PartSize), "3");
+    EXPECT_EQ(Text(FormField::PartCount), "7");
+}
+
+TEST_F(PlanTest, RecalculationTakesTheModeSelectedOnTheForm) {
+    ChooseSource(10000000);
+    ChooseDestination();
+    form.Checked(FormField::Mode) = ByCount;
+    Text(FormField::PartSize) = "2.5";
+    EXPECT_TRUE(CheckBeforeSplit(settings, form, messages));
+    EXPECT_EQ(settings.m_nPartBytes, 2500000);
+    EXPECT_EQ(settings.m_nPartCount, 4);
+    EXPECT_EQ(s_nLastMode, ByCount);
+}
+
+TEST_F(PlanTest, EmptySourceByCountIsAcceptedWithNoBytes) {
+    ChooseSource(0);
+    ChooseDestination();
+    SelectMode(ByCount);
+    Text(FormField::PartCount) = "2";
+    EXPECT_TRUE(CheckBeforeSplit(settings, form, messages));
+    EXPECT_EQ(settings.m_nPartBytes, 0);
+    EXPECT_EQ(settings.m_nPartCount, 2);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(PlanTest, AnInvalidFieldIsReportedByBothReadsAndThePlanGoesOn) {
+    ChooseSource(10000000);
+    ChooseDestination();
+    Text(FormField::PartCount) = "x";
+    EXPECT_TRUE(CheckBeforeSplit(settings, form, messages));
+    EXPECT_EQ(messages.shown, (std::vector{kEnterInteger, kEnterInteger}));
+    EXPECT_EQ(settings.m_nPartCount, 7);
+    EXPECT_EQ(Text(FormField::PartCount), "7");
+}
+
+TEST_F(PlanTest, WithoutASourceAnInvalidFieldIsReportedOnce) {
+    Text(FormField::PartCount) = "x";
+    EXPECT_FALSE(CheckBeforeSplit(settings, form, messages));
+    EXPECT_EQ(messages.shown, (std::vector{kEnterInteger, kChooseInput}));
+    EXPECT_EQ(Text(FormField::PartCount), "x");
+}
+
+}  // namespace
+}  // namespace tessaron

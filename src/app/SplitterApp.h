@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <string>
+
+#include "app/HelpRequest.h"
+#include "ui/AppFrame.h"
+
+namespace tessaron::app {
+
+// The application object: exactly one for the whole process. `StartUp` records the
+// title and the help file path and takes over the F1 key; `InitInstance` runs the main
+// dialog until it ends. It answers the help command and reports every failure that
+// escapes a command handler.
+class SplitterApp : public ui::AppFrame {
+public:
+    SplitterApp();
+    ~SplitterApp() override;
+
+    // Start-up before InitInstance; needs the QApplication. `programPath` is the full
+    // path of the program file.
+    void StartUp(const std::string& programPath);
+
+    // Creates the main dialog, makes it the main window, runs it modally and destroys it.
+    // Returns false: there is no message loop of the application's own to run afterwards.
+    bool InitInstance();
+
+    const std::string& Title() const override { return m_pszAppName; }
+    const std::string& HelpFilePath() const { return m_pszHelpFilePath; }
+
+    bool OnCmdMsg(int id) override;
+    int ReportCommandFailure(std::exception_ptr failure,
+                             const ui::DispatchMessage& message) noexcept override;
+
+    // The help command: the topic of the numbered message that shows, or of the window
+    // with the focus, handed to the help viewer.
+    void OnHelp();
+    // The topic that OnHelp would ask for now; 0 when it would ask for nothing.
+    unsigned CurrentHelpTopic() const;
+
+    void SetHelpViewer(std::unique_ptr<HelpViewer> viewer);
+
+private:
+    std::string m_pszAppName;
+    std::string m_pszHelpFilePath;
+    std::unique_ptr<HelpViewer> m_helpViewer;
+    std::unique_ptr<QObject> m_helpKey;
+};
+
+}  // namespace tessaron::app

@@ -1,0 +1,18 @@
+#include <QApplication>
+
+#include "app/SplitterApp.h"
+#include "ui/VersionInfo.h"
+
+// The one application object, created before start-up and alive until the process ends.
+tessaron::app::SplitterApp theApp;
+
+int main(int argc, char* argv[]) {
+    QApplication qtApp(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(tessaron::version::kDesktopName));
+    QApplication::setApplicationVersion(QString::fromUtf8(tessaron::version::kVersion));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(tessaron::version::kDesktopName));
+
+    theApp.StartUp(QApplication::applicationFilePath().toStdString());
+    theApp.InitInstance();
+    return 0;
+}

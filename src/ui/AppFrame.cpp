@@ -1,0 +1,34 @@
+#include "ui/AppFrame.h"
+
+#include "ui/TemplateDialog.h"
+#include "ui/VersionInfo.h"
+
+namespace tessaron::ui {
+
+namespace {
+AppFrame* g_current = nullptr;
+}
+
+AppFrame::AppFrame() {
+    g_current = this;
+}
+
+AppFrame::~AppFrame() {
+    if (g_current == this) g_current = nullptr;
+}
+
+AppFrame* AppFrame::Current() {
+    return g_current;
+}
+
+std::string AppTitle() {
+    if (AppFrame* app = AppFrame::Current()) return app->Title();
+    return version::kAppTitle;
+}
+
+QWidget* MessageOwner() {
+    if (AppFrame* app = AppFrame::Current()) return app->m_pMainWnd;
+    return nullptr;
+}
+
+}  // namespace tessaron::ui

@@ -1,0 +1,147 @@
+#include "ui/SplitterDialog.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <array>
+
+#include "ui/MessageBox.h"
+#include "ui/MessageNumbers.h"
+#include "ui/Resources.h"
+#include "ui/SplitterTemplate.h"
+
+namespace tessaron::ui {
+
+namespace {
+
+// The control of each bound field, in the order of FormField.
+constexpr std::array<int, kFormFieldCount> kFieldControls{
+    IDC_SOURCE_PATH, IDC_DEST_PATH, IDC_MODE_BY_SIZE, IDC_UNIT_BYTES, IDC_KBPS,
+    IDC_PART_COUNT,  IDC_PART_SIZE, IDC_MINUTES,      IDC_FILE_SIZE,
+};
+
+int ControlOf(FormField field) {
+    return kFieldControls[static_cast<std::size_t>(field)];
+}
+
+using Entry = TemplateDialog::CommandEntry<SplitterDialog>;
+
+}  // namespace
+
+SplitterDialog::SplitterDialog(QWidget* parent)
+    : TemplateDialog(SplitterTemplate(), parent),
+      m_hIcon(LoadIconResource(IDR_MAINFRAME)),
+      m_fileChooser(std::make_unique<DesktopFileChooser>()) {
+    static const Entry kCommands[] = {
+        {IDC_BROWSE_SOURCE, &SplitterDialog::OnBrowseSource},
+        {IDC_BROWSE_DEST, &SplitterDialog::OnBrowseDest},
+        {IDC_SPLIT, &SplitterDialog::OnSplit},
+        {IDC_MODE_BY_COUNT, &SplitterDialog::OnModeByCount},
+        {IDC_MODE_BY_SIZE, &SplitterDialog::OnModeBySize},
+        {IDC_MODE_BY_TIME, &SplitterDialog::OnModeByTime},
+        {IDC_CALCULATE, &SplitterDialog::OnCalculate},
+        {IDC_UNIT_BYTES, &SplitterDialog::OnUnitChanged},
+        {IDC_UNIT_KB, &SplitterDialog::OnUnitChanged},
+        {IDC_UNIT_MB, &SplitterDialog::OnUnitChanged},
+    };
+    BindCommands<SplitterDialog>(kCommands);
+}
+
+SplitterDialog::~SplitterDialog() = default;
+
+bool SplitterDialog::OnInitDialog() {
+    TemplateDialog::OnInitDialog();  // the first WriteForm
+    // The title bar menu belongs to the desktop here; the About entry comes with the
+    // dialog's own window menu.
+    setWindowIcon(m_hIcon);  // one icon for the large and the small image
+    WriteForm();
+    return true;  // the first tab stop, the source browse button, takes the focus
+}
+
+bool SplitterDialog::DoDataExchange(bool saveAndValidate) {
+    AttachSizingEdits();
+    if (saveAndValidate) return ReadFormFrom(*this, m_settings);
+    WriteFormTo(*this, m_settings);
+    return true;
+}
+
+void SplitterDialog::AttachSizingEdits() {
+    if (m_editPartSize) return;
+    m_editPartSize = GetDlgItem<QLineEdit>(IDC_PART_SIZE);
+    m_editKbps = GetDlgItem<QLineEdit>(IDC_KBPS);
+    m_editPartCount = GetDlgItem<QLineEdit>(IDC_PART_COUNT);
+    m_editMinutes = GetDlgItem<QLineEdit>(IDC_MINUTES);
+}
+
+bool SplitterDialog::ReadForm() {
+    return UpdateData(true);
+}
+void SplitterDialog::WriteForm() {
+    UpdateData(false);
+}
+
+void SplitterDialog::OnOK() {}
+
+void SplitterDialog::OnSysCommand(unsigned nID, std::intptr_t lParam) {
+    TemplateDialog::OnSysCommand(nID, lParam);
+}
+
+MessageAnswer SplitterDialog::ShowMessage(const std::string& text, MessageKind kind) {
+    return ShowMessageOfKind(this, text, kind);
+}
+
+void SplitterDialog::BeginWaitCursor() {
+    m_waitCursors.emplace_back();
+}
+
+void SplitterDialog::EndWaitCursor() {
+    if (!m_waitCursors.empty()) m_waitCursors.pop_back();
+}
+
+void SplitterDialog::SetFileChooser(std::unique_ptr<FileChooser> chooser) {
+    m_fileChooser = std::move(chooser);
+}
+
+QLineEdit* SplitterDialog::EditOf(FormField field) const {
+    return GetDlgItem<QLineEdit>(ControlOf(field));
+}
+
+std::string SplitterDialog::GetText(FormField field) const {
+    const QLineEdit* edit = EditOf(field);
+    return edit ? edit->text().toStdString() : std::string();
+}
+
+void SplitterDialog::SetText(FormField field, const std::string& text) {
+    if (QLineEdit* edit = EditOf(field)) edit->setText(QString::fromStdString(text));
+}
+
+int SplitterDialog::GetCheckedPosition(FormField group) const {
+    return GetCheckedRadio(ControlOf(group));
+}
+
+void SplitterDialog::SetCheckedPosition(FormField group, int position) {
+    CheckRadio(ControlOf(group), position);
+}
+
+void SplitterDialog::RejectField(FormField field, const std::string& message) {
+    BoxOptions options;
+    options.messageNumber = ExchangeMessageNumber(message);
+    ShowMessageBox(this, message, BoxIcon::Exclamation, BoxButtons::Ok, options);
+    if (QLineEdit* edit = EditOf(field)) {
+        // The box has gone; its owner takes the keyboard back before the field the focus.
+        activateWindow();
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+    }
+}
+
+// The commands follow with the next piece of work; their bindings are in place.
+void SplitterDialog::OnBrowseSource() {}
+void SplitterDialog::OnBrowseDest() {}
+void SplitterDialog::OnModeBySize() {}
+void SplitterDialog::OnModeByCount() {}
+void SplitterDialog::OnModeByTime() {}
+void SplitterDialog::OnUnitChanged() {}
+void SplitterDialog::OnCalculate() {}
+void SplitterDialog::OnSplit() {}
+
+}  // namespace tessaron::ui

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QIcon>
+#include <deque>
+#include <memory>
+
+#include "form/FormBinding.h"
+#include "plan/Dialog.h"
+#include "plan/SplitSettings.h"
+#include "split/SplitRun.h"
+#include "ui/FileChooser.h"
+#include "ui/TemplateDialog.h"
+#include "ui/WaitCursor.h"
+
+class QLineEdit;
+
+namespace tessaron::ui {
+
+// The main dialog, built from template 102. It owns the split settings, the two files of
+// the split run and the application icon, shows and reads the settings through the form
+// exchange, shows the program's messages and the wait cursor, and binds the commands of
+// its buttons.
+class SplitterDialog : public TemplateDialog,
+                       public FormExchange,
+                       public FormControls,
+                       public MessageSink,
+                       public WaitCursorHost {
+    Q_OBJECT
+
+public:
+    explicit SplitterDialog(QWidget* parent = nullptr);
+    ~SplitterDialog() override;
+
+    // FormExchange: the dialog's exchange in the read or the write direction.
+    bool ReadForm() override;
+    void WriteForm() override;
+
+    // MessageSink: a message box owned by this dialog.
+    MessageAnswer ShowMessage(const std::string& text, MessageKind kind) override;
+
+    // WaitCursorHost: nests; every Begin needs its End, and the destructor ends any left.
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+
+    void OnSysCommand(unsigned nID, std::intptr_t lParam) override;
+
+    SplitSettings& Settings() { return m_settings; }
+    const SplitSettings& Settings() const { return m_settings; }
+    SplitFiles& Files() { return m_files; }
+    const QIcon& Icon() const { return m_hIcon; }
+
+    // Replaces the file dialogs (tests).
+    void SetFileChooser(std::unique_ptr<FileChooser> chooser);
+    FileChooser& Chooser() { return *m_fileChooser; }
+
+    // FormControls over the widgets.
+    std::string GetText(FormField field) const override;
+    void SetText(FormField field, const std::string& text) override;
+    int GetCheckedPosition(FormField group) const override;
+    void SetCheckedPosition(FormField group, int position) override;
+    void RejectField(FormField field, const std::string& message) override;
+
+protected:
+    bool OnInitDialog() override;
+    bool DoDataExchange(bool saveAndValidate) override;
+    // Enter issues OK; the main dialog neither reads the form nor closes on it.
+    void OnOK() override;
+
+    // The commands of the buttons. They are bound in the handler table now; what each
+    // does comes with the commands themselves.
+    void OnBrowseSource();
+    void OnBrowseDest();
+    void OnModeBySize();
+    void OnModeByCount();
+    void OnModeByTime();
+    void OnUnitChanged();
+    void OnCalculate();
+    void OnSplit();
+
+private:
+    QLineEdit* EditOf(FormField field) const;
+    void AttachSizingEdits();
+
+    SplitSettings m_settings;
+    SplitFiles m_files;
+    QIcon m_hIcon;
+    // The four sizing edits, attached at the first exchange; the mode commands switch
+    // their read-only state through them.
+    QLineEdit* m_editPartSize = nullptr;
+    QLineEdit* m_editKbps = nullptr;
+    QLineEdit* m_editPartCount = nullptr;
+    QLineEdit* m_editMinutes = nullptr;
+    std::unique_ptr<FileChooser> m_fileChooser;
+    std::deque<WaitCursor> m_waitCursors;
+};
+
+}  // namespace tessaron::ui

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -48,6 +49,8 @@ TEST_P(FileChooserTest, AcceptsWhatTheKindAllowsAndNothingOnCancel) {
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("All Files (*)")});
         EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
+        // A path typed as soon as the dialog shows lands in its file-name field.
+        EXPECT_EQ(dialog->focusWidget(), dialog->findChild<QLineEdit*>("fileNameEdit"));
         if (c.kind == Kind::Open) {
             EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
             EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);

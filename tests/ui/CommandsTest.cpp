@@ -4,18 +4,21 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <array>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "ModalDriver.h"
+#include "FileDialogAnswerer.h"
 #include "TestSupport.h"
-#include "app/SplitterApp.h"
+#include "UiTestSupport.h"
 #include "plan/Plan.h"
 #include "platform/File.h"
 #include "split/SplitRun.h"
@@ -86,22 +89,37 @@ void PrintTo(const Message& m, std::ostream* os) {
 const QMessageBox::Icon kWarning = QMessageBox::Warning;
 const QMessageBox::Icon kError = QMessageBox::Critical;
 
-// The main dialog as the user sees it, with its choosers scripted (unless a test keeps the
-// real ones) and the process-wide memories at their starting values.
-class CommandsTest : public testing::Test {
-protected:
-    CommandsTest() {
-        s_nLastMode = BySize;
-        s_nLastUnit = Megabytes;
+// The main dialog as the program shows it, with its choosers scripted.
+struct ScriptedMainDialog {
+    ScriptedMainDialog() {
         auto scripted = std::make_unique<ScriptedChooser>();
         chooser = scripted.get();
-        dialog.SetFileChooser(std::move(scripted));
-        dialog.Create();
-        dialog.show();
+        run.dialog.SetFileChooser(std::move(scripted));
+    }
+    RunningMainDialog run;
+    ScriptedChooser* chooser = nullptr;
+};
+
+// The main dialog as the user sees it, driven by clicks and typing, with the process-wide
+// memories at their starting values.
+class CommandsTest : public testing::Test {
+protected:
+    CommandsTest() { Restart(); }
+
+    // A fresh program: a new main dialog, the memories as at start.
+    void Restart() {
+        m_main.reset();
+        s_nLastMode = BySize;
+        s_nLastUnit = Megabytes;
+        m_main = std::make_unique<ScriptedMainDialog>();
     }
 
-    QLineEdit* Edit(int id) const { return dialog.GetDlgItem<QLineEdit>(id); }
-    std::string Text(int id) const { return Edit(id)->text().toStdString(); }
+    SplitterDialog& Dialog() { return m_main->run.dialog; }
+    ScriptedChooser& Chooser() { return *m_main->chooser; }
+    const SplitSettings& S() { return Dialog().Settings(); }
+
+    QLineEdit* Edit(int id) { return Dialog().GetDlgItem<QLineEdit>(id); }
+    std::string Text(int id) { return Edit(id)->text().toStdString(); }
 
     // Replaces the text of an edit by typing, as the user would; a read-only edit takes
     // nothing.
@@ -113,53 +131,62 @@ protected:
         QTest::keyClicks(edit, QString::fromStdString(text));
     }
 
-    void Click(int id) { dialog.GetDlgItem<QAbstractButton>(id)->click(); }
+    // Clicks a button; the one message box that the command may show is answered with
+    // `answer` and returned, with whether the wait cursor was on while it showed.
+    std::vector<Message> Click(int id, QMessageBox::StandardButton answer = QMessageBox::Ok) {
+        std::vector<BoxSeen> seen;
+        m_waitCursorAtBox = false;
+        {
+            BoxAnswerer answerer(seen, answer, [this](QMessageBox*) {
+                const QCursor* cursor = QApplication::overrideCursor();
+                m_waitCursorAtBox = cursor && cursor->shape() == Qt::WaitCursor;
+            });
+            Dialog().GetDlgItem<QAbstractButton>(id)->click();
+        }
+        std::vector<Message> shown;
+        for (const BoxSeen& box : seen) {
+            EXPECT_EQ(box.title.toStdString(), "Tessaron");
+            shown.push_back({box.text.toStdString(), box.icon});
+        }
+        return shown;
+    }
+    bool WaitCursorAtBox() const { return m_waitCursorAtBox; }
 
-    Arrangement ReadOnlyState() const {
+    Arrangement ReadOnlyState() {
         return {Edit(ui::IDC_PART_SIZE)->isReadOnly(), Edit(ui::IDC_PART_COUNT)->isReadOnly(),
                 Edit(ui::IDC_MINUTES)->isReadOnly(), Edit(ui::IDC_KBPS)->isReadOnly()};
     }
 
-    // The messages that showed since the last call, with their icons.
-    std::vector<Message> Messages() {
-        std::vector<Message> shown;
-        for (const SeenModal& seen : modals.Seen()) {
-            EXPECT_TRUE(seen.expected) << "unexpected " << seen.type << ": " << seen.text;
-            EXPECT_EQ(seen.title, "Tessaron");
-            shown.push_back({seen.text, seen.icon});
-        }
-        EXPECT_EQ(modals.Pending(), 0u) << "a foreseen window did not show";
-        modals.Reset();
-        return shown;
-    }
-
-    void ChooseSource(const std::string& path) {
-        chooser->opens.push_back(Chosen(path));
-        Click(ui::IDC_BROWSE_SOURCE);
+    std::vector<Message> ChooseSource(const std::string& path) {
+        Chooser().opens.push_back(Chosen(path));
+        return Click(ui::IDC_BROWSE_SOURCE);
     }
     void ChooseDest(const std::string& path) {
-        chooser->saves.push_back(Chosen(path));
-        Click(ui::IDC_BROWSE_DEST);
+        Chooser().saves.push_back(Chosen(path));
+        EXPECT_TRUE(Click(ui::IDC_BROWSE_DEST).empty());
     }
 
-    const SplitSettings& S() const { return dialog.Settings(); }
-
     TempDir dir;
-    ModalDriver modals;
-    SplitterDialog dialog;
-    ScriptedChooser* chooser = nullptr;
+
+private:
+    std::unique_ptr<ScriptedMainDialog> m_main;
+    bool m_waitCursorAtBox = false;
 };
 
+using Messages = std::vector<Message>;
+const Messages kNone;
+
 TEST_F(CommandsTest, ATypicalSequenceOfClicksAndTypingThroughTheRealChoosers) {
-    dialog.SetFileChooser(std::make_unique<ui::DesktopFileChooser>());
+    Dialog().SetFileChooser(std::make_unique<ui::DesktopFileChooser>());
     const std::string source = dir / "data.bin";
     MakeSparseFile(source, 10'000'000);
 
-    modals.Then(ModalDriver::TypePathAndEnter(source));
-    Click(ui::IDC_BROWSE_SOURCE);
-    ASSERT_EQ(modals.Seen().size(), 1u);
-    EXPECT_EQ(modals.Seen()[0].type, "QFileDialog");
-    modals.Reset();
+    {
+        FileDialogAnswerer answerer(
+            [&](QFileDialog* d) { TypePathAndEnter(d, QString::fromStdString(source)); });
+        EXPECT_EQ(Click(ui::IDC_BROWSE_SOURCE), kNone);
+        EXPECT_TRUE(answerer.Answered());
+    }
     EXPECT_EQ(S().m_strSourcePath, source);
     EXPECT_EQ(S().m_strSourceName, "data.bin");
     EXPECT_EQ(S().m_dwFileSize, 10'000'000u);
@@ -172,14 +199,14 @@ TEST_F(CommandsTest, ATypicalSequenceOfClicksAndTypingThroughTheRealChoosers) {
     EXPECT_EQ(Text(ui::IDC_MINUTES), "0.833333333333333");
 
     // The part size was the field being edited: the same plan, and the count may be typed.
-    Click(ui::IDC_MODE_BY_COUNT);
+    EXPECT_EQ(Click(ui::IDC_MODE_BY_COUNT), kNone);
     EXPECT_EQ(S().m_nPartBytes, 1'440'000);
     EXPECT_EQ(S().m_nPartCount, 7);
     EXPECT_EQ(s_nLastMode, ByCount);
     EXPECT_EQ(ReadOnlyState(), kByCountArrangement);
 
     Type(ui::IDC_PART_COUNT, "4");
-    Click(ui::IDC_MODE_BY_TIME);
+    EXPECT_EQ(Click(ui::IDC_MODE_BY_TIME), kNone);
     EXPECT_EQ(S().m_nPartBytes, 2'500'000);
     EXPECT_EQ(S().m_nPartCount, 4);
     EXPECT_EQ(S().m_dMinutes, 1.4467592592592593);
@@ -190,7 +217,7 @@ TEST_F(CommandsTest, ATypicalSequenceOfClicksAndTypingThroughTheRealChoosers) {
 
     // A click on the selected mode recalculates once more, from the typed time.
     Type(ui::IDC_MINUTES, "2");
-    Click(ui::IDC_MODE_BY_TIME);
+    EXPECT_EQ(Click(ui::IDC_MODE_BY_TIME), kNone);
     EXPECT_EQ(S().m_nPartBytes, 3'456'000);
     EXPECT_EQ(S().m_nPartCount, 3);
     EXPECT_EQ(S().m_dPartSize, 3.456);
@@ -200,9 +227,12 @@ TEST_F(CommandsTest, ATypicalSequenceOfClicksAndTypingThroughTheRealChoosers) {
 
     // A destination name without an extension stays as typed; nothing is recalculated.
     const std::string dest = dir / "parts";
-    modals.Then(ModalDriver::TypePathAndEnter(dest));
-    Click(ui::IDC_BROWSE_DEST);
-    modals.Reset();
+    {
+        FileDialogAnswerer answerer(
+            [&](QFileDialog* d) { TypePathAndEnter(d, QString::fromStdString(dest)); });
+        EXPECT_EQ(Click(ui::IDC_BROWSE_DEST), kNone);
+        EXPECT_TRUE(answerer.Answered());
+    }
     EXPECT_EQ(S().m_strDestPath, dest);
     EXPECT_EQ(S().m_strDestName, "parts");
     EXPECT_EQ(Text(ui::IDC_DEST_PATH), dest);
@@ -233,9 +263,8 @@ TEST_F(CommandsTest, EveryModeClickArrangesTheSizingEditsAlsoWithoutASource) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Click(ui::IDC_MODE_BY_SIZE);  // back to the starting arrangement
-        s_nLastMode = BySize;
-        for (int id : row.clicks) Click(id);
+        Restart();
+        for (int id : row.clicks) EXPECT_EQ(Click(id), kNone);
         EXPECT_EQ(ReadOnlyState(), row.arrangement);
         EXPECT_EQ(s_nLastMode, row.lastMode);
         // Without a source nothing is derived.
@@ -244,18 +273,15 @@ TEST_F(CommandsTest, EveryModeClickArrangesTheSizingEditsAlsoWithoutASource) {
         EXPECT_EQ(Text(ui::IDC_MINUTES), "0");
         EXPECT_EQ(Text(ui::IDC_PART_SIZE), "1.44");
     }
-    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(CommandsTest, AModeClickAfterAnInvalidFieldStillArrangesTheEdits) {
     MakeSparseFile(dir / "data.bin", 1'000'000);
-    ChooseSource(dir / "data.bin");
-    Click(ui::IDC_MODE_BY_TIME);
+    EXPECT_EQ(ChooseSource(dir / "data.bin"), kNone);
+    EXPECT_EQ(Click(ui::IDC_MODE_BY_TIME), kNone);
     Type(ui::IDC_KBPS, "abc");
 
-    modals.Then(ModalDriver::Press(QMessageBox::Ok));
-    Click(ui::IDC_MODE_BY_COUNT);
-    EXPECT_EQ(Messages(), (std::vector<Message>{{"Please enter a number.", kWarning}}));
+    EXPECT_EQ(Click(ui::IDC_MODE_BY_COUNT), (Messages{{"Please enter a number.", kWarning}}));
     EXPECT_EQ(ReadOnlyState(), kByCountArrangement);
     EXPECT_EQ(Text(ui::IDC_KBPS), "28.8");  // the stored rate is shown again
     EXPECT_EQ(s_nLastMode, ByCount);
@@ -274,7 +300,7 @@ TEST_F(CommandsTest, AUnitChangeWithoutASourceReexpressesOnlyThePartSize) {
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.partSize);
-        Click(step.click);
+        EXPECT_EQ(Click(step.click), kNone);
         EXPECT_EQ(Text(ui::IDC_PART_SIZE), step.partSize);
         EXPECT_EQ(S().m_nUnit, step.unit);
         EXPECT_EQ(s_nLastUnit, step.unit);
@@ -284,7 +310,6 @@ TEST_F(CommandsTest, AUnitChangeWithoutASourceReexpressesOnlyThePartSize) {
     }
     EXPECT_EQ(s_nLastMode, BySize);
     EXPECT_EQ(ReadOnlyState(), kBySizeArrangement);
-    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(CommandsTest, TypedValuesGiveWayToTheSettingsWhenAFileIsChosen) {
@@ -292,7 +317,7 @@ TEST_F(CommandsTest, TypedValuesGiveWayToTheSettingsWhenAFileIsChosen) {
     MakeSparseFile(source, 3'000'000);
 
     Type(ui::IDC_PART_SIZE, "2.5");
-    ChooseSource(source);
+    EXPECT_EQ(ChooseSource(source), kNone);
     EXPECT_EQ(Text(ui::IDC_PART_SIZE), "1.44");
     EXPECT_EQ(S().m_nPartCount, 3);  // from 1.44, not 2.5
 
@@ -300,7 +325,7 @@ TEST_F(CommandsTest, TypedValuesGiveWayToTheSettingsWhenAFileIsChosen) {
     ChooseDest(dir / "part");
     EXPECT_EQ(Text(ui::IDC_PART_SIZE), "1.44");
     EXPECT_EQ(S().m_dPartSize, 1.44);
-    EXPECT_EQ(chooser->lastOwner, &dialog);
+    EXPECT_EQ(Chooser().lastOwner, &Dialog());
 }
 
 TEST_F(CommandsTest, TheChosenSourceIsMeasuredAndPlanned) {
@@ -317,27 +342,26 @@ TEST_F(CommandsTest, TheChosenSourceIsMeasuredAndPlanned) {
         SCOPED_TRACE(row.name);
         const std::string source = dir / row.name;
         MakeSparseFile(source, row.size);
-        ChooseSource(source);
+        EXPECT_EQ(ChooseSource(source), kNone);
         EXPECT_EQ(S().m_dwFileSize, row.size);
         EXPECT_EQ(S().m_nPartCount, row.parts);
         EXPECT_EQ(Text(ui::IDC_FILE_SIZE), row.shownSize);
-        EXPECT_FALSE(dialog.Files().m_fileSource.IsOpen());
+        EXPECT_FALSE(Dialog().Files().m_fileSource.IsOpen());
     }
-    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(CommandsTest, CancelledChoosersChangeNothing) {
     const std::string source = dir / "data.bin";
     MakeSparseFile(source, 10'000'000);
-    ChooseSource(source);
+    EXPECT_EQ(ChooseSource(source), kNone);
     ChooseDest(dir / "part");
     const SplitSettings before = S();
     Type(ui::IDC_PART_SIZE, "3");  // not read by any command yet
 
-    Click(ui::IDC_BROWSE_SOURCE);
-    Click(ui::IDC_BROWSE_DEST);
-    EXPECT_EQ(chooser->openCalls, 2);
-    EXPECT_EQ(chooser->saveCalls, 2);
+    EXPECT_EQ(Click(ui::IDC_BROWSE_SOURCE), kNone);
+    EXPECT_EQ(Click(ui::IDC_BROWSE_DEST), kNone);
+    EXPECT_EQ(Chooser().openCalls, 2);
+    EXPECT_EQ(Chooser().saveCalls, 2);
     EXPECT_EQ(S().m_strSourcePath, before.m_strSourcePath);
     EXPECT_EQ(S().m_strSourceName, before.m_strSourceName);
     EXPECT_EQ(S().m_strDestPath, before.m_strDestPath);
@@ -346,7 +370,6 @@ TEST_F(CommandsTest, CancelledChoosersChangeNothing) {
     EXPECT_EQ(S().m_nPartBytes, before.m_nPartBytes);
     EXPECT_EQ(S().m_dPartSize, before.m_dPartSize);
     EXPECT_EQ(Text(ui::IDC_PART_SIZE), "3");  // the form was neither read nor written
-    EXPECT_TRUE(Messages().empty());
 }
 
 // A failed choice of the source shows its message and leaves the previous source whole:
@@ -374,32 +397,29 @@ TEST_F(CommandsTest, ASourceThatCannotBeUsedLeavesThePreviousSourceWhole) {
              "\nOnly files of less than 4294967296 bytes (4 GB) can be split."},
     };
 
-    ChooseSource(previous);
+    EXPECT_EQ(ChooseSource(previous), kNone);
     ChooseDest(dir / "part");
-    Click(ui::IDC_UNIT_BYTES);
+    EXPECT_EQ(Click(ui::IDC_UNIT_BYTES), kNone);
     Type(ui::IDC_PART_SIZE, "4");
-    Click(ui::IDC_MODE_BY_SIZE);
+    EXPECT_EQ(Click(ui::IDC_MODE_BY_SIZE), kNone);
     ASSERT_EQ(S().m_nPartCount, 3);
 
     File writer;
     writer.Open(held, OpenMode::CreateExclusive);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        modals.Then(ModalDriver::Press(QMessageBox::Ok));
-        ChooseSource(row.path);
-        EXPECT_EQ(Messages(), (std::vector<Message>{{row.message, kError}}));
+        EXPECT_EQ(ChooseSource(row.path), (Messages{{row.message, kError}}));
         EXPECT_EQ(S().m_strSourcePath, previous);
         EXPECT_EQ(S().m_strSourceName, "kept.bin");
         EXPECT_EQ(S().m_dwFileSize, 10u);
         EXPECT_EQ(Text(ui::IDC_SOURCE_PATH), previous);
         EXPECT_EQ(Text(ui::IDC_FILE_SIZE), "10");
         EXPECT_EQ(Text(ui::IDC_PART_COUNT), "3");
-        EXPECT_FALSE(dialog.Files().m_fileSource.IsOpen());
+        EXPECT_FALSE(Dialog().Files().m_fileSource.IsOpen());
     }
     writer.Close();
 
-    Click(ui::IDC_SPLIT);
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Click(ui::IDC_SPLIT), kNone);
     EXPECT_EQ(ReadFileBytes(dir / "part.aa") + ReadFileBytes(dir / "part.ab") +
                   ReadFileBytes(dir / "part.ac"),
               PatternBytes(10));
@@ -412,96 +432,64 @@ TEST_F(CommandsTest, CalculateRunsTheChecksOfASplitAndWritesNothing) {
         const char* name;
         std::optional<std::uintmax_t> sourceSize;  // none: no source chosen
         bool dest;
-        std::vector<QMessageBox::StandardButton> answers;
-        std::vector<Message> messages;
+        QMessageBox::StandardButton answer;
+        Messages messages;
         std::int32_t parts;  // on the form afterwards
     } rows[] = {
-        {"no paths",
-         std::nullopt,
-         false,
-         {QMessageBox::Ok},
-         {{"Please choose an input file", kWarning}},
-         2},
-        {"no source",
-         std::nullopt,
-         true,
-         {QMessageBox::Ok},
-         {{"Please choose an input file", kWarning}},
-         2},
-        {"no destination",
-         10'000'000,
-         false,
-         {QMessageBox::Ok},
-         {{"Please choose an output file", kWarning}},
-         7},
-        {"both paths", 10'000'000, true, {}, {}, 7},
-        {"one part", 1'000'000, true, {QMessageBox::Ok}, {{msg::kMoreThanOnePart, kError}}, 1},
-        {"60 parts, yes",
-         84'960'001,
-         true,
-         {QMessageBox::Yes},
-         {{msg::kOver50Parts, kWarning}},
-         60},
-        {"60 parts, no", 84'960'001, true, {QMessageBox::No}, {{msg::kOver50Parts, kWarning}}, 60},
+        {"no paths", std::nullopt, false, QMessageBox::Ok, {{msg::kChooseInput, kWarning}}, 2},
+        {"no source", std::nullopt, true, QMessageBox::Ok, {{msg::kChooseInput, kWarning}}, 2},
+        {"no destination", 10'000'000, false, QMessageBox::Ok, {{msg::kChooseOutput, kWarning}}, 7},
+        {"both paths", 10'000'000, true, QMessageBox::Ok, {}, 7},
+        {"one part", 1'000'000, true, QMessageBox::Ok, {{msg::kMoreThanOnePart, kError}}, 1},
+        {"60 parts, yes", 84'960'001, true, QMessageBox::Yes, {{msg::kOver50Parts, kWarning}}, 60},
+        {"60 parts, no", 84'960'001, true, QMessageBox::No, {{msg::kOver50Parts, kWarning}}, 60},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        Restart();
         TempDir folder;
-        SplitterDialog fresh;
-        fresh.SetFileChooser(std::make_unique<ScriptedChooser>());
-        auto& scripted = static_cast<ScriptedChooser&>(fresh.Chooser());
-        fresh.Create();
-        fresh.show();
-        s_nLastMode = BySize;
         if (row.sourceSize) {
             MakeSparseFile(folder / "src", *row.sourceSize);
-            scripted.opens.push_back(Chosen(folder / "src"));
-            fresh.GetDlgItem<QAbstractButton>(ui::IDC_BROWSE_SOURCE)->click();
+            EXPECT_EQ(ChooseSource(folder / "src"), kNone);
         }
-        if (row.dest) {
-            scripted.saves.push_back(Chosen(folder / "part"));
-            fresh.GetDlgItem<QAbstractButton>(ui::IDC_BROWSE_DEST)->click();
-        }
-        for (QMessageBox::StandardButton answer : row.answers) {
-            modals.Then(ModalDriver::Press(answer));
-        }
-        fresh.GetDlgItem<QAbstractButton>(ui::IDC_CALCULATE)->click();
-        for (const SeenModal& seen : modals.Seen()) EXPECT_FALSE(seen.waitCursor);
-        EXPECT_EQ(Messages(), row.messages);
-        EXPECT_EQ(fresh.GetDlgItem<QLineEdit>(ui::IDC_PART_COUNT)->text().toStdString(),
-                  std::to_string(row.parts));
+        if (row.dest) ChooseDest(folder / "part");
+
+        EXPECT_EQ(Click(ui::IDC_CALCULATE, row.answer), row.messages);
+        EXPECT_FALSE(WaitCursorAtBox());
+        EXPECT_EQ(Text(ui::IDC_PART_COUNT), std::to_string(row.parts));
         EXPECT_FALSE(PathExists(folder / "part.aa"));
         EXPECT_FALSE(PathExists(folder / "part.bat"));
     }
 }
 
-std::string ExpectedScript(const std::string& source, const std::string& dest, int parts) {
+std::string PartName(int index) {
+    return std::string("part.") + static_cast<char>('a' + index / 26) +
+           static_cast<char>('a' + index % 26);
+}
+
+std::string ExpectedScript(const std::string& source, int parts) {
     std::string script = "@ECHO OFF\r\nECHO Tessaron by Brevimoor\r\nECHO Joining files...\r\n";
-    script += "COPY \"" + dest + ".aa\" \"" + source + "\"\r\nCOPY /B \"" + source + "\"";
-    for (int i = 1; i < parts; ++i) {
-        script += "+\"" + dest + "." + static_cast<char>('a' + i / 26) +
-                  static_cast<char>('a' + i % 26) + "\"";
-    }
+    script += "COPY \"part.aa\" \"" + source + "\"\r\nCOPY /B \"" + source + "\"";
+    for (int i = 1; i < parts; ++i) script += "+\"" + PartName(i) + "\"";
     return script + "\r\nECHO Done!\r\n";
 }
 
 TEST_F(CommandsTest, SplitWritesThePartsAndTheScript) {
     const std::string source = dir / "data.bin";
     WriteFileBytes(source, PatternBytes(10));
-    ChooseSource(source);
+    EXPECT_EQ(ChooseSource(source), kNone);
     ChooseDest(dir / "part");
-    Click(ui::IDC_UNIT_BYTES);
+    EXPECT_EQ(Click(ui::IDC_UNIT_BYTES), kNone);
     Type(ui::IDC_PART_SIZE, "4");
 
-    Click(ui::IDC_SPLIT);
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Click(ui::IDC_SPLIT), kNone);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     const std::string bytes = PatternBytes(10);
     EXPECT_EQ(ReadFileBytes(dir / "part.aa"), bytes.substr(0, 4));
     EXPECT_EQ(ReadFileBytes(dir / "part.ab"), bytes.substr(4, 4));
     EXPECT_EQ(ReadFileBytes(dir / "part.ac"), bytes.substr(8));
     EXPECT_FALSE(PathExists(dir / "part.ad"));
-    EXPECT_EQ(ReadFileBytes(dir / "part.bat"), ExpectedScript("data.bin", "part", 3));
+    EXPECT_EQ(ReadFileBytes(dir / "part.bat"), ExpectedScript("data.bin", 3));
     EXPECT_EQ(S().m_nPartCount, 3);
     EXPECT_EQ(Text(ui::IDC_PART_COUNT), "3");
 }
@@ -513,100 +501,70 @@ TEST_F(CommandsTest, SplitRefusesBadPlansAndAsksAboveFiftyPartsUnderTheWaitCurso
         std::optional<std::size_t> sourceSize;  // none: no source chosen
         bool dest;
         const char* partBytes;
-        std::vector<QMessageBox::StandardButton> answers;
-        std::vector<Message> messages;
+        QMessageBox::StandardButton answer;
+        Messages messages;
         int partsWritten;
     } rows[] = {
-        {"no source",
-         std::nullopt,
-         true,
-         "4",
-         {QMessageBox::Ok},
-         {{msg::kChooseInput, kWarning}},
-         0},
-        {"no destination", 10, false, "4", {QMessageBox::Ok}, {{msg::kChooseOutput, kWarning}}, 0},
-        {"one part", 10, true, "10", {QMessageBox::Ok}, {{msg::kMoreThanOnePart, kError}}, 0},
-        {"677 parts", 677, true, "1", {QMessageBox::Ok}, {{msg::kTooManyParts, kError}}, 0},
-        {"51 parts, no", 51, true, "1", {QMessageBox::No}, {{msg::kOver50Parts, kWarning}}, 0},
-        {"51 parts, yes", 51, true, "1", {QMessageBox::Yes}, {{msg::kOver50Parts, kWarning}}, 51},
-        {"50 parts", 50, true, "1", {}, {}, 50},
+        {"no source", std::nullopt, true, "4", QMessageBox::Ok, {{msg::kChooseInput, kWarning}}, 0},
+        {"no destination", 10, false, "4", QMessageBox::Ok, {{msg::kChooseOutput, kWarning}}, 0},
+        {"one part", 10, true, "10", QMessageBox::Ok, {{msg::kMoreThanOnePart, kError}}, 0},
+        {"677 parts", 677, true, "1", QMessageBox::Ok, {{msg::kTooManyParts, kError}}, 0},
+        {"51 parts, no", 51, true, "1", QMessageBox::No, {{msg::kOver50Parts, kWarning}}, 0},
+        {"51 parts, yes", 51, true, "1", QMessageBox::Yes, {{msg::kOver50Parts, kWarning}}, 51},
+        {"50 parts", 50, true, "1", QMessageBox::Ok, {}, 50},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        Restart();
         TempDir folder;
-        SplitterDialog fresh;
-        fresh.SetFileChooser(std::make_unique<ScriptedChooser>());
-        auto& scripted = static_cast<ScriptedChooser&>(fresh.Chooser());
-        fresh.Create();
-        fresh.show();
-        s_nLastMode = BySize;
-        s_nLastUnit = Megabytes;
         const std::string bytes = PatternBytes(row.sourceSize.value_or(0), 7);
         if (row.sourceSize) {
             WriteFileBytes(folder / "src", bytes);
-            scripted.opens.push_back(Chosen(folder / "src"));
-            fresh.GetDlgItem<QAbstractButton>(ui::IDC_BROWSE_SOURCE)->click();
+            EXPECT_EQ(ChooseSource(folder / "src"), kNone);
         }
-        if (row.dest) {
-            scripted.saves.push_back(Chosen(folder / "part"));
-            fresh.GetDlgItem<QAbstractButton>(ui::IDC_BROWSE_DEST)->click();
-        }
-        fresh.GetDlgItem<QAbstractButton>(ui::IDC_UNIT_BYTES)->click();
-        QLineEdit* partSize = fresh.GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE);
-        partSize->clear();
-        QTest::keyClicks(partSize, row.partBytes);
-        for (QMessageBox::StandardButton answer : row.answers) {
-            modals.Then(ModalDriver::Press(answer));
-        }
+        if (row.dest) ChooseDest(folder / "part");
+        EXPECT_EQ(Click(ui::IDC_UNIT_BYTES), kNone);
+        Type(ui::IDC_PART_SIZE, row.partBytes);
 
-        fresh.GetDlgItem<QAbstractButton>(ui::IDC_SPLIT)->click();
-        for (const SeenModal& seen : modals.Seen()) EXPECT_TRUE(seen.waitCursor);
-        EXPECT_EQ(Messages(), row.messages);
+        EXPECT_EQ(Click(ui::IDC_SPLIT, row.answer), row.messages);
+        if (!row.messages.empty()) {
+            EXPECT_TRUE(WaitCursorAtBox());
+        }
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
         std::string joined;
         int written = 0;
-        for (int i = 0; i < 677; ++i) {
-            const std::string part =
-                folder / (std::string("part.") + static_cast<char>('a' + i / 26) +
-                          static_cast<char>('a' + i % 26));
-            if (!PathExists(part)) break;
-            joined += ReadFileBytes(part);
+        while (written < 677 && PathExists(folder / PartName(written))) {
+            joined += ReadFileBytes(folder / PartName(written));
             ++written;
         }
         EXPECT_EQ(written, row.partsWritten);
         EXPECT_EQ(PathExists(folder / "part.bat"), row.partsWritten > 0);
         if (row.partsWritten > 0) {
             EXPECT_EQ(joined, bytes);
-            EXPECT_EQ(ReadFileBytes(folder / "part.bat"),
-                      ExpectedScript("src", "part", row.partsWritten));
+            EXPECT_EQ(ReadFileBytes(folder / "part.bat"), ExpectedScript("src", row.partsWritten));
         }
     }
 }
 
 // A failure that the split has no message for leaves the command for the application's
-// report, which shows once the wait cursor has ended; the dialog stays usable.
+// report, which shows once the wait cursor has ended; the dialog stays open.
 TEST_F(CommandsTest, AJoinScriptThatCannotBeWrittenIsReportedAfterTheWaitCursorEnds) {
-    app::SplitterApp app;
-    app.m_pMainWnd = &dialog;
     const std::string source = dir / "data.bin";
     WriteFileBytes(source, PatternBytes(10));
     std::filesystem::create_directory(dir / "part.bat");
-    ChooseSource(source);
+    EXPECT_EQ(ChooseSource(source), kNone);
     ChooseDest(dir / "part");
-    Click(ui::IDC_UNIT_BYTES);
+    EXPECT_EQ(Click(ui::IDC_UNIT_BYTES), kNone);
     Type(ui::IDC_PART_SIZE, "5");
 
-    modals.Then(ModalDriver::Press(QMessageBox::Ok));
-    Click(ui::IDC_SPLIT);
-    ASSERT_EQ(modals.Seen().size(), 1u);
-    EXPECT_FALSE(modals.Seen()[0].waitCursor);
-    EXPECT_EQ(Messages(),
-              (std::vector<Message>{{"Access to " + (dir / "part.bat") + " was denied.", kError}}));
+    EXPECT_EQ(Click(ui::IDC_SPLIT),
+              (Messages{{"Access to " + (dir / "part.bat") + " was denied.", kError}}));
+    EXPECT_FALSE(WaitCursorAtBox());
     EXPECT_EQ(ReadFileBytes(dir / "part.aa") + ReadFileBytes(dir / "part.ab"), PatternBytes(10));
-    EXPECT_FALSE(dialog.Files().m_fileSource.IsOpen());
-    EXPECT_FALSE(dialog.IsEnded());
-    app.m_pMainWnd = nullptr;
+    EXPECT_FALSE(Dialog().Files().m_fileSource.IsOpen());
+    EXPECT_FALSE(Dialog().IsEnded());
+    EXPECT_TRUE(Dialog().isVisible());
 }
 
 }  // namespace

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ModalDriver.h"
+#include "FileDialogAnswerer.h"
 #include "TestSupport.h"
+#include "UiTestSupport.h"
 #include "ui/FileChooser.h"
 
 namespace tessaron::test {
@@ -21,9 +22,8 @@ enum class Kind { Open, Save };
 struct ChooserCase {
     const char* name;
     Kind kind;
-    std::string typed;  // relative to the test folder; empty: cancel at once
-    // Answers to the windows that follow the typed path (its refusal, then Cancel).
-    std::vector<std::string> refusals;      // the start of each refusal's text
+    std::string typed;    // relative to the test folder; empty: cancel at once
+    const char* refusal;  // a piece of the text of the box that refuses it, or nullptr
     std::optional<std::string> chosenName;  // none: the chooser answers Cancel
 };
 
@@ -41,10 +41,11 @@ TEST_P(FileChooserTest, AcceptsWhatTheKindAllowsAndNothingOnCancel) {
     QWidget owner;
     owner.show();
 
-    ModalDriver modals;
-    const auto inspect = [&](QWidget* window) {
-        auto* dialog = qobject_cast<QFileDialog*>(window);
-        ASSERT_NE(dialog, nullptr);
+    bool inspected = false;
+    bool refused = false;
+    const std::string typed = dir / c.typed;
+    FileDialogAnswerer answerer([&](QFileDialog* dialog) {
+        inspected = true;
         EXPECT_EQ(dialog->parentWidget(), &owner);
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("All Files (*)")});
@@ -59,26 +60,28 @@ TEST_P(FileChooserTest, AcceptsWhatTheKindAllowsAndNothingOnCancel) {
             EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
             EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
         }
-    };
-    const std::string typed = dir / c.typed;
-    modals.Then(ModalDriver::Inspect(
-        inspect, c.typed.empty() ? ModalDriver::Cancel() : ModalDriver::TypePathAndEnter(typed)));
-    for (std::size_t i = 0; i < c.refusals.size(); ++i) {
-        modals.Then(ModalDriver::Press(QMessageBox::Ok));
-    }
-    if (!c.refusals.empty()) modals.Then(ModalDriver::Cancel());
+        if (c.typed.empty()) {
+            dialog->reject();
+        } else {
+            TypePathAndEnter(dialog, QString::fromStdString(typed), &refused);
+        }
+    });
+    // Answers the refusal, and catches a question that should not come (overwrite).
+    std::vector<BoxSeen> boxes;
+    BoxAnswerer boxAnswerer(boxes);
 
     ui::DesktopFileChooser chooser;
     const std::optional<ui::ChosenFile> chosen =
         c.kind == Kind::Open ? chooser.ChooseOpen(&owner) : chooser.ChooseSave(&owner);
 
-    EXPECT_EQ(modals.Pending(), 0u);
-    const std::vector<SeenModal>& seen = modals.Seen();
-    ASSERT_EQ(seen.size(), 1 + c.refusals.size() + (c.refusals.empty() ? 0 : 1));
-    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_TRUE(seen[i].expected) << i;
-    for (std::size_t i = 0; i < c.refusals.size(); ++i) {
-        EXPECT_EQ(seen[1 + i].type, "QMessageBox");
-        EXPECT_NE(seen[1 + i].text.find(c.refusals[i]), std::string::npos) << seen[1 + i].text;
+    EXPECT_TRUE(inspected);
+    EXPECT_EQ(refused, c.refusal != nullptr);
+    if (c.refusal) {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.toStdString().find(c.refusal), std::string::npos)
+            << boxes[0].text.toStdString();
+    } else {
+        EXPECT_TRUE(boxes.empty());
     }
     ASSERT_EQ(chosen.has_value(), c.chosenName.has_value());
     if (chosen) {
@@ -93,19 +96,16 @@ TEST_P(FileChooserTest, AcceptsWhatTheKindAllowsAndNothingOnCancel) {
 INSTANTIATE_TEST_SUITE_P(
     DesktopFileChooser, FileChooserTest,
     testing::Values(
-        ChooserCase{"OpenAFileWithoutADot", Kind::Open, "data", {}, "data"},
-        ChooserCase{"OpenANameWithASpace", Kind::Open, "with space.txt", {}, "with space.txt"},
-        ChooserCase{
-            "OpenAMissingFileIsRefused", Kind::Open, "missing", {"File not found"}, std::nullopt},
-        ChooserCase{"OpenCancelled", Kind::Open, "", {}, std::nullopt},
-        ChooserCase{"SaveANewNameWithoutAnExtension", Kind::Save, "new-base", {}, "new-base"},
-        ChooserCase{"SaveAnExistingFileWithoutAQuestion", Kind::Save, "data", {}, "data"},
-        ChooserCase{"SaveInAMissingFolderIsRefused",
-                    Kind::Save,
-                    "nowhere/base",
-                    {"nowhere\nFolder not found"},
+        ChooserCase{"OpenAFileWithoutADot", Kind::Open, "data", nullptr, "data"},
+        ChooserCase{"OpenANameWithASpace", Kind::Open, "with space.txt", nullptr, "with space.txt"},
+        ChooserCase{"OpenAMissingFileIsRefused", Kind::Open, "missing", "File not found",
                     std::nullopt},
-        ChooserCase{"SaveCancelled", Kind::Save, "", {}, std::nullopt}),
+        ChooserCase{"OpenCancelled", Kind::Open, "", nullptr, std::nullopt},
+        ChooserCase{"SaveANewNameWithoutAnExtension", Kind::Save, "new-base", nullptr, "new-base"},
+        ChooserCase{"SaveAnExistingFileWithoutAQuestion", Kind::Save, "data", nullptr, "data"},
+        ChooserCase{"SaveInAMissingFolderIsRefused", Kind::Save, "nowhere/base",
+                    "nowhere\nFolder not found", std::nullopt},
+        ChooserCase{"SaveCancelled", Kind::Save, "", nullptr, std::nullopt}),
     [](const testing::TestParamInfo<ChooserCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,11 +1,13 @@
-// Widget tests need one QApplication for the whole test program; they run offscreen unless
-// the environment names another platform.
+// One QApplication for every widget test, on the offscreen platform unless the caller
+// chose another.
 #include <gtest/gtest.h>
+
 #include <QApplication>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -9,7 +9,6 @@
 
 #include "plan/Plan.h"
 #include "platform/FileException.h"
-
 #include "ui/MessageBox.h"
 #include "ui/MessageNumbers.h"
 #include "ui/Resources.h"

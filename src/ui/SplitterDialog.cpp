@@ -9,14 +9,12 @@
 
 #include "plan/Plan.h"
 #include "platform/FileException.h"
+#include "ui/AboutDialog.h"
+#include "ui/AboutTemplate.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageNumbers.h"
 #include "ui/Resources.h"
 #include "ui/SplitterTemplate.h"
-
-// The window menu and the About box that it opens.
-#include "ui/AboutDialog.h"
-#include "ui/AboutTemplate.h"
 #include "ui/WindowMenu.h"
 
 namespace tessaron::ui {

@@ -24,40 +24,24 @@ const char* OptionOf(FormField field) {
     }
 }
 
+// The terminal form reports rejected fields itself, with their option; the table form's
+// own message sink is never asked.
+class NoMessages : public MessageSink {
+public:
+    MessageAnswer ShowMessage(const std::string&, MessageKind) override {
+        return MessageAnswer::Ok;
+    }
+};
+
+MessageSink& Unused() {
+    static NoMessages sink;
+    return sink;
+}
+
 }  // namespace
 
 TerminalForm::TerminalForm(SplitSettings& settings, std::ostream& err)
-    : m_settings(settings), m_err(err) {}
-
-bool TerminalForm::ReadForm() {
-    return ReadFormFrom(*this, m_settings);
-}
-
-void TerminalForm::WriteForm() {
-    WriteFormTo(*this, m_settings);
-}
-
-void TerminalForm::SetFieldText(FormField field, const std::string& text) {
-    SetText(field, text);
-}
-
-std::string TerminalForm::GetText(FormField field) const {
-    return m_texts[static_cast<std::size_t>(field)];
-}
-
-void TerminalForm::SetText(FormField field, const std::string& text) {
-    m_texts[static_cast<std::size_t>(field)] = text;
-}
-
-int TerminalForm::GetCheckedPosition(FormField group) const {
-    return group == FormField::Mode ? m_mode : m_unit;
-}
-
-void TerminalForm::SetCheckedPosition(FormField group, int position) {
-    // A position outside the three buttons leaves every button cleared, which reads as -1.
-    const int checked = position >= 0 && position <= 2 ? position : -1;
-    (group == FormField::Mode ? m_mode : m_unit) = checked;
-}
+    : TableForm(settings, Unused()), m_err(err) {}
 
 void TerminalForm::RejectField(FormField field, const std::string& message) {
     if (const char* option = OptionOf(field)) m_err << option << ": ";

@@ -2,49 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
 
 namespace tessaron::test {
-
-struct FileDialogAnswerer::State {
-    std::function<void(QFileDialog*)> answer;
-    QTimer timer;
-    QElapsedTimer clock;
-    bool answered = false;
-};
-
-FileDialogAnswerer::FileDialogAnswerer(std::function<void(QFileDialog*)> answer)
-    : m_state(std::make_shared<State>()) {
-    m_state->answer = std::move(answer);
-    m_state->clock.start();
-    m_state->timer.setInterval(5);
-    State* state = m_state.get();
-    QObject::connect(&m_state->timer, &QTimer::timeout, [state] {
-        if (state->clock.elapsed() > 10000) {
-            state->timer.stop();
-            return;
-        }
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        state->timer.stop();
-        state->answered = true;
-        state->answer(dialog);
-    });
-    m_state->timer.start();
-}
-
-FileDialogAnswerer::~FileDialogAnswerer() {
-    m_state->timer.stop();
-}
-
-bool FileDialogAnswerer::Answered() const {
-    return m_state->answered;
-}
 
 void TypePathAndEnter(QFileDialog* dialog, const QString& path, bool* refused) {
     QPointer<QFileDialog> guard(dialog);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QString>
 #include <functional>
-#include <memory>
 
-class QFileDialog;
+#include "ModalWatch.h"
 
 namespace tessaron::test {
 
@@ -13,16 +13,13 @@ namespace tessaron::test {
 // tells whether the dialog came. Call before the code that opens the dialog.
 class FileDialogAnswerer {
 public:
-    explicit FileDialogAnswerer(std::function<void(QFileDialog*)> answer);
-    ~FileDialogAnswerer();
-    FileDialogAnswerer(const FileDialogAnswerer&) = delete;
-    FileDialogAnswerer& operator=(const FileDialogAnswerer&) = delete;
+    explicit FileDialogAnswerer(std::function<void(QFileDialog*)> answer)
+        : m_watch(std::move(answer), WatchFor::FirstWidget) {}
 
-    bool Answered() const;
+    bool Answered() const { return m_watch.Count() > 0; }
 
 private:
-    struct State;
-    std::shared_ptr<State> m_state;
+    ModalWatch<QFileDialog> m_watch;
 };
 
 // Types `path` into the file-name field of `dialog`, as a user would, and presses Enter

@@ -9,13 +9,17 @@
 
 namespace tessaron::test {
 
+// Which of the modal widgets that show a watch acts on.
+enum class WatchFor { EachWidget, FirstWidget };
+
 // Watches, inside whatever modal loop runs, for visible modal widgets of type W and runs
-// `act` once for each one that shows (act should end it). The watch stops after ten
-// seconds. Create it before the code that opens the widget.
+// `act` once for each one that shows (act should end it), or only for the first. The
+// watch stops after ten seconds. Create it before the code that opens the widget.
 template <class W>
 class ModalWatch {
 public:
-    explicit ModalWatch(std::function<void(W*)> act) : m_act(std::move(act)) {
+    explicit ModalWatch(std::function<void(W*)> act, WatchFor scope = WatchFor::EachWidget)
+        : m_act(std::move(act)), m_scope(scope) {
         m_clock.start();
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
@@ -37,10 +41,12 @@ private:
         if (!widget || !widget->isVisible() || widget == m_last) return;
         m_last = widget;
         ++m_count;
+        if (m_scope == WatchFor::FirstWidget) m_timer.stop();
         m_act(widget);
     }
 
     std::function<void(W*)> m_act;
+    WatchFor m_scope;
     QTimer m_timer;
     QElapsedTimer m_clock;
     QPointer<W> m_last;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ModalWatch.h"
 #include "app/HelpRequest.h"
 #include "app/SplitterApp.h"
 #include "ui/SplitterDialog.h"
@@ -31,13 +32,9 @@ class BoxAnswerer {
 public:
     BoxAnswerer(std::vector<BoxSeen>& seen, QMessageBox::StandardButton answer = QMessageBox::Ok,
                 std::function<void(QMessageBox*)> whileShowing = {});
-    ~BoxAnswerer();
-    BoxAnswerer(const BoxAnswerer&) = delete;
-    BoxAnswerer& operator=(const BoxAnswerer&) = delete;
 
 private:
-    struct State;
-    std::shared_ptr<State> m_state;
+    ModalWatch<QMessageBox> m_watch;
 };
 
 // A help viewer that records each request and answers with `started`.

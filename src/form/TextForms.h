@@ -8,7 +8,8 @@ namespace tessaron {
 
 // How the form shows numbers: a real as "%.*g" with precision 15 and an exponent of at
 // least three digits ("1e-005", "1e+015"), a signed integer as "%d", an unsigned one as
-// "%lu". Always with a decimal point ".", whatever the process locale.
+// "%lu". Always with a decimal point ".", whatever the process locale. Infinity and NaN
+// come out as "inf", "-inf", "nan" or "-nan", texts that the read rules reject.
 std::string FormatReal(double value);
 std::string FormatSigned(std::int32_t value);
 std::string FormatUnsigned(std::uint32_t value);

@@ -35,10 +35,13 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Opens `path` in `mode`. With CreateExclusive, `mustNotBe` names a file that must
-    // never be emptied or written (the source of a split): when the created name turns
-    // out to be that file, nothing is changed and the open fails with a sharing
-    // violation. Failures carry `path`.
+    // Opens `path` in `mode`, giving up a file this object still holds. A folder is refused
+    // as access denied; a file another opener holds against this mode is a sharing
+    // violation. CreateExclusive empties an existing regular file only after it holds the
+    // lock and has compared it with `mustNotBe`, a file that must never be emptied or
+    // written (the source of a split): when the name turns out to be that file, under any
+    // name or link, nothing is changed and the open fails with a sharing violation.
+    // Failures carry `path`.
     void Open(const std::string& path, OpenMode mode,
               std::optional<FileId> mustNotBe = std::nullopt);
 
@@ -51,7 +54,8 @@ public:
     // does not reach the system. Failures carry the file's path.
     void Write(const void* buffer, std::size_t count);
 
-    // The length of the open file. Throws (no path) when it does not fit 32 bits.
+    // The length of the open file, measured by seeking to its end and back. Throws (no
+    // path, unclassified) when it does not fit 32 bits.
     std::uint32_t GetLength() const;
     // The full length, for callers that must tell a too-large file apart.
     std::uint64_t GetLength64() const;

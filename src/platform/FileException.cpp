@@ -29,6 +29,10 @@ FileCause ClassifyErrno(int err) {
         case ETXTBSY:
         case EBUSY:
             return FileCause::AccessDenied;
+        // A device or pipe that cannot serve as a file here (a pipe with no reader).
+        case ENXIO:
+        case ENODEV:
+            return FileCause::InvalidFile;
         case ENOTEMPTY:
             return FileCause::RemoveCurrentDir;
         case ESPIPE:

@@ -66,6 +66,13 @@ void RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages, Split
     // Accepted plans have 0 or more part bytes; the buffer is not cleared, since every part
     // overwrites what it uses.
     const auto partBytes = static_cast<std::size_t>(std::max<std::int32_t>(s.m_nPartBytes, 0));
+    // A part size brought down to the 32-bit limit (4,294,967,295 bytes in 2 parts) leaves
+    // parts that cannot hold the whole source; the join would lose its last bytes.
+    if (static_cast<std::uint64_t>(partBytes) * static_cast<std::uint64_t>(s.m_nPartCount) <
+        s.m_dwFileSize) {
+        messages.ShowMessage(msg::kPartsTooSmall, MessageKind::Error);
+        return;
+    }
     const auto buffer = std::make_unique_for_overwrite<char[]>(partBytes);
 
     CloseFilesScope closeFiles(files);

@@ -34,6 +34,8 @@ inline constexpr const char* kErrorOpeningInput = "Error opening input file: ";
 inline constexpr const char* kErrorCreatingFile = "Error creating file: ";
 inline constexpr const char* kLengthChanged =
     "Length of input file has changed!\nPlease check settings before trying again.";
+inline constexpr const char* kPartsTooSmall =
+    "The parts would not hold the whole input file!\nPlease choose more parts.";
 }  // namespace msg
 
 }  // namespace tessaron

@@ -28,6 +28,7 @@ TEST(ClassifyErrno, MapsEachSystemErrorToTheCauseTheUserIsShown) {
         {ETXTBSY, FileCause::AccessDenied},
         {EBUSY, FileCause::AccessDenied},
         {ENOTEMPTY, FileCause::RemoveCurrentDir},
+        {ENXIO, FileCause::InvalidFile},
         {ESPIPE, FileCause::BadSeek},
         {EIO, FileCause::HardIO},
         {ENOLCK, FileCause::LockViolation},

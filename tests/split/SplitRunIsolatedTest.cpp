@@ -1,0 +1,123 @@
+// Split runs in a process of their own: without the privilege to pass permission bits, and
+// on a tiny file system mounted where only that process sees it.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+namespace tessaron::test {
+namespace {
+
+struct ProbeResult {
+    int status = -1;
+    std::vector<std::string> lines;
+};
+
+// Runs a shell command that ends in the probe, and collects what it printed.
+ProbeResult RunShell(const std::string& command) {
+    ProbeResult result;
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return result;
+    char line[4096];
+    while (std::fgets(line, sizeof line, out)) {
+        std::string text = line;
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        result.lines.push_back(text);
+    }
+    result.status = pclose(out);
+    return result;
+}
+
+bool Succeeds(const std::string& command) {
+    return std::system(command.c_str()) == 0;
+}
+
+const std::string kProbe = TESSARON_SPLIT_PROBE;
+
+// The probe, without the capabilities that let root pass permission bits.
+std::string Unprivileged() {
+    if (geteuid() != 0) return kProbe;
+    return "setpriv --inh-caps=-dac_override,-dac_read_search "
+           "--bounding-set=-dac_override,-dac_read_search " +
+           kProbe;
+}
+
+TEST(SplitRunIsolated, AccessDeniedIsReportedForTheSourceThePartsAndTheScript) {
+    if (geteuid() == 0 && !Succeeds("setpriv --bounding-set=-dac_override true 2>/dev/null"))
+        GTEST_SKIP() << "setpriv cannot drop capabilities here";
+    const struct {
+        const char* name;
+        mode_t sourceMode;
+        mode_t destFolderMode;
+        bool readOnlyScript;
+        const char* expected;  // the line the probe prints, after the folder's path
+    } cases[] = {
+        {"an unreadable source", 0000, 0755, false, "message error Error opening input file: "},
+        {"a folder without write permission", 0644, 0555, false,
+         "message error Error creating file: "},
+        {"a read-only script", 0644, 0755, true, "exception Access to "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string source = dir / "src.bin";
+        const std::string out = dir / "out";
+        WriteFileBytes(source, PatternBytes(3000));
+        ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+        if (c.readOnlyScript) {
+            WriteFileBytes(out + "/p.bat", "old");
+            ASSERT_EQ(chmod((out + "/p.bat").c_str(), 0444), 0);
+        }
+        ASSERT_EQ(chmod(source.c_str(), c.sourceMode), 0);
+        ASSERT_EQ(chmod(out.c_str(), c.destFolderMode), 0);
+
+        const auto result = RunShell(Unprivileged() + " " + source + " " + out + "/p 1000");
+        ASSERT_EQ(result.status, 0);
+        ASSERT_GE(result.lines.size(), 2u);
+        const std::string expectedPath = c.sourceMode == 0  ? source
+                                         : c.readOnlyScript ? out + "/p.bat was denied."
+                                                            : out + "/p.aa";
+        EXPECT_EQ(result.lines[0], c.expected + expectedPath);
+        EXPECT_EQ(result.lines[1], "leaked-descriptors 0");
+    }
+}
+
+TEST(SplitRunIsolated, ADiskThatFillsInThePartStopsTheRunThere) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+    if (!Succeeds("unshare -m true 2>/dev/null"))
+        GTEST_SKIP() << "unshare cannot make a mount namespace here";
+    TempDir dir;
+    const std::string source = dir / "src.bin";
+    const std::string mountPoint = dir / "small";
+    WriteFileBytes(source, PatternBytes(3 * 49152));
+    ASSERT_EQ(mkdir(mountPoint.c_str(), 0755), 0);
+    // 64 KiB hold the first part of 48 KiB and a third of the second.
+    const auto result = RunShell(
+        "unshare -m sh -c 'mount -t tmpfs -o size=64k tessaron-test \"$1\" && exec \"$2\" \"$3\" "
+        "\"$1/p\" 49152' sh " +
+        mountPoint + " " + kProbe + " " + source);
+    ASSERT_EQ(result.status, 0);
+    const std::vector<std::string> expectedStart = {
+        "message error Error creating file: " + mountPoint + "/p.ab",
+        "leaked-descriptors 0",
+        "file p.aa 49152",
+    };
+    ASSERT_EQ(result.lines.size(), 4u) << testing::PrintToString(result.lines);
+    EXPECT_EQ(std::vector<std::string>(result.lines.begin(), result.lines.begin() + 3),
+              expectedStart);
+    // The second part holds what fitted; nothing came after it.
+    long partial = -1;
+    ASSERT_EQ(std::sscanf(result.lines[3].c_str(), "file p.ab %ld", &partial), 1)
+        << result.lines[3];
+    EXPECT_GT(partial, 0);
+    EXPECT_LT(partial, 49152);
+}
+
+}  // namespace
+}  // namespace tessaron::test

@@ -1,9 +1,14 @@
 #include "ui/DialogUnits.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
+#include <QStyle>
 #include <cstdint>
+#include <optional>
+
+#include "ui/DialogTemplate.h"
 
 namespace tessaron::ui {
 
@@ -18,6 +23,34 @@ int MulDivRound(int a, int b, int c) {
 
 bool HasCyrillic(const QString& family) {
     return QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic);
+}
+
+QFont FontOf(const QString& family, int pointSize) {
+    QFont font(family, pointSize);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+// Whether the single-line texts of the template fit their boxes in `font`. Push buttons
+// and group boxes are left out: their texts are short beside their boxes.
+bool TextsFit(const QFont& font, const DialogTemplate& t) {
+    const QFontMetrics metrics(font);
+    const DialogUnits units = DialogUnits::FromFont(font);
+    const QStyle* style = QApplication::style();
+    const int indicator = style ? style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                                      style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing)
+                                : 0;
+    for (const ControlTemplate& row : t.controls) {
+        if (!row.text) continue;
+        QString text = QString::fromUtf8(row.text);
+        text.remove(QLatin1Char('&'));
+        const int box = units.XToPixels(row.x + row.cx) - units.XToPixels(row.x);
+        if (row.kind == ControlKind::Label && metrics.horizontalAdvance(text) > box) return false;
+        if (row.kind == ControlKind::RadioButton &&
+            indicator + metrics.horizontalAdvance(text) > box)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -60,26 +93,29 @@ QRect DialogUnits::FromPixels(const QRect& pixels) const {
     return QRect(left, top, right - left, bottom - top);
 }
 
-QFont DialogFont(const char* face, int pointSize) {
-    // The named face first; then faces that resemble a plain dialog sans-serif and carry
-    // Cyrillic, the metric-compatible one before the wider one.
-    QStringList candidates;
-    if (face != nullptr && *face != '\0') candidates << QString::fromUtf8(face);
-    candidates << QStringLiteral("Liberation Sans") << QStringLiteral("DejaVu Sans")
-               << QStringLiteral("Noto Sans") << QStringLiteral("FreeSans");
+QFont DialogFont(const DialogTemplate& t) {
     const QStringList installed = QFontDatabase::families();
-    for (const QString& family : candidates) {
-        if (installed.contains(family) && HasCyrillic(family)) {
-            QFont font(family, pointSize);
-            font.setStyleHint(QFont::SansSerif);
-            return font;
-        }
+    auto usable = [&](const QString& family) {
+        return installed.contains(family) && HasCyrillic(family);
+    };
+    if (t.fontFace != nullptr && usable(QString::fromUtf8(t.fontFace))) {
+        return FontOf(QString::fromUtf8(t.fontFace), t.fontPointSize);
     }
+    // Plain sans-serif faces with Cyrillic, the narrower before the wider.
+    const QStringList candidates{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                                 QStringLiteral("Noto Sans"), QStringLiteral("FreeSans")};
+    std::optional<QFont> first;
+    for (const QString& family : candidates) {
+        if (!usable(family)) continue;
+        const QFont font = FontOf(family, t.fontPointSize);
+        if (TextsFit(font, t)) return font;
+        if (!first) first = font;
+    }
+    if (first) return *first;
     // Any sans-serif that fontconfig offers; Cyrillic then comes from its fallbacks.
     QFont font;
     font.setStyleHint(QFont::SansSerif);
-    font.setFamily(QFont().defaultFamily());
-    font.setPointSize(pointSize);
+    font.setPointSize(t.fontPointSize);
     return font;
 }
 

@@ -34,8 +34,13 @@ private:
     int m_baseY = 8;
 };
 
-// The font of a template: the named face when it exists here with Cyrillic, otherwise the
-// nearest sans-serif face that has Cyrillic, at the template's point size.
-QFont DialogFont(const char* face, int pointSize);
+struct DialogTemplate;
+
+// The font of a template, at its point size: the named face when it exists here with
+// Cyrillic, otherwise the nearest sans-serif face with Cyrillic in which the texts of the
+// labels and radio buttons fit their boxes (dialog units follow the font's Latin letters,
+// and faces differ in how wide their Cyrillic runs beside them). When no face fits, the
+// first one with Cyrillic.
+QFont DialogFont(const DialogTemplate& dialogTemplate);
 
 }  // namespace tessaron::ui

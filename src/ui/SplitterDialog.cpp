@@ -127,6 +127,8 @@ void SplitterDialog::RejectField(FormField field, const std::string& message) {
     options.messageNumber = ExchangeMessageNumber(message);
     ShowMessageBox(this, message, BoxIcon::Exclamation, BoxButtons::Ok, options);
     if (QLineEdit* edit = EditOf(field)) {
+        // The box has gone; its owner takes the keyboard back before the field the focus.
+        activateWindow();
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();
     }

@@ -219,7 +219,7 @@ void TemplateDialog::CheckRadio(int firstId, int position) {
 }
 
 void TemplateDialog::CreateControls() {
-    m_font = DialogFont(m_template.fontFace, m_template.fontPointSize);
+    m_font = DialogFont(m_template);
     setFont(m_font);
     m_units = DialogUnits::FromFont(m_font);
 
@@ -353,6 +353,44 @@ void TemplateDialog::closeEvent(QCloseEvent* event) {
     // cancel command, which hides it.
     event->ignore();
     SendSysCommand(SC_CLOSE);
+}
+
+bool TemplateDialog::focusNextPrevChild(bool next) {
+    std::vector<QWidget*> stops;
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        QWidget* w = m_controls[i];
+        if ((m_template.controls[i].styles & style::kTabStop) && w->isVisible() && w->isEnabled())
+            stops.push_back(w);
+    }
+    if (stops.empty()) return QDialog::focusNextPrevChild(next);
+    // From the control that has the focus, or from the start when none of ours has it.
+    QWidget* current = focusWidget();
+    std::size_t at = stops.size();
+    for (std::size_t i = 0; i < m_controls.size() && current; ++i) {
+        if (m_controls[i] != current) continue;
+        // The tab stop at or before this control in template order.
+        for (std::size_t k = 0; k < stops.size(); ++k) {
+            if (IndexOfWidget(stops[k]) <= i) at = k;
+        }
+        break;
+    }
+    std::size_t target;
+    if (at == stops.size()) {
+        target = next ? 0 : stops.size() - 1;
+    } else if (next) {
+        target = (at + 1) % stops.size();
+    } else {
+        target = (at + stops.size() - 1) % stops.size();
+    }
+    stops[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+std::size_t TemplateDialog::IndexOfWidget(const QWidget* widget) const {
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        if (m_controls[i] == widget) return i;
+    }
+    return m_controls.size();
 }
 
 void TemplateDialog::showEvent(QShowEvent* event) {

@@ -134,6 +134,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Tab and Shift+Tab move among the tab stops in template order, every radio button
+    // with a tab stop included, and wrap around.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Binding {
@@ -145,6 +148,7 @@ private:
     QWidget* CreateControl(const ControlTemplate& row);
     void RunCommand(int id);
     std::size_t IndexOf(int id) const;
+    std::size_t IndexOfWidget(const QWidget* widget) const;
 
     const DialogTemplate& m_template;
     QFont m_font;

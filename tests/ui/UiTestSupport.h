@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/HelpRequest.h"
+#include "app/SplitterApp.h"
+#include "ui/SplitterDialog.h"
+
+namespace tessaron::test {
+
+// What a message box showed.
+struct BoxSeen {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    unsigned number = 0;
+    bool dropsHelp = false;
+};
+
+// Waits, inside whatever modal loop runs, for the next message box, records it into
+// `seen`, runs `whileShowing` (if any) while it shows, then presses `answer`. The wait
+// is bounded; a box that never appears leaves `seen` empty. Call before the code that
+// shows the box.
+class BoxAnswerer {
+public:
+    BoxAnswerer(std::vector<BoxSeen>& seen, QMessageBox::StandardButton answer = QMessageBox::Ok,
+                std::function<void(QMessageBox*)> whileShowing = {});
+    ~BoxAnswerer();
+    BoxAnswerer(const BoxAnswerer&) = delete;
+    BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+// A help viewer that records each request and answers with `started`.
+class RecordingHelpViewer : public app::HelpViewer {
+public:
+    struct Request {
+        std::string file;
+        unsigned topic;
+    };
+    explicit RecordingHelpViewer(std::vector<Request>& log, bool started = true)
+        : m_log(log), m_started(started) {}
+    bool ShowTopic(const std::string& helpFile, unsigned topic) override {
+        m_log.push_back({helpFile, topic});
+        return m_started;
+    }
+
+private:
+    std::vector<Request>& m_log;
+    bool m_started;
+};
+
+inline constexpr const char* kProgramPath = "/opt/tessaron-1.1/bin/tessaron";
+
+// The application object and the main dialog as the program starts them, shown and
+// active, without the modal run (the test drives it instead).
+struct RunningMainDialog {
+    RunningMainDialog();
+    ~RunningMainDialog();
+
+    std::vector<RecordingHelpViewer::Request> helpRequests;
+    app::SplitterApp app;
+    ui::SplitterDialog dialog;
+};
+
+// Processes events until `done` holds or about five seconds pass; returns `done()`.
+bool WaitFor(const std::function<bool()>& done);
+
+}  // namespace tessaron::test

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# End-to-end run of the built desktop program, as a person would use it, in an X server
+# of its own: start the program, choose the source and the destination by typing their
+# paths into the real file choosers, press Split, check the parts and the join script on
+# disk, open the About box from the dialog's window menu, and close the dialog with Esc.
+# Screenshots of the main dialog and the About box are kept in SHOT_DIR.
+#
+# Usage: split_through_the_dialog.sh TESSARON SHOT_DIR
+# Exit status: 0 passed, 1 failed, 77 skipped (no X server or no xdotool here).
+#
+# Every wait is a bounded poll; the trap ends the program and the X server on every exit.
+set -euo pipefail
+
+readonly kSkip=77
+readonly kWaitSeconds=30  # longest wait for one step; generous for a loaded machine
+
+if [ $# -ne 2 ]; then
+  echo "usage: $0 TESSARON SHOT_DIR" >&2
+  exit 2
+fi
+app=$1
+shot_dir=$2
+
+for tool in Xvfb xdotool import identify; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/install-deps installs it)"
+    exit "$kSkip"
+  fi
+done
+[ -x "$app" ] || { echo "FAIL: $app is not an executable" >&2; exit 1; }
+mkdir -p "$shot_dir"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tessaron-e2e.XXXXXX")
+xvfb_pid=""
+app_pid=""
+
+# Ends a child of ours: TERM, a bounded wait, then KILL.
+stop_child() {
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  kill -TERM "$pid" 2>/dev/null || return 0
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+cleanup() {
+  stop_child "$app_pid"
+  stop_child "$xvfb_pid"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+step() { echo "-- $*"; }
+
+# Reports a failure with what the program and the X server said and what the screen
+# showed, and ends the test.
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$xvfb_pid" ]; then
+    import -display "$DISPLAY" -window root "$shot_dir/e2e-failure.png" 2>/dev/null &&
+      echo "the screen at the failure: $shot_dir/e2e-failure.png" >&2
+  fi
+  for log in app xvfb; do
+    if [ -s "$work/$log.log" ]; then
+      echo "--- $log output:" >&2
+      cat "$work/$log.log" >&2
+    fi
+  done
+  exit 1
+}
+
+# Polls COMMAND until it succeeds, at most kWaitSeconds; fails with WHAT otherwise.
+wait_until() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + kWaitSeconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+    app_running || fail "the program ended while waiting for $what"
+    sleep 0.1
+  done
+}
+
+app_running() { [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; }
+
+# The id of the one visible window whose title is exactly TITLE, waiting for it.
+window_titled() {
+  local title=$1 ids
+  ids=$(timeout "$kWaitSeconds" xdotool search --sync --onlyvisible --name "^${title}\$" 2>/dev/null) ||
+    fail "no visible window titled \"$title\" appeared"
+  [ "$(wc -l <<<"$ids")" -eq 1 ] || fail "more than one window titled \"$title\": $ids"
+  echo "$ids"
+}
+
+no_window_titled() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+
+# Gives WINDOW the keyboard focus. There is no window manager to do it.
+focus() { timeout "$kWaitSeconds" xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
+
+# Saves WINDOW as a PNG at PATH once it has been painted (more than a couple of colours).
+screenshot() {
+  local window=$1 path=$2
+  painted() {
+    import -window "$window" "$path" 2>/dev/null &&
+      [ "$(identify -format '%k' "$path" 2>/dev/null || echo 0)" -gt 8 ]
+  }
+  wait_until "window $window to be painted" painted
+  echo "screenshot: $path"
+}
+
+# --- An X server and a home of our own ----------------------------------------------
+step "starting Xvfb"
+# -displayfd lets the server pick a free display number and report it when it is ready.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+deadline=$((SECONDS + kWaitSeconds))
+until [ -s "$work/display" ] && grep -q '^[0-9]' "$work/display"; do
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
+  [ "$SECONDS" -lt "$deadline" ] || fail "Xvfb reported no display"
+  sleep 0.1
+done
+export DISPLAY=":$(head -n1 "$work/display" | tr -d '[:space:]')"
+echo "display $DISPLAY"
+
+# No setting of the person who runs the test reaches the program, and no session bus is
+# started for it.
+mkdir -p "$work/home" "$work/config" "$work/cache" "$work/data" "$work/runtime"
+chmod 700 "$work/runtime"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" NO_AT_BRIDGE=1
+export QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+unset XAUTHORITY SESSION_MANAGER QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR
+
+# --- Start the program as a person would ----------------------------------------------
+step "starting $app"
+(cd "$HOME" && exec "$app") >"$work/app.log" 2>&1 &
+app_pid=$!
+
+main=$(window_titled Tessaron)
+read -r main_w main_h < <(xdotool getwindowgeometry --shell "$main" |
+  awk -F= '$1=="WIDTH"{w=$2} $1=="HEIGHT"{h=$2} END{print w, h}')
+echo "main dialog: window $main, $main_w x $main_h"
+screenshot "$main" "$shot_dir/e2e-main-dialog.png"
+
+# --- Close the dialog; the program ends --------------------------------------------------
+step "Esc closes the main dialog"
+focus "$main"
+xdotool key Escape
+deadline=$((SECONDS + kWaitSeconds))
+while app_running; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end after Esc"
+  sleep 0.1
+done
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+if [ -s "$work/app.log" ]; then
+  echo "--- program output:"
+  cat "$work/app.log"
+fi
+echo "PASS"

@@ -2,28 +2,68 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 
 namespace tessaron::ui {
 
 namespace {
 
-std::optional<ChosenFile> Chosen(const QString& path) {
-    if (path.isEmpty()) return std::nullopt;
+// The toolkit's dialog accepts any name in its save mode, also one whose folder does not
+// exist; the save chooser must accept only names in an existing folder, as the open chooser
+// does for its files.
+class SaveFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) {
+            const QFileInfo chosen(files.first());
+            // A folder is not refused here: the base opens it and the user goes on choosing.
+            if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QStringLiteral("%1\nFolder not found.\nPlease verify the "
+                                                    "correct folder name was given.")
+                                         .arg(chosen.absolutePath()));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+void Prepare(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setNameFilter(QString::fromLatin1(kAllFilesFilter));
+}
+
+std::optional<ChosenFile> Run(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
+    const QString& path = files.first();
     return ChosenFile{QFile::encodeName(path).toStdString(),
                       QFile::encodeName(QFileInfo(path).fileName()).toStdString()};
 }
 
-const QString kAllFiles = QStringLiteral("All Files (*)");
-
 }  // namespace
 
 std::optional<ChosenFile> DesktopFileChooser::ChooseOpen(QWidget* owner) {
-    return Chosen(QFileDialog::getOpenFileName(owner, QString(), QString(), kAllFiles));
+    QFileDialog dialog(owner);
+    Prepare(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return Run(dialog);
 }
 
 std::optional<ChosenFile> DesktopFileChooser::ChooseSave(QWidget* owner) {
-    return Chosen(QFileDialog::getSaveFileName(owner, QString(), QString(), kAllFiles, nullptr,
-                                               QFileDialog::DontConfirmOverwrite));
+    SaveFileDialog dialog(owner);
+    Prepare(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setDefaultSuffix(QString());
+    return Run(dialog);
 }
 
 }  // namespace tessaron::ui

@@ -3,6 +3,12 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <array>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "plan/Plan.h"
+#include "platform/FileException.h"
 
 #include "ui/MessageBox.h"
 #include "ui/MessageNumbers.h"
@@ -134,14 +140,86 @@ void SplitterDialog::RejectField(FormField field, const std::string& message) {
     }
 }
 
-// The commands follow with the next piece of work; their bindings are in place.
-void SplitterDialog::OnBrowseSource() {}
-void SplitterDialog::OnBrowseDest() {}
-void SplitterDialog::OnModeBySize() {}
-void SplitterDialog::OnModeByCount() {}
-void SplitterDialog::OnModeByTime() {}
-void SplitterDialog::OnUnitChanged() {}
-void SplitterDialog::OnCalculate() {}
-void SplitterDialog::OnSplit() {}
+void SplitterDialog::OnBrowseSource() {
+    const std::optional<ChosenFile> chosen = m_fileChooser->ChooseOpen(this);
+    if (!chosen) return;
+
+    // The path, the name and the length of the source change together, and only once the
+    // chosen file has been measured: a choice that fails leaves the previous source whole,
+    // so that the join script never rebuilds one file under another file's name.
+    File& source = m_files.m_fileSource;
+    try {
+        source.Open(chosen->path, OpenMode::ReadDenyWrite);
+    } catch (const FileException&) {
+        ShowMessage(tessaron::msg::kErrorOpeningInput + chosen->path, MessageKind::Error);
+        return;
+    }
+    std::uint64_t length = 0;
+    try {
+        length = source.GetLength64();
+    } catch (...) {
+        source.Abort();
+        throw;  // no message of ours: the dispatch reports it
+    }
+    if (length > std::numeric_limits<std::uint32_t>::max()) {
+        source.Abort();
+        ShowMessage(msg::kInputTooLarge + chosen->path + msg::kInputTooLargeReason,
+                    MessageKind::Error);
+        return;
+    }
+    source.Close();  // a failure of close leaves the command like any other file failure
+
+    m_settings.m_strSourcePath = chosen->path;
+    m_settings.m_strSourceName = chosen->name;
+    m_settings.m_dwFileSize = static_cast<std::uint32_t>(length);
+    // Written before any read: values typed since the last read give way to the settings.
+    WriteForm();
+    Recalculate(m_settings, *this);
+}
+
+void SplitterDialog::OnBrowseDest() {
+    const std::optional<ChosenFile> chosen = m_fileChooser->ChooseSave(this);
+    if (!chosen) return;
+    m_settings.m_strDestPath = chosen->path;
+    m_settings.m_strDestName = chosen->name;
+    WriteForm();  // nothing is opened, created or recalculated
+}
+
+void SplitterDialog::OnModeBySize() {
+    Recalculate(m_settings, *this);
+    ArrangeSizingEdits(BySize);
+}
+
+void SplitterDialog::OnModeByCount() {
+    Recalculate(m_settings, *this);
+    ArrangeSizingEdits(ByCount);
+}
+
+void SplitterDialog::OnModeByTime() {
+    Recalculate(m_settings, *this);
+    ArrangeSizingEdits(ByTime);
+}
+
+void SplitterDialog::ArrangeSizingEdits(SplitMode mode) {
+    // Only the field of the quantity the user sizes by may be edited; the transfer time
+    // comes with its rate.
+    m_editPartSize->setReadOnly(mode != BySize);
+    m_editPartCount->setReadOnly(mode != ByCount);
+    m_editMinutes->setReadOnly(mode != ByTime);
+    m_editKbps->setReadOnly(mode != ByTime);
+}
+
+void SplitterDialog::OnUnitChanged() {
+    ConvertPartSizeUnit(m_settings, *this);
+}
+
+void SplitterDialog::OnCalculate() {
+    // The same checks as a split, with their messages; the answer is not needed.
+    static_cast<void>(CheckBeforeSplit(m_settings, *this, *this));
+}
+
+void SplitterDialog::OnSplit() {
+    RunSplit(m_settings, *this, *this, m_files, *this);
+}
 
 }  // namespace tessaron::ui

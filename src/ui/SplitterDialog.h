@@ -66,8 +66,11 @@ protected:
     // Enter issues OK; the main dialog neither reads the form nor closes on it.
     void OnOK() override;
 
-    // The commands of the buttons. They are bound in the handler table now; what each
-    // does comes with the commands themselves.
+    // The commands of the buttons, bound in the handler table to their clicks. The browse
+    // commands fill the source (measured) or the destination from the file choosers and
+    // write the form without reading it; the mode commands recalculate and then leave
+    // only the new mode's fields editable; a unit button re-expresses the part size;
+    // Calculate runs the checks of a split; Split runs it.
     void OnBrowseSource();
     void OnBrowseDest();
     void OnModeBySize();
@@ -80,6 +83,8 @@ protected:
 private:
     QLineEdit* EditOf(FormField field) const;
     void AttachSizingEdits();
+    // Makes the sizing edits of `mode` editable and the others read-only.
+    void ArrangeSizingEdits(SplitMode mode);
 
     SplitSettings m_settings;
     SplitFiles m_files;
@@ -93,5 +98,12 @@ private:
     std::unique_ptr<FileChooser> m_fileChooser;
     std::deque<WaitCursor> m_waitCursors;
 };
+
+namespace msg {
+// A source whose length does not fit the 32-bit length field: text + path + reason.
+inline constexpr const char* kInputTooLarge = "Input file is too large: ";
+inline constexpr const char* kInputTooLargeReason =
+    "\nOnly files of less than 4294967296 bytes (4 GB) can be split.";
+}  // namespace msg
 
 }  // namespace tessaron::ui

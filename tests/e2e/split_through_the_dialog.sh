@@ -18,7 +18,7 @@ if [ $# -ne 2 ]; then
   echo "usage: $0 TESSARON SHOT_DIR" >&2
   exit 2
 fi
-app=$1
+app=$(realpath -- "$1")
 shot_dir=$2
 
 for tool in Xvfb xdotool import identify; do
@@ -65,6 +65,12 @@ fail() {
     import -display "$DISPLAY" -window root "$shot_dir/e2e-failure.png" 2>/dev/null &&
       echo "the screen at the failure: $shot_dir/e2e-failure.png" >&2
   fi
+  if [ -n "$xvfb_pid" ]; then
+    echo "visible windows:" >&2
+    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+      echo "  $id \"$(xdotool getwindowname "$id" 2>/dev/null)\"" >&2
+    done
+  fi
   for log in app xvfb; do
     if [ -s "$work/$log.log" ]; then
       echo "--- $log output:" >&2
@@ -88,16 +94,31 @@ wait_until() {
 
 app_running() { [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; }
 
-# The id of the one visible window whose title is exactly TITLE, waiting for it.
+# Prints the ids of the visible windows titled exactly TITLE; false when there is none.
+# xdotool dies of an X error when a window vanishes while it looks at it (a completion
+# popup closing, a dialog going away); the search is then made again.
+find_windows() {
+  local title=$1 ids
+  for _ in $(seq 20); do
+    if ids=$(xdotool search --onlyvisible --name "^${title}\$" 2>"$work/search.err"); then
+      echo "$ids"
+      return 0
+    fi
+    grep -q 'X Error' "$work/search.err" || return 1
+  done
+  fail "xdotool keeps failing: $(cat "$work/search.err")"
+}
+
+no_window_titled() { ! find_windows "$1" >/dev/null; }
+
+# The id of the one visible window titled exactly TITLE, waiting for it.
 window_titled() {
   local title=$1 ids
-  ids=$(timeout "$kWaitSeconds" xdotool search --sync --onlyvisible --name "^${title}\$" 2>/dev/null) ||
-    fail "no visible window titled \"$title\" appeared"
+  wait_until "a window titled \"$title\"" find_windows "$title" >/dev/null
+  ids=$(find_windows "$title")
   [ "$(wc -l <<<"$ids")" -eq 1 ] || fail "more than one window titled \"$title\": $ids"
   echo "$ids"
 }
-
-no_window_titled() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 
 # Gives WINDOW the keyboard focus. There is no window manager to do it.
 focus() { timeout "$kWaitSeconds" xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
@@ -147,6 +168,77 @@ read -r main_w main_h < <(xdotool getwindowgeometry --shell "$main" |
   awk -F= '$1=="WIDTH"{w=$2} $1=="HEIGHT"{h=$2} END{print w, h}')
 echo "main dialog: window $main, $main_w x $main_h"
 screenshot "$main" "$shot_dir/e2e-main-dialog.png"
+
+# Clicks the centre of the control at X, Y, W x H dialog units of the main dialog. The
+# window has no frame here, so its size is the dialog's client area of 268 x 202 units.
+click_control() {
+  local x=$1 y=$2 w=$3 h=$4
+  local px=$(((2 * x + w) * main_w / (2 * 268))) py=$(((2 * y + h) * main_h / (2 * 202)))
+  xdotool mousemove --window "$main" --sync "$px" "$py" click 1
+}
+
+# Types PATH into the file-name field of the file chooser titled TITLE and accepts it with
+# Return; the chooser must close.
+choose_in_file_chooser() {
+  local title=$1 path=$2 chooser
+  chooser=$(window_titled "$title")
+  focus "$chooser"
+  xdotool type --delay 15 "$path"
+  xdotool key Return
+  wait_until "the \"$title\" chooser to close" no_window_titled "$title"
+}
+
+# --- A source and a destination folder --------------------------------------------------
+# Every 8-byte record of the source is different, so a part out of place or a byte lost
+# shows in the comparison. 3,600,000 bytes in parts of 1 MB (1,000,000 bytes) gives four
+# parts, the last one of 600,000 bytes.
+source="$work/my source.bin"
+seq -f '%07.0f' 0 449999 >"$source"
+mkdir "$work/out"
+dest="$work/out/part"
+
+# --- Choose the source: the focus starts on its browse button ---------------------------
+step "source browse button (the first tab stop) opens the Open chooser"
+focus "$main"
+xdotool key space
+choose_in_file_chooser Open "$source"
+
+# --- Choose the destination: Tab moves from the source button to its button -------------
+step "Tab, then the destination browse button opens the Save As chooser"
+# The closed chooser leaves the X focus nowhere; give it back to the dialog, whose own focus
+# is still on the source button.
+focus "$main"
+xdotool key Tab space
+choose_in_file_chooser "Save As" "$dest"
+
+# --- Part size 1 (MB), then Split --------------------------------------------------------
+step "part size 1 MB, then Split"
+focus "$main"
+click_control 102 113 58 14  # the part-size edit
+xdotool key ctrl+a
+xdotool type 1
+click_control 155 181 50 14  # "Ра&зрезать"
+
+# The join script is written after the last part; once it is whole the run has ended.
+expected_script="$work/expected.bat"
+printf '%s\r\n' '@ECHO OFF' 'ECHO Tessaron by Brevimoor' 'ECHO Joining files...' \
+  'COPY "part.aa" "my source.bin"' \
+  'COPY /B "my source.bin"+"part.ab"+"part.ac"+"part.ad"' 'ECHO Done!' >"$expected_script"
+script_is_whole() { cmp -s "$dest.bat" "$expected_script"; }
+wait_until "the join script $dest.bat" script_is_whole
+
+step "checking the parts on disk"
+listing=$(cd "$work/out" && ls -1)
+expected_listing=$(printf '%s\n' part.aa part.ab part.ac part.ad part.bat)
+[ "$listing" = "$expected_listing" ] ||
+  fail "the destination folder holds $(tr '\n' ' ' <<<"$listing")instead of $(tr '\n' ' ' <<<"$expected_listing")"
+for part in aa ab ac; do
+  size=$(stat -c %s "$dest.$part")
+  [ "$size" -eq 1000000 ] || fail "part .$part has $size bytes, not 1000000"
+done
+cat "$dest.aa" "$dest.ab" "$dest.ac" "$dest.ad" | cmp - "$source" ||
+  fail "the parts joined in order differ from the source"
+echo "four parts and the join script, the parts joined equal to the source"
 
 # --- Close the dialog; the program ends --------------------------------------------------
 step "Esc closes the main dialog"

@@ -37,7 +37,10 @@ private:
 };
 
 Qt::WindowFlags FlagsOf(WindowStyles styles) {
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+    // An application window is a normal top-level window, so that the desktop gives it a
+    // taskbar entry of its own; other dialogs are dialog windows over their owner.
+    Qt::WindowFlags flags =
+        ((styles & window::kAppWindow) ? Qt::Window : Qt::Dialog) | Qt::CustomizeWindowHint;
     if (styles & window::kCaption) flags |= Qt::WindowTitleHint;
     if (styles & window::kSysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (styles & window::kMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;

@@ -5,6 +5,9 @@
 
 namespace tessaron::version {
 
+// One string a line: the build reads them from here for the desktop entry.
+// clang-format off
+
 inline constexpr int kMajor = 1;
 inline constexpr int kMinor = 1;
 inline constexpr int kPatch = 0;
@@ -18,8 +21,7 @@ inline constexpr const char* kOriginalFilename = "Tessaron.exe";
 inline constexpr const char* kProductName = "Tessaron для Windows 9x/NT";
 inline constexpr const char* kCompanyName = "The Tessaron developers";
 inline constexpr const char* kLegalCopyright = "Copyright the Tessaron developers";
-inline constexpr const char* kComments =
-    "Cuts a file into parts and writes a script that joins them";
+inline constexpr const char* kComments = "Cuts a file into parts, with a script that joins them";
 // English (Australia), Unicode code page.
 inline constexpr unsigned kLanguage = 0x0C09;
 inline constexpr unsigned kCodePage = 1200;
@@ -32,5 +34,7 @@ inline constexpr const char* kVersionText = "Version 1.1";
 
 // The name under which the desktop knows the program (its desktop entry and executable).
 inline constexpr const char* kDesktopName = "tessaron";
+
+// clang-format on
 
 }  // namespace tessaron::version

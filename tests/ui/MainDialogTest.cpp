@@ -91,6 +91,8 @@ TEST(MainDialog, opens_with_the_defaults_and_the_focus_on_the_source_button) {
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(d.parentWidget(), nullptr);
+    EXPECT_EQ(d.windowType(), Qt::Window);
+    EXPECT_EQ(d.minimumSize(), d.maximumSize());  // a fixed dialog frame
 
     // No push button is a default button.
     for (QPushButton* b : d.findChildren<QPushButton*>()) {

@@ -1,5 +1,7 @@
 #include "ui/Resources.h"
 
+#include "ui/VersionInfo.h"
+
 namespace tessaron::ui {
 
 QIcon LoadIconResource(int id) {
@@ -9,6 +11,19 @@ QIcon LoadIconResource(int id) {
         icon.addFile(QStringLiteral(":/tessaron/icon128-32.png"), QSize(32, 32));
     }
     return icon;
+}
+
+QString LoadString(int id) {
+    switch (id) {
+        case IDS_ABOUTBOX:
+            return QString::fromUtf8(version::kAboutMenuText);
+        case IDS_VERSION:
+            return QString::fromUtf8(version::kVersionText);
+        case IDS_APP_TITLE:
+            return QString::fromUtf8(version::kAppTitle);
+        default:
+            return QString();
+    }
 }
 
 }  // namespace tessaron::ui

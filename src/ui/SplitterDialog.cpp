@@ -10,10 +10,13 @@
 #include "plan/Plan.h"
 #include "platform/FileException.h"
 
+#include "ui/AboutDialog.h"
+#include "ui/AboutTemplate.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageNumbers.h"
 #include "ui/Resources.h"
 #include "ui/SplitterTemplate.h"
+#include "ui/WindowMenu.h"
 
 namespace tessaron::ui {
 
@@ -56,8 +59,14 @@ SplitterDialog::~SplitterDialog() = default;
 
 bool SplitterDialog::OnInitDialog() {
     TemplateDialog::OnInitDialog();  // the first WriteForm
-    // The title bar menu belongs to the desktop here; the About entry comes with the
-    // dialog's own window menu.
+    // The title bar's menu belongs to the desktop here: the About entry goes to the
+    // dialog's own window menu, after its standard commands.
+    auto* sysMenu = new WindowMenu(*this);
+    const QString aboutMenu = LoadString(IDS_ABOUTBOX);
+    if (!aboutMenu.isEmpty()) {
+        sysMenu->AppendSeparator();
+        sysMenu->AppendEntry(IDM_ABOUTBOX, aboutMenu);
+    }
     setWindowIcon(m_hIcon);  // one icon for the large and the small image
     WriteForm();
     return true;  // the first tab stop, the source browse button, takes the focus
@@ -88,7 +97,12 @@ void SplitterDialog::WriteForm() {
 void SplitterDialog::OnOK() {}
 
 void SplitterDialog::OnSysCommand(unsigned nID, std::intptr_t lParam) {
-    TemplateDialog::OnSysCommand(nID, lParam);
+    if ((nID & 0xFFF0u) == IDM_ABOUTBOX) {
+        AboutDialog dlgAbout;
+        dlgAbout.DoModal();  // the result is not used
+    } else {
+        TemplateDialog::OnSysCommand(nID, lParam);
+    }
 }
 
 MessageAnswer SplitterDialog::ShowMessage(const std::string& text, MessageKind kind) {

@@ -42,6 +42,8 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 
+    // A command of the window menu: the About command (16 to 31) opens the About box,
+    // every other goes to the default handling.
     void OnSysCommand(unsigned nID, std::intptr_t lParam) override;
 
     SplitSettings& Settings() { return m_settings; }

@@ -3,7 +3,8 @@
 # of its own: start the program, choose the source and the destination by typing their
 # paths into the real file choosers, press Split, check the parts and the join script on
 # disk, open the About box from the dialog's window menu, and close the dialog with Esc.
-# Screenshots of the main dialog and the About box are kept in SHOT_DIR.
+# Screenshots of the main dialog after the split and of the About box are kept in SHOT_DIR,
+# and one of the whole screen when a step fails.
 #
 # Usage: split_through_the_dialog.sh TESSARON SHOT_DIR
 # Exit status: 0 passed, 1 failed, 77 skipped (no X server or no xdotool here).
@@ -29,6 +30,7 @@ for tool in Xvfb xdotool import identify; do
 done
 [ -x "$app" ] || { echo "FAIL: $app is not an executable" >&2; exit 1; }
 mkdir -p "$shot_dir"
+rm -f "$shot_dir/e2e-failure.png"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaron-e2e.XXXXXX")
 xvfb_pid=""
@@ -167,14 +169,30 @@ main=$(window_titled Tessaron)
 read -r main_w main_h < <(xdotool getwindowgeometry --shell "$main" |
   awk -F= '$1=="WIDTH"{w=$2} $1=="HEIGHT"{h=$2} END{print w, h}')
 echo "main dialog: window $main, $main_w x $main_h"
-screenshot "$main" "$shot_dir/e2e-main-dialog.png"
 
-# Clicks the centre of the control at X, Y, W x H dialog units of the main dialog. The
-# window has no frame here, so its size is the dialog's client area of 268 x 202 units.
-click_control() {
-  local x=$1 y=$2 w=$3 h=$4
-  local px=$(((2 * x + w) * main_w / (2 * 268))) py=$(((2 * y + h) * main_h / (2 * 202)))
-  xdotool mousemove --window "$main" --sync "$px" "$py" click 1
+# Clicks BUTTON (1 left, 3 right) at X, Y dialog units of the main dialog. The window has
+# no frame here, so its size is the dialog's client area of 268 x 202 units.
+click_at_units() {
+  local x=$1 y=$2 button=$3
+  xdotool mousemove --window "$main" --sync $((x * main_w / 268)) $((y * main_h / 202)) \
+    click "$button"
+}
+
+# Clicks the centre of the control at X, Y, W x H dialog units.
+click_control() { click_at_units $(($1 + $3 / 2)) $(($2 + $4 / 2)) 1; }
+
+# True when the program shows a window besides the main dialog (a popup menu, say).
+# Searched by process, since a popup has no title of its own.
+other_window_shown() {
+  local ids
+  for _ in $(seq 20); do
+    if ids=$(xdotool search --onlyvisible --pid "$app_pid" 2>"$work/search.err"); then
+      grep -qvx "$main" <<<"$ids"
+      return
+    fi
+    grep -q 'X Error' "$work/search.err" || return 1
+  done
+  return 1
 }
 
 # Types PATH into the file-name field of the file chooser titled TITLE and accepts it with
@@ -239,6 +257,20 @@ done
 cat "$dest.aa" "$dest.ab" "$dest.ac" "$dest.ad" | cmp - "$source" ||
   fail "the parts joined in order differ from the source"
 echo "four parts and the join script, the parts joined equal to the source"
+# The form now shows both paths, the source's length and the plan of four parts.
+screenshot "$main" "$shot_dir/e2e-main-dialog.png"
+
+# --- The About box from the dialog's window menu --------------------------------------
+step "right click on the dialog's free area opens the window menu; A chooses About"
+focus "$main"
+click_at_units 40 188 3  # left of "Вы&числить", outside every control
+wait_until "the window menu" other_window_shown
+xdotool key a  # "&About Tessaron..."
+about=$(window_titled "About Tessaron")
+screenshot "$about" "$shot_dir/e2e-about-box.png"
+focus "$about"
+xdotool key Escape
+wait_until "the About box to close" no_window_titled "About Tessaron"
 
 # --- Close the dialog; the program ends --------------------------------------------------
 step "Esc closes the main dialog"

@@ -64,14 +64,18 @@ step() { echo "-- $*"; }
 fail() {
   echo "FAIL: $*" >&2
   if [ -n "$xvfb_pid" ]; then
-    import -display "$DISPLAY" -window root "$shot_dir/e2e-failure.png" 2>/dev/null &&
+    timeout "$kWaitSeconds" import -display "$DISPLAY" -window root "$shot_dir/e2e-failure.png" 2>/dev/null &&
       echo "the screen at the failure: $shot_dir/e2e-failure.png" >&2
   fi
   if [ -n "$xvfb_pid" ]; then
     echo "visible windows:" >&2
-    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-      echo "  $id \"$(xdotool getwindowname "$id" 2>/dev/null)\"" >&2
+    for id in $(timeout 5 xdotool search --onlyvisible --name '' 2>/dev/null); do
+      echo "  $id \"$(timeout 5 xdotool getwindowname "$id" 2>/dev/null)\"" >&2
     done
+  fi
+  if app_running && command -v gdb >/dev/null; then
+    echo "--- the program's threads:" >&2
+    timeout 60 gdb -p "$app_pid" -batch -ex 'thread apply all bt' 2>&1 | grep -E '^(Thread|#)' >&2 || true
   fi
   for log in app xvfb; do
     if [ -s "$work/$log.log" ]; then
@@ -102,7 +106,7 @@ app_running() { [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; }
 find_windows() {
   local title=$1 ids
   for _ in $(seq 20); do
-    if ids=$(xdotool search --onlyvisible --name "^${title}\$" 2>"$work/search.err"); then
+    if ids=$(timeout "$kWaitSeconds" xdotool search --onlyvisible --name "^${title}\$" 2>"$work/search.err"); then
       echo "$ids"
       return 0
     fi
@@ -122,14 +126,17 @@ window_titled() {
   echo "$ids"
 }
 
+# Runs one xdotool command, bounded in time.
+x11() { timeout "$kWaitSeconds" xdotool "$@" || fail "xdotool $* failed"; }
+
 # Gives WINDOW the keyboard focus. There is no window manager to do it.
-focus() { timeout "$kWaitSeconds" xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
+focus() { x11 windowfocus --sync "$1"; }
 
 # Saves WINDOW as a PNG at PATH once it has been painted (more than a couple of colours).
 screenshot() {
   local window=$1 path=$2
   painted() {
-    import -window "$window" "$path" 2>/dev/null &&
+    timeout "$kWaitSeconds" import -window "$window" "$path" 2>/dev/null &&
       [ "$(identify -format '%k' "$path" 2>/dev/null || echo 0)" -gt 8 ]
   }
   wait_until "window $window to be painted" painted
@@ -139,7 +146,7 @@ screenshot() {
 # --- An X server and a home of our own ----------------------------------------------
 step "starting Xvfb"
 # -displayfd lets the server pick a free display number and report it when it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 deadline=$((SECONDS + kWaitSeconds))
 until [ -s "$work/display" ] && grep -q '^[0-9]' "$work/display"; do
@@ -166,7 +173,7 @@ step "starting $app"
 app_pid=$!
 
 main=$(window_titled Tessaron)
-read -r main_w main_h < <(xdotool getwindowgeometry --shell "$main" |
+read -r main_w main_h < <(timeout "$kWaitSeconds" xdotool getwindowgeometry --shell "$main" |
   awk -F= '$1=="WIDTH"{w=$2} $1=="HEIGHT"{h=$2} END{print w, h}')
 echo "main dialog: window $main, $main_w x $main_h"
 
@@ -174,8 +181,9 @@ echo "main dialog: window $main, $main_w x $main_h"
 # no frame here, so its size is the dialog's client area of 268 x 202 units.
 click_at_units() {
   local x=$1 y=$2 button=$3
-  xdotool mousemove --window "$main" --sync $((x * main_w / 268)) $((y * main_h / 202)) \
-    click "$button"
+  # No --sync: it waits for the pointer to move, forever when it is already there. The
+  # server takes the move and the click in order.
+  x11 mousemove --window "$main" $((x * main_w / 268)) $((y * main_h / 202)) click "$button"
 }
 
 # Clicks the centre of the control at X, Y, W x H dialog units.
@@ -186,7 +194,7 @@ click_control() { click_at_units $(($1 + $3 / 2)) $(($2 + $4 / 2)) 1; }
 other_window_shown() {
   local ids
   for _ in $(seq 20); do
-    if ids=$(xdotool search --onlyvisible --pid "$app_pid" 2>"$work/search.err"); then
+    if ids=$(timeout "$kWaitSeconds" xdotool search --onlyvisible --pid "$app_pid" 2>"$work/search.err"); then
       grep -qvx "$main" <<<"$ids"
       return
     fi
@@ -201,8 +209,8 @@ choose_in_file_chooser() {
   local title=$1 path=$2 chooser
   chooser=$(window_titled "$title")
   focus "$chooser"
-  xdotool type --delay 15 "$path"
-  xdotool key Return
+  x11 type --delay 15 "$path"
+  x11 key Return
   wait_until "the \"$title\" chooser to close" no_window_titled "$title"
 }
 
@@ -218,23 +226,23 @@ dest="$work/out/part"
 # --- Choose the source: the focus starts on its browse button ---------------------------
 step "source browse button (the first tab stop) opens the Open chooser"
 focus "$main"
-xdotool key space
+x11 key space
 choose_in_file_chooser Open "$source"
 
-# --- Choose the destination: Tab moves from the source button to its button -------------
-step "Tab, then the destination browse button opens the Save As chooser"
-# The closed chooser leaves the X focus nowhere; give it back to the dialog, whose own focus
-# is still on the source button.
-focus "$main"
-xdotool key Tab space
+# --- Choose the destination with its browse button -------------------------------------
+step "the destination browse button opens the Save As chooser"
+# A click, not Tab and space: without a window manager, keys sent right after a chooser
+# closes are sometimes lost by the toolkit (the X focus falls back to the root window
+# when the chooser goes, and the dialog has to be given it again).
+click_control 211 30 50 14  # "П&уть"
 choose_in_file_chooser "Save As" "$dest"
 
 # --- Part size 1 (MB), then Split --------------------------------------------------------
 step "part size 1 MB, then Split"
 focus "$main"
 click_control 102 113 58 14  # the part-size edit
-xdotool key ctrl+a
-xdotool type 1
+x11 key ctrl+a
+x11 type 1
 click_control 155 181 50 14  # "Ра&зрезать"
 
 # The join script is written after the last part; once it is whole the run has ended.
@@ -265,17 +273,17 @@ step "right click on the dialog's free area opens the window menu; A chooses Abo
 focus "$main"
 click_at_units 40 188 3  # left of "Вы&числить", outside every control
 wait_until "the window menu" other_window_shown
-xdotool key a  # "&About Tessaron..."
+x11 key a  # "&About Tessaron..."
 about=$(window_titled "About Tessaron")
 screenshot "$about" "$shot_dir/e2e-about-box.png"
 focus "$about"
-xdotool key Escape
+x11 key Escape
 wait_until "the About box to close" no_window_titled "About Tessaron"
 
 # --- Close the dialog; the program ends --------------------------------------------------
 step "Esc closes the main dialog"
 focus "$main"
-xdotool key Escape
+x11 key Escape
 deadline=$((SECONDS + kWaitSeconds))
 while app_running; do
   [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end after Esc"

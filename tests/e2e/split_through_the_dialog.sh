@@ -203,6 +203,26 @@ other_window_shown() {
   return 1
 }
 
+# Clicks the control at X, Y, W x H dialog units until a window titled TITLE shows, at
+# most three times. Without a window manager the toolkit sometimes drops input that comes
+# right after a file chooser closed (the X focus falls back to the root window when the
+# chooser goes); a second click is harmless, since a modal window blocks the dialog.
+click_until_window() {
+  local title=$1
+  shift
+  for _ in 1 2 3; do
+    click_control "$@"
+    local deadline=$((SECONDS + 5))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+      find_windows "$title" >/dev/null && return 0
+      app_running || fail "the program ended while waiting for \"$title\""
+      sleep 0.1
+    done
+    echo "no \"$title\" yet: clicking again"
+  done
+  fail "no window titled \"$title\" after three clicks"
+}
+
 # Types PATH into the file-name field of the file chooser titled TITLE and accepts it with
 # Return; the chooser must close.
 choose_in_file_chooser() {
@@ -231,10 +251,7 @@ choose_in_file_chooser Open "$source"
 
 # --- Choose the destination with its browse button -------------------------------------
 step "the destination browse button opens the Save As chooser"
-# A click, not Tab and space: without a window manager, keys sent right after a chooser
-# closes are sometimes lost by the toolkit (the X focus falls back to the root window
-# when the chooser goes, and the dialog has to be given it again).
-click_control 211 30 50 14  # "П&уть"
+click_until_window "Save As" 211 30 50 14  # "П&уть"
 choose_in_file_chooser "Save As" "$dest"
 
 # --- Part size 1 (MB), then Split --------------------------------------------------------

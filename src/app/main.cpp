@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(tessaron::version::kDesktopName));
     QApplication::setApplicationVersion(QString::fromUtf8(tessaron::version::kVersion));
-    QGuiApplication::setDesktopFileName(QString::fromUtf8(tessaron::version::kDesktopName));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(tessaron::version::kAppId));
 
     theApp.StartUp(QApplication::applicationFilePath().toStdString());
     theApp.InitInstance();

@@ -57,23 +57,20 @@ File::~File() {
 
 void File::Open(const std::string& path, OpenMode mode, std::optional<FileId> mustNotBe) {
     Abort();
+    // A named pipe would hold the open until its other end appears, perhaps forever, and
+    // has no length to cut: it is refused as a file of the wrong kind before it is opened.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode))
+        throw FileException(FileCause::InvalidFile, ENXIO, path);
     // A part is never opened with O_TRUNC: it is emptied only once it is known not to be
     // the file that must survive (the source, perhaps under another name).
-    // O_NONBLOCK keeps the open of a named pipe from waiting for its other end forever: a
-    // pipe without a writer opens and has no length, one without a reader fails with ENXIO.
-    // It is cleared again below, so reads and writes block as usual.
-    const int flags =
-        O_CLOEXEC | O_NONBLOCK | (mode == OpenMode::ReadDenyWrite ? O_RDONLY : O_WRONLY | O_CREAT);
+    const int flags = O_CLOEXEC | (mode == OpenMode::ReadDenyWrite ? O_RDONLY : O_WRONLY | O_CREAT);
     int raw;
     do {
         raw = ::open(path.c_str(), flags, 0666);
     } while (raw < 0 && errno == EINTR);
     if (raw < 0) ThrowErrno(errno, path);
     PendingDescriptor fd(raw);
-
-    const int status = ::fcntl(fd.get(), F_GETFL);
-    if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0)
-        ThrowErrno(errno, path);
 
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) ThrowErrno(errno, path);

@@ -6,6 +6,7 @@
 
 #include "plan/Plan.h"
 #include "platform/FileException.h"
+#include "platform/Memory.h"
 #include "split/JoinScript.h"
 #include "split/PartSuffix.h"
 
@@ -74,6 +75,7 @@ void RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages, Split
         return;
     }
     const auto buffer = std::make_unique_for_overwrite<char[]>(partBytes);
+    AdviseLargeBuffer(buffer.get(), partBytes);
 
     CloseFilesScope closeFiles(files);
     try {

@@ -9,7 +9,6 @@
 
 #include "plan/Plan.h"
 #include "platform/FileException.h"
-
 #include "ui/AboutDialog.h"
 #include "ui/AboutTemplate.h"
 #include "ui/MessageBox.h"
@@ -100,6 +99,8 @@ void SplitterDialog::OnSysCommand(unsigned nID, std::intptr_t lParam) {
     if ((nID & 0xFFF0u) == IDM_ABOUTBOX) {
         AboutDialog dlgAbout;
         dlgAbout.DoModal();  // the result is not used
+        // The owner takes the keyboard back, and with it the control that had the focus.
+        activateWindow();
     } else {
         TemplateDialog::OnSysCommand(nID, lParam);
     }

@@ -34,6 +34,11 @@ inline constexpr const char* kVersionText = "Version 1.1";
 
 // The name under which the desktop knows the program (its desktop entry and executable).
 inline constexpr const char* kDesktopName = "tessaron";
+// The application's identifier on the desktop, in reverse domain-name form: the name of
+// its desktop entry, its icon and its AppStream metadata.
+inline constexpr const char* kAppId = "example.tessaron.Tessaron";
+// The day the release of kVersion was made, as its AppStream metadata states it.
+inline constexpr const char* kReleaseDate = "2026-12-22";
 
 // clang-format on
 

@@ -77,10 +77,10 @@ bool WindowMenu::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::KeyPress && IsContextMenuKey(*static_cast<QKeyEvent*>(event))) {
-        // The key reaches the dialog when the focused control ignored it. Some platforms
-        // turn the Menu key into a context menu request themselves, and that request has
-        // opened a menu already by the time the key arrives.
-        if (QApplication::activePopupWidget()) return true;
+        // The key reaches the dialog when the focused control ignored it: it asks that
+        // control for its context menu, and the request comes up to the dialog when the
+        // control has none. (Where the platform itself turns the Menu key into a request,
+        // the menu opens first and takes the key.)
         QWidget* target = m_dialog.focusWidget();
         if (!target) target = &m_dialog;
         const QPoint local =

@@ -131,6 +131,8 @@ TEST(FormExchangeWidgets, a_read_stops_at_the_rate_before_the_later_fields) {
     Type(d, ui::IDC_KBPS, "0");
     Type(d, ui::IDC_MINUTES, "7");
     Type(d, ui::IDC_PART_SIZE, "abc");
+    // The mode click has recalculated the time; the typed 7 must not replace it.
+    const double minutesBefore = d.Settings().m_dMinutes;
     std::vector<BoxSeen> boxes;
     BoxAnswerer answerer(boxes);
     EXPECT_FALSE(d.ReadForm());
@@ -140,7 +142,8 @@ TEST(FormExchangeWidgets, a_read_stops_at_the_rate_before_the_later_fields) {
     EXPECT_EQ(s.m_strSourcePath, "/data/в пути/файл.bin");
     EXPECT_EQ(s.m_nMode, ByTime);
     EXPECT_EQ(s.m_dKbps, 0);
-    EXPECT_EQ(s.m_dMinutes, 0);
+    EXPECT_NE(minutesBefore, 7);
+    EXPECT_EQ(s.m_dMinutes, minutesBefore);
     EXPECT_EQ(s.m_dPartSize, 1.44);
     auto* kbps = d.GetDlgItem<QLineEdit>(ui::IDC_KBPS);
     EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == kbps; }));

@@ -1,0 +1,182 @@
+#include "cli/CommandLine.h"
+
+#include <string_view>
+
+namespace tessaron::cli {
+
+namespace {
+
+// Options that take a value, and where their value goes.
+struct ValueOption {
+    std::string_view name;
+    std::optional<std::string> Request::*field;
+};
+
+constexpr ValueOption kValueOptions[] = {
+    {"--size", &Request::sizeText},          {"--count", &Request::countText},
+    {"--minutes", &Request::minutesText},    {"--kbps", &Request::kbpsText},
+    {"--file-size", &Request::fileSizeText},
+};
+
+std::optional<SizeUnit> ParseUnit(std::string_view text) {
+    if (text == "bytes") return Bytes;
+    if (text == "kb") return Kilobytes;
+    if (text == "mb") return Megabytes;
+    return std::nullopt;
+}
+
+ParseResult Fail(std::string error) {
+    return ParseResult{std::nullopt, std::move(error)};
+}
+
+// Checks what the options of one command may be combined with, once all are known.
+std::string CheckCombination(const Request& r, std::size_t positionals) {
+    const int sizing =
+        int(r.sizeText.has_value()) + int(r.countText.has_value()) + int(r.minutesText.has_value());
+    if (sizing > 1) return "give at most one of --size, --count and --minutes";
+    if (r.unit && sizing == 0) return "--unit needs --size, --count or --minutes";
+    if (r.command == Command::Plan) {
+        if (r.yes) return "--yes belongs to split";
+        if (positionals > 1) return "plan takes one SOURCE";
+        if (positionals == 1 && r.fileSizeText)
+            return "give either SOURCE or --file-size, not both";
+        if (positionals == 0 && !r.fileSizeText) return "plan needs SOURCE or --file-size";
+        if (positionals == 1 && r.source.empty()) return "SOURCE is empty";
+    } else {
+        if (r.json) return "--json belongs to plan";
+        if (r.fileSizeText) return "--file-size belongs to plan";
+        if (positionals != 2) return "split needs SOURCE and DEST";
+        if (r.source.empty()) return "SOURCE is empty";
+        if (r.dest.empty()) return "DEST is empty";
+    }
+    return {};
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    if (args.empty()) return Fail("no command given");
+    Request r;
+    const std::string& first = args[0];
+    if (first == "--help" || first == "-h") {
+        r.command = Command::Help;
+        return ParseResult{r, {}};
+    }
+    if (first == "--version") {
+        r.command = Command::Version;
+        return ParseResult{r, {}};
+    }
+    if (first == "plan") {
+        r.command = Command::Plan;
+    } else if (first == "split") {
+        r.command = Command::Split;
+    } else {
+        return Fail("unknown command '" + first + "'");
+    }
+
+    std::vector<std::string> positionals;
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-' || arg[1] != '-') {
+            // A lone "-" or a text such as "-5" is a positional argument.
+            positionals.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "--version") {
+            r.command = arg == "--help" ? Command::Help : Command::Version;
+            return ParseResult{r, {}};
+        }
+        // "--name=value" and "--name value" are the same option.
+        const std::size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        std::optional<std::string> inlineValue;
+        if (eq != std::string::npos) inlineValue = arg.substr(eq + 1);
+
+        if (name == "--json" || name == "--yes") {
+            if (inlineValue) return Fail("option '" + name + "' takes no value");
+            bool& flag = name == "--json" ? r.json : r.yes;
+            if (flag) return Fail("option '" + name + "' given more than once");
+            flag = true;
+            continue;
+        }
+        const ValueOption* option = nullptr;
+        for (const ValueOption& o : kValueOptions) {
+            if (o.name == name) option = &o;
+        }
+        if (option == nullptr && name != "--unit") return Fail("unknown option '" + name + "'");
+        // The value is the next argument whatever it looks like, so "--size -1" passes a
+        // negative size on to the read rules.
+        std::string value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return Fail("option '" + name + "' needs a value");
+        }
+        if (name == "--unit") {
+            if (r.unit) return Fail("option '--unit' given more than once");
+            r.unit = ParseUnit(value);
+            if (!r.unit) return Fail("--unit must be bytes, kb or mb, not '" + value + "'");
+            continue;
+        }
+        std::optional<std::string>& field = r.*(option->field);
+        if (field) return Fail("option '" + name + "' given more than once");
+        field = value;
+    }
+
+    if (!positionals.empty()) r.source = positionals[0];
+    if (positionals.size() > 1) r.dest = positionals[1];
+    if (std::string error = CheckCombination(r, positionals.size()); !error.empty()) {
+        return Fail(error);
+    }
+    r.mode = r.countText ? ByCount : r.minutesText ? ByTime : BySize;
+    return ParseResult{r, {}};
+}
+
+std::string HelpText() {
+    return R"(Usage:
+  tessaron-cli plan  (SOURCE | --file-size N) [SIZING] [--json]
+  tessaron-cli split SOURCE DEST [SIZING] [--yes]
+  tessaron-cli --help
+  tessaron-cli --version
+
+Cuts one file into parts of one size, DEST.aa, DEST.ab, ... (at most 676, the last
+DEST.zz), and writes beside them the DOS batch script DEST.bat that joins them again.
+
+Commands:
+  plan    print the plan for SOURCE, or for a file of N bytes
+  split   cut SOURCE into parts named DEST + .aa, .ab, ..., then write DEST.bat
+
+SIZING, at most one of the three (none: 1.44 in MB):
+  --size VALUE     size of each part, in the unit of --unit
+  --count N        number of parts
+  --minutes M      transfer time of one part at the rate of --kbps
+The two others are derived from the one given. With any of them:
+  --unit U         bytes, kb (1024 bytes) or mb (1,000,000 bytes); default mb
+  --kbps R         transfer rate, 1 to 1000000; one unit is 1000 bytes a second;
+                   default 28.8
+
+Options:
+  --file-size N    plan: plan for a file of N bytes instead of SOURCE
+  --json           plan: print the plan as one JSON object
+  --yes            split: answer Yes to the question asked above 50 parts
+                   (without it the question is asked on the terminal, and answered
+                   No when standard input is not a terminal)
+  --help           print this help
+  --version        print the version
+
+Every value is read as the dialog reads its fields. Options may also be written as
+--name=VALUE; "--" ends the options.
+
+Exit status: 0 done; 1 refused by the checks, by the answer No, or the source changed
+length; 2 invalid input or usage; 3 a file failure.
+)";
+}
+
+}  // namespace tessaron::cli

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plan/SplitSettings.h"
+
+namespace tessaron::cli {
+
+// Exit statuses of tessaron-cli.
+enum ExitStatus : int {
+    kExitDone = 0,         // split done, or plan, help or version printed
+    kExitRefused = 1,      // refused by the checks, by the answer No, or the source changed
+    kExitInvalid = 2,      // invalid option value, invalid arguments or an unusable path
+    kExitFileFailure = 3,  // a file failure, or any other failure that ended the run
+};
+
+enum class Command { Help, Version, Plan, Split };
+
+// One command line, parsed but not yet validated against the read rules: option values
+// are kept as the text the user typed, so that the form reads them with its own rules.
+struct Request {
+    Command command = Command::Help;
+    SplitMode mode = BySize;  // the mode of the sizing option given (BySize when none)
+    std::optional<std::string> sizeText;
+    std::optional<SizeUnit> unit;
+    std::optional<std::string> countText;
+    std::optional<std::string> minutesText;
+    std::optional<std::string> kbpsText;
+    std::optional<std::string> fileSizeText;
+    std::string source;  // plan: empty when --file-size is given
+    std::string dest;
+    bool json = false;
+    bool yes = false;
+};
+
+// The outcome of parsing: a request, or the text of a usage error.
+struct ParseResult {
+    std::optional<Request> request;
+    std::string error;
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string HelpText();
+
+}  // namespace tessaron::cli

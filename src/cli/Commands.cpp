@@ -1,0 +1,279 @@
+#include "cli/Commands.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <new>
+#include <ostream>
+#include <string_view>
+#include <system_error>
+
+#include "form/TextForms.h"
+#include "plan/Plan.h"
+#include "platform/File.h"
+#include "platform/FileException.h"
+#include "split/JoinScript.h"
+#include "split/SplitRun.h"
+
+#ifndef TESSARON_VERSION
+#define TESSARON_VERSION "unknown"
+#endif
+
+namespace tessaron::cli {
+
+namespace {
+
+// Recalculate plans only for a chosen source. A plan for a given file size has no file,
+// so the source path holds this placeholder, which nothing opens or shows.
+constexpr const char* kNoSourcePlaceholder = "(file size given on the command line)";
+
+void PrintUsageError(std::ostream& err, const std::string& error) {
+    err << "tessaron-cli: " << error << "\nTry 'tessaron-cli --help'." << std::endl;
+}
+
+// Standard output that cannot be written is a failure, not a silent success.
+int Flushed(std::ostream& out, std::ostream& err, int status) {
+    out.flush();
+    if (!out) {
+        err << "tessaron-cli: cannot write to standard output" << std::endl;
+        return kExitFileFailure;
+    }
+    return status;
+}
+
+const char* UnitText(SizeUnit unit) {
+    switch (unit) {
+        case Bytes:
+            return "Bytes";
+        case Kilobytes:
+            return "KB";
+        default:
+            return "MB";
+    }
+}
+
+const char* UnitJson(SizeUnit unit) {
+    switch (unit) {
+        case Bytes:
+            return "bytes";
+        case Kilobytes:
+            return "kb";
+        default:
+            return "mb";
+    }
+}
+
+// The shortest text that reads back as the same double, so that no digit of the
+// arithmetic is hidden; JSON has no text for infinity or NaN.
+std::string JsonReal(double value) {
+    if (!std::isfinite(value)) return "null";
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+std::string NameComponent(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// Measures the source as the dialog's source browse does: open it for reading while
+// denying writers, take its length, close it. Returns the exit status of a failure, or
+// kExitDone with `length` set.
+int MeasureSource(const std::string& path, std::uint32_t& length, std::ostream& err) {
+    if (IsFolder(path)) {
+        err << "tessaron-cli: SOURCE is a folder, not a file: " << path << std::endl;
+        return kExitInvalid;
+    }
+    // The length of a pipe or a device is not the length of what it delivers, and opening
+    // a pipe without a writer would wait for one.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        err << "tessaron-cli: SOURCE is not a regular file: " << path << std::endl;
+        return kExitInvalid;
+    }
+    File source;
+    try {
+        source.Open(path, OpenMode::ReadDenyWrite);
+    } catch (const FileException&) {
+        err << msg::kErrorOpeningInput << path << std::endl;
+        return kExitFileFailure;
+    }
+    const std::uint64_t full = source.GetLength64();
+    source.Close();
+    // File sizes are 32-bit throughout the plan and the run.
+    if (full > std::numeric_limits<std::uint32_t>::max()) {
+        err << "tessaron-cli: SOURCE is 4 GiB or larger (" << full
+            << " bytes); at most 4294967295 bytes can be split: " << path << std::endl;
+        return kExitInvalid;
+    }
+    length = static_cast<std::uint32_t>(full);
+    return kExitDone;
+}
+
+// Reads the filled form once before anything is computed, so that an invalid value stops
+// the command with the dialog's message instead of being replaced by the old value.
+bool ReadAndRemember(const Request& request, TerminalForm& form) {
+    if (!form.ReadForm()) return false;
+    // The recalculation derives from the quantity the user gave, as if that field had
+    // just been edited in its mode.
+    s_nLastMode = request.mode;
+    s_nLastUnit = request.unit.value_or(Megabytes);
+    return true;
+}
+
+int RunPlan(const Request& request, Terminal& t) {
+    SplitSettings s;
+    if (request.fileSizeText) {
+        s.m_strSourcePath = kNoSourcePlaceholder;
+    } else {
+        s.m_strSourcePath = request.source;
+        s.m_strSourceName = NameComponent(request.source);
+        if (int status = MeasureSource(request.source, s.m_dwFileSize, t.err)) return status;
+    }
+    TerminalForm form(s, t.err);
+    FillForm(request, s, form);
+    if (!ReadAndRemember(request, form)) return kExitInvalid;
+    Recalculate(s, form);
+    t.out << (request.json ? PlanJson(s) : PlanText(s));
+    return Flushed(t.out, t.err, kExitDone);
+}
+
+// The run has no cursor to show on a terminal.
+class NoWaitCursor : public WaitCursorHost {
+public:
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+};
+
+int RunSplitCommand(const Request& request, Terminal& t) {
+    // A destination names the base of the part files: a folder cannot be one.
+    if (request.dest.back() == '/' || IsFolder(request.dest)) {
+        t.err << "tessaron-cli: DEST must name a file, not a folder: " << request.dest << std::endl;
+        return kExitInvalid;
+    }
+    SplitSettings s;
+    s.m_strSourcePath = request.source;
+    s.m_strSourceName = NameComponent(request.source);
+    s.m_strDestPath = request.dest;
+    s.m_strDestName = NameComponent(request.dest);
+    if (int status = MeasureSource(request.source, s.m_dwFileSize, t.err)) return status;
+
+    TerminalForm form(s, t.err);
+    FillForm(request, s, form);
+    if (!ReadAndRemember(request, form)) return kExitInvalid;
+    const QuestionPolicy policy = request.yes         ? QuestionPolicy::AnswerYes
+                                  : t.inputIsTerminal ? QuestionPolicy::AskTerminal
+                                                      : QuestionPolicy::AnswerNo;
+    TerminalMessages messages(t.in, t.err, policy);
+    return Flushed(t.out, t.err, SplitAndReport(s, form, messages, t.out, t.err));
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// What the messages of a run say about how it ended. The run stops at its first refusal
+// or failure, so the last message decides; a question answered Yes lets the run go on.
+int OutcomeOf(const std::vector<TerminalMessages::Shown>& shown, const SplitSettings& s) {
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        if (it->kind == MessageKind::WarningYesNo) {
+            if (it->answer == MessageAnswer::Yes) continue;
+            return kExitRefused;
+        }
+        if (StartsWith(it->text, msg::kErrorOpeningInput) ||
+            StartsWith(it->text, msg::kErrorCreatingFile)) {
+            return kExitFileFailure;
+        }
+        // A name that the join script cannot quote is a problem of the paths given.
+        if (const auto unsafe = CheckScriptNames(s); unsafe && *unsafe == it->text) {
+            return kExitInvalid;
+        }
+        // The checks' refusals and the changed length.
+        return kExitRefused;
+    }
+    return kExitDone;
+}
+
+}  // namespace
+
+void FillForm(const Request& request, SplitSettings& s, TerminalForm& form) {
+    s.m_nMode = request.mode;
+    s.m_nUnit = request.unit.value_or(Megabytes);
+    form.WriteForm();
+    if (request.sizeText) form.SetFieldText(FormField::PartSize, *request.sizeText);
+    if (request.countText) form.SetFieldText(FormField::PartCount, *request.countText);
+    if (request.minutesText) form.SetFieldText(FormField::Minutes, *request.minutesText);
+    if (request.kbpsText) form.SetFieldText(FormField::Kbps, *request.kbpsText);
+    if (request.fileSizeText) form.SetFieldText(FormField::FileSize, *request.fileSizeText);
+}
+
+std::string PlanText(const SplitSettings& s) {
+    return "file size: " + FormatUnsigned(s.m_dwFileSize) + "\n" +
+           "part bytes: " + FormatSigned(s.m_nPartBytes) + "\n" +
+           "parts: " + FormatSigned(s.m_nPartCount) + "\n" +
+           "part size: " + FormatReal(s.m_dPartSize) + " " + UnitText(s.m_nUnit) + "\n" +
+           "minutes: " + FormatReal(s.m_dMinutes) + "\n" +  //
+           "kbps: " + FormatReal(s.m_dKbps) + "\n";
+}
+
+std::string PlanJson(const SplitSettings& s) {
+    return "{\"file_size\":" + std::to_string(s.m_dwFileSize) +
+           ",\"part_bytes\":" + std::to_string(s.m_nPartBytes) +
+           ",\"parts\":" + std::to_string(s.m_nPartCount) +
+           ",\"part_size\":" + JsonReal(s.m_dPartSize) + ",\"unit\":\"" + UnitJson(s.m_nUnit) +
+           "\",\"minutes\":" + JsonReal(s.m_dMinutes) + ",\"kbps\":" + JsonReal(s.m_dKbps) + "}\n";
+}
+
+int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages,
+                   std::ostream& out, std::ostream& err) {
+    SplitFiles files;
+    NoWaitCursor cursor;
+    // Failures the run has no message of its own for leave it; they are reported as the
+    // application frame reports a failed command.
+    try {
+        RunSplit(s, form, messages, files, cursor);
+    } catch (const FileException& e) {
+        err << e.Message() << std::endl;
+        return kExitFileFailure;
+    } catch (const std::bad_alloc&) {
+        err << "Out of memory." << std::endl;
+        return kExitFileFailure;
+    }
+    const int status = OutcomeOf(messages.shown(), s);
+    if (status == kExitDone) {
+        out << "Wrote " << s.m_nPartCount << " parts and the join script " << s.m_strDestPath
+            << ".bat\n";
+    }
+    return status;
+}
+
+int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal) {
+    const ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.request) {
+        PrintUsageError(terminal.err, parsed.error);
+        return kExitInvalid;
+    }
+    const Request& request = *parsed.request;
+    switch (request.command) {
+        case Command::Help:
+            terminal.out << HelpText();
+            return Flushed(terminal.out, terminal.err, kExitDone);
+        case Command::Version:
+            terminal.out << "tessaron-cli " TESSARON_VERSION "\n";
+            return Flushed(terminal.out, terminal.err, kExitDone);
+        case Command::Plan:
+            return RunPlan(request, terminal);
+        case Command::Split:
+            return RunSplitCommand(request, terminal);
+    }
+    return kExitInvalid;
+}
+
+}  // namespace tessaron::cli

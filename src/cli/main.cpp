@@ -1,0 +1,25 @@
+// tessaron-cli: the planning and the split of Tessaron from a terminal.
+#include <unistd.h>
+
+#include <exception>
+#include <iostream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+
+int main(int argc, char** argv) {
+    try {
+        std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+        tessaron::cli::Terminal terminal{std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1};
+        return tessaron::cli::RunCommandLine(args, terminal);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "Out of memory." << std::endl;
+    } catch (const std::exception& e) {
+        // Any other failure that escapes, worded as the frame words one without a text.
+        const std::string what = e.what();
+        std::cerr << (what.empty() ? "Internal application error." : what) << std::endl;
+    }
+    return tessaron::cli::kExitFileFailure;
+}

@@ -1,0 +1,258 @@
+// tessaron-cli plan, --help, --version and the usage errors: command lines against their
+// exact output, messages and exit status.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "CliProcess.h"
+#include "TestSupport.h"
+
+namespace tessaron::test {
+namespace {
+
+// The six lines of a plan, each value as the form shows it.
+std::string Plan(const std::string& fileSize, const std::string& partBytes,
+                 const std::string& parts, const std::string& partSize, const std::string& minutes,
+                 const std::string& kbps = "28.8") {
+    return "file size: " + fileSize + "\npart bytes: " + partBytes + "\nparts: " + parts +
+           "\npart size: " + partSize + "\nminutes: " + minutes + "\nkbps: " + kbps + "\n";
+}
+
+CliResult Printed(const std::string& out) {
+    return {0, out, ""};
+}
+CliResult Failed(int status, const std::string& err) {
+    return {status, "", err};
+}
+CliResult Usage(const std::string& problem) {
+    return Failed(2, "tessaron-cli: " + problem + "\nTry 'tessaron-cli --help'.\n");
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    CliResult expected;
+};
+
+void RunTable(const std::vector<Case>& cases, const std::string& cwd = ".") {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunCli(c.args, cwd), c.expected);
+    }
+}
+
+const std::vector<std::string> kMillion = {"plan", "--file-size", "1000000"};
+
+std::vector<std::string> Million(std::vector<std::string> more) {
+    std::vector<std::string> args = kMillion;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+TEST(CliPlan, WorkedExamplesGiveTheDialogsPlan) {
+    RunTable({
+        {"by size, the default 1.44 MB", kMillion,
+         Printed(Plan("1000000", "1440000", "1", "1.44 MB", "0.833333333333333"))},
+        {"by count, 3 parts", Million({"--count", "3"}),
+         Printed(Plan("1000000", "333334", "3", "0.333334 MB", "0.19290162037037"))},
+        {"by time, 1 minute", Million({"--minutes", "1"}),
+         Printed(Plan("1000000", "1728000", "1", "1.728 MB", "1"))},
+        {"1.63 minutes at 14.4 kbps truncates the product formed in order",
+         Million({"--minutes", "1.63", "--kbps", "14.4"}),
+         Printed(Plan("1000000", "1408319", "1", "1.408319 MB", "1.63", "14.4"))},
+        {"1.000001 MB is 1,000,000 bytes", Million({"--size", "1.000001"}),
+         Printed(Plan("1000000", "1000000", "1", "1.000001 MB", "0.578703703703704"))},
+        {"1.44 KB is 1474 bytes", Million({"--size", "1.44", "--unit", "kb"}),
+         Printed(Plan("1000000", "1474", "679", "1.44 KB", "0.000853009259259259"))},
+        {"1.5 bytes is 1 byte and stays as entered", Million({"--size=1.5", "--unit=bytes"}),
+         Printed(Plan("1000000", "1", "1000000", "1.5 Bytes", "5.78703703703704e-007"))},
+        {"by count, part size shown in the unit given",
+         {"plan", "--file-size", "10000000", "--count", "4", "--unit", "kb"},
+         Printed(Plan("10000000", "2500000", "4", "2441.40625 KB", "1.44675925925926"))},
+        {"by time, 2 minutes of 10,000,000 bytes",
+         {"plan", "--file-size", "10000000", "--minutes", "2"},
+         Printed(Plan("10000000", "3456000", "3", "3.456 MB", "2"))},
+        {"the largest file size",
+         {"plan", "--file-size", "4294967295"},
+         Printed(Plan("4294967295", "1440000", "2983", "1.44 MB", "0.833333333333333"))},
+        {"a negative part size", Million({"--size", "-1.44"}),
+         Printed(Plan("1000000", "-1440000", "0", "-1.44 MB", "-0.833333333333333"))},
+        {"a count of 0 gives 0 part bytes", Million({"--count", "0"}),
+         Printed(Plan("1000000", "0", "0", "0 MB", "0"))},
+        {"an empty file",
+         {"plan", "--file-size", "0"},
+         Printed(Plan("0", "1440000", "0", "1.44 MB", "0.833333333333333"))},
+    });
+}
+
+TEST(CliPlan, JsonShowsEveryDigitOfTheArithmetic) {
+    RunTable({
+        {"by size", Million({"--json"}),
+         Printed("{\"file_size\":1000000,\"part_bytes\":1440000,\"parts\":1,\"part_size\":1.44,"
+                 "\"unit\":\"mb\",\"minutes\":0.8333333333333334,\"kbps\":28.8}\n")},
+        {"by count", Million({"--count", "3", "--json"}),
+         Printed("{\"file_size\":1000000,\"part_bytes\":333334,\"parts\":3,"
+                 "\"part_size\":0.33333399999999996,\"unit\":\"mb\","
+                 "\"minutes\":0.19290162037037037,\"kbps\":28.8}\n")},
+        {"by time in bytes",
+         Million({"--json", "--minutes", "1.63", "--kbps", "14.4", "--unit", "bytes"}),
+         Printed("{\"file_size\":1000000,\"part_bytes\":1408319,\"parts\":1,"
+                 "\"part_size\":1408319,\"unit\":\"bytes\",\"minutes\":1.63,\"kbps\":14.4}\n")},
+        {"an infinite part size is null", Million({"--size", "1e400", "--json"}),
+         Printed("{\"file_size\":1000000,\"part_bytes\":2147483647,\"parts\":1,"
+                 "\"part_size\":null,\"unit\":\"mb\",\"minutes\":1242.756740162037,"
+                 "\"kbps\":28.8}\n")},
+        {"a tiny part size in kb", Million({"--size", "0.0001", "--unit", "kb", "--json"}),
+         Printed("{\"file_size\":1000000,\"part_bytes\":0,\"parts\":0,\"part_size\":1e-04,"
+                 "\"unit\":\"kb\",\"minutes\":0,\"kbps\":28.8}\n")},
+    });
+}
+
+TEST(CliPlan, OptionValuesFollowTheDialogsReadRules) {
+    const std::string number = "--size: Please enter a number.\n";
+    RunTable({
+        {"blanks around a real", Million({"--size", "  2.5\t "}),
+         Printed(Plan("1000000", "2500000", "1", "2.5 MB", "1.44675925925926"))},
+        {"exponent letter d", Million({"--size", "1d3", "--unit", "bytes"}),
+         Printed(Plan("1000000", "1000", "1000", "1000 Bytes", "0.000578703703703704"))},
+        {"a leading point", Million({"--size", ".5"}),
+         Printed(Plan("1000000", "500000", "2", "0.5 MB", "0.289351851851852"))},
+        {"only the first 31 characters count",
+         Million({"--size", "2.00000000000000000000000000000x"}),
+         Printed(Plan("1000000", "2000000", "1", "2 MB", "1.15740740740741"))},
+        {"decimal comma", Million({"--size", "2,5"}), Failed(2, number)},
+        {"exponent without digits", Million({"--size", "1e"}), Failed(2, number)},
+        {"trailing letters", Million({"--size", "1.5x"}), Failed(2, number)},
+        {"infinity spelled out", Million({"--size", "inf"}), Failed(2, number)},
+        {"hexadecimal", Million({"--size", "0x1p3"}), Failed(2, number)},
+        {"empty", Million({"--size", ""}), Failed(2, number)},
+        {"a zero not written with 0", Million({"--size", "1e-400"}), Failed(2, number)},
+        {"minutes", Million({"--minutes", "two"}),
+         Failed(2, "--minutes: Please enter a number.\n")},
+        {"signed integer with a fraction", Million({"--count", "5.0"}),
+         Failed(2, "--count: Please enter an integer.\n")},
+        {"minus zero", Million({"--count", "-0"}),
+         Failed(2, "--count: Please enter an integer.\n")},
+        {"plus five", Million({"--count", "+5"}),
+         Printed(Plan("1000000", "200000", "5", "0.2 MB", "0.115740740740741"))},
+        {"an integer beyond 32 bits saturates", Million({"--count", "99999999999"}),
+         Printed(Plan("1000000", "1", "2147483647", "1e-006 MB", "5.78703703703704e-007"))},
+        {"octal-looking integers are decimal", Million({"--count", "010"}),
+         Printed(Plan("1000000", "100000", "10", "0.1 MB", "0.0578703703703704"))},
+        {"a negative file size",
+         {"plan", "--file-size", "-1"},
+         Failed(2, "--file-size: Please enter a positive integer.\n")},
+        {"a file size beyond 32 bits saturates",
+         {"plan", "--file-size", "99999999999"},
+         Printed(Plan("4294967295", "1440000", "2983", "1.44 MB", "0.833333333333333"))},
+        {"rate below 1", Million({"--minutes", "1", "--kbps", "0.5"}),
+         Failed(2, "--kbps: Please enter a number between 1 and 1000000.\n")},
+        {"rate of 0", Million({"--kbps", "0"}),
+         Failed(2, "--kbps: Please enter a number between 1 and 1000000.\n")},
+        {"rate just above the range", Million({"--minutes", "1", "--kbps", "1000000.0000001"}),
+         Failed(2, "--kbps: Please enter a number between 1 and 1000000.\n")},
+        {"rate that is no number", Million({"--kbps", "abc"}),
+         Failed(2, "--kbps: Please enter a number.\n")},
+        {"rate at its upper limit", Million({"--minutes", "1", "--kbps", "1e6"}),
+         Printed(Plan("1000000", "2147483647", "1", "2147.483647 MB", "1", "1000000"))},
+        {"the rate is read before the minutes", Million({"--minutes", "x", "--kbps", "0"}),
+         Failed(2, "--kbps: Please enter a number between 1 and 1000000.\n")},
+        {"rate with a size: it sets the minutes", Million({"--kbps", "14.4"}),
+         Printed(Plan("1000000", "1440000", "1", "1.44 MB", "1.66666666666667", "14.4"))},
+    });
+}
+
+TEST(CliPlan, SourceIsMeasuredOrRefused) {
+    TempDir dir;
+    WriteFileBytes(dir / "ten.bin", "0123456789");
+    WriteFileBytes(dir / "empty.bin", "");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    RunTable(
+        {
+            {"a real source",
+             {"plan", "ten.bin", "--count", "6"},
+             Printed(Plan("10", "2", "6", "2e-006 MB", "1.15740740740741e-006"))},
+            {"an empty source",
+             {"plan", "empty.bin"},
+             Printed(Plan("0", "1440000", "0", "1.44 MB", "0.833333333333333"))},
+            {"a missing source",
+             {"plan", "missing.bin"},
+             Failed(3, "Error opening input file: missing.bin\n")},
+            {"a folder",
+             {"plan", "."},
+             Failed(2, "tessaron-cli: SOURCE is a folder, not a file: .\n")},
+            {"a pipe, which would wait for a writer",
+             {"plan", "fifo"},
+             Failed(2, "tessaron-cli: SOURCE is not a regular file: fifo\n")},
+        },
+        dir.path());
+}
+
+TEST(CliPlan, SourceOf4GiBOrMoreIsRefused) {
+    TempDir dir;
+    const std::string big = dir / "big.bin";
+    WriteFileBytes(big, "");
+    // A sparse file: its length is 2^32, its blocks none.
+    ASSERT_EQ(::truncate(big.c_str(), 4294967296LL), 0);
+    EXPECT_EQ(RunCli({"plan", "big.bin"}, dir.path()),
+              Failed(2,
+                     "tessaron-cli: SOURCE is 4 GiB or larger (4294967296 bytes); at most "
+                     "4294967295 bytes can be split: big.bin\n"));
+    ASSERT_EQ(::truncate(big.c_str(), 4294967295LL), 0);
+    EXPECT_EQ(RunCli({"plan", "big.bin", "--json"}, dir.path()).out,
+              "{\"file_size\":4294967295,\"part_bytes\":1440000,\"parts\":2983,"
+              "\"part_size\":1.44,\"unit\":\"mb\",\"minutes\":0.8333333333333334,"
+              "\"kbps\":28.8}\n");
+}
+
+TEST(CliUsage, BadCommandLinesAreRefusedWithStatus2) {
+    RunTable({
+        {"nothing", {}, Usage("no command given")},
+        {"unknown command", {"cut"}, Usage("unknown command 'cut'")},
+        {"unknown option", Million({"--parts", "3"}), Usage("unknown option '--parts'")},
+        {"two sizing options", Million({"--size", "1", "--count", "3"}),
+         Usage("give at most one of --size, --count and --minutes")},
+        {"a sizing option twice", Million({"--count", "2", "--count", "3"}),
+         Usage("option '--count' given more than once")},
+        {"a missing value", Million({"--size"}), Usage("option '--size' needs a value")},
+        {"an unknown unit", Million({"--size", "1", "--unit", "gb"}),
+         Usage("--unit must be bytes, kb or mb, not 'gb'")},
+        {"a unit without a sizing option", Million({"--unit", "kb"}),
+         Usage("--unit needs --size, --count or --minutes")},
+        {"neither source nor file size", {"plan"}, Usage("plan needs SOURCE or --file-size")},
+        {"both source and file size", Million({"data.bin"}),
+         Usage("give either SOURCE or --file-size, not both")},
+        {"a flag with a value", Million({"--json=yes"}), Usage("option '--json' takes no value")},
+        {"--yes on plan", Million({"--yes"}), Usage("--yes belongs to split")},
+        {"--json on split", {"split", "a", "b", "--json"}, Usage("--json belongs to plan")},
+        {"--file-size on split",
+         {"split", "a", "b", "--file-size", "3"},
+         Usage("--file-size belongs to plan")},
+        {"split without DEST", {"split", "a"}, Usage("split needs SOURCE and DEST")},
+        {"split with an empty DEST", {"split", "a", ""}, Usage("DEST is empty")},
+    });
+}
+
+TEST(CliUsage, HelpAndVersion) {
+    EXPECT_EQ(RunCli({"--version"}), Printed("tessaron-cli 1.1.0.1\n"));
+    const CliResult help = RunCli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* word : {"plan ", "split ", "--file-size", "--size", "--unit", "--count",
+                             "--minutes", "--kbps", "--json", "--yes", "--version", "Exit status"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    EXPECT_EQ(RunCli({"plan", "--help"}), help);
+}
+
+TEST(CliUsage, AnUnwritableStandardOutputIsAFailure) {
+    CliRun run;
+    run.args = kMillion;
+    run.stdoutPath = "/dev/full";
+    EXPECT_EQ(RunCli(run), Failed(3, "tessaron-cli: cannot write to standard output\n"));
+}
+
+}  // namespace
+}  // namespace tessaron::test

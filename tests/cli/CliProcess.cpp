@@ -1,0 +1,117 @@
+#include "CliProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace tessaron::test {
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() { Reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    void Reset(int fd = -1) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+void MakePipe(Fd& readEnd, Fd& writeEnd) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    readEnd.Reset(fds[0]);
+    writeEnd.Reset(fds[1]);
+}
+
+// Reads both pipes to their end, whichever the child fills first.
+void Drain(int outFd, int errFd, std::string& out, std::string& err) {
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string* sinks[2] = {&out, &err};
+    int open = 2;
+    while (open > 0) {
+        if (::poll(fds, 2, -1) < 0) throw std::runtime_error("poll failed");
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            char buffer[4096];
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+CliResult RunCli(const CliRun& run) {
+    Fd outRead, outWrite, errRead, errWrite;
+    MakePipe(outRead, outWrite);
+    MakePipe(errRead, errWrite);
+    Fd stdinFd;
+    Fd terminal;  // the pseudo-terminal's master side, kept open until the child ends
+    if (run.terminalInput) {
+        terminal.Reset(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+        if (terminal.get() < 0 || ::grantpt(terminal.get()) != 0 || ::unlockpt(terminal.get()) != 0)
+            throw std::runtime_error("no pseudo-terminal");
+        stdinFd.Reset(::open(::ptsname(terminal.get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
+        // The terminal keeps the line until the child reads it.
+        const std::string& text = *run.terminalInput;
+        if (!text.empty() &&
+            ::write(terminal.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            throw std::runtime_error("cannot type on the pseudo-terminal");
+    } else {
+        stdinFd.Reset(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    }
+    Fd stdoutFile;
+    if (run.stdoutPath) stdoutFile.Reset(::open(run.stdoutPath->c_str(), O_WRONLY | O_CLOEXEC));
+    if (stdinFd.get() < 0 || (run.stdoutPath && stdoutFile.get() < 0))
+        throw std::runtime_error("cannot open the child's standard streams");
+
+    std::vector<std::string> argvText{TESSARON_CLI_PATH};
+    argvText.insert(argvText.end(), run.args.begin(), run.args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argvText) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        const int outFd = run.stdoutPath ? stdoutFile.get() : outWrite.get();
+        if (::dup2(stdinFd.get(), 0) < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errWrite.get(), 2) < 0 ||
+            ::chdir(run.cwd.c_str()) != 0)
+            ::_exit(127);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    outWrite.Reset();
+    errWrite.Reset();
+    stdinFd.Reset();
+    CliResult result;
+    Drain(outRead.get(), errRead.get(), result.out, result.err);
+    int wstatus = 0;
+    while (::waitpid(pid, &wstatus, 0) < 0) {
+        if (errno != EINTR) throw std::runtime_error("waitpid failed");
+    }
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    return result;
+}
+
+}  // namespace tessaron::test

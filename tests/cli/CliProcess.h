@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tessaron::test {
+
+// What one run of tessaron-cli left: its exit status and everything it wrote.
+struct CliResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+    friend bool operator==(const CliResult&, const CliResult&) = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const CliResult& r) {
+    return os << "{status " << r.status << ", out \"" << r.out << "\", err \"" << r.err << "\"}";
+}
+
+struct CliRun {
+    std::vector<std::string> args;
+    std::string cwd = ".";
+    // Without a terminal, standard input is /dev/null; with one, standard input is a
+    // pseudo-terminal whose input is this text.
+    std::optional<std::string> terminalInput;
+    // Standard output goes to this file instead of a pipe.
+    std::optional<std::string> stdoutPath;
+};
+
+// Runs the built tessaron-cli (fork and exec, pipes for its output) and waits for it.
+CliResult RunCli(const CliRun& run);
+inline CliResult RunCli(std::vector<std::string> args, std::string cwd = ".") {
+    return RunCli(CliRun{std::move(args), std::move(cwd), std::nullopt, std::nullopt});
+}
+
+}  // namespace tessaron::test

@@ -1,0 +1,308 @@
+// tessaron-cli split on real files: the same parts and script as the core's split run,
+// the refusals with their messages and status, and the question above 50 parts.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CliProcess.h"
+#include "TestSupport.h"
+#include "cli/Commands.h"
+#include "form/TableForm.h"
+#include "plan/Plan.h"
+#include "split/SplitRun.h"
+
+namespace tessaron::test {
+namespace {
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+    return files;
+}
+
+std::vector<std::string> FileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : FolderContents(folder)) names.push_back(name);
+    return names;
+}
+
+class NoCursor : public WaitCursorHost {
+public:
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+};
+
+// The dialog's own split: the source chosen and measured, the destination chosen, the
+// mode and unit buttons set, the value typed into the field of that mode, then Split,
+// with every question answered Yes.
+void SplitWithCore(const std::string& folder, const std::string& source, const std::string& dest,
+                   SplitMode mode, SizeUnit unit,
+                   const std::vector<std::pair<FormField, std::string>>& typed) {
+    SplitSettings s;
+    s.m_strSourcePath = folder + "/" + source;
+    s.m_strSourceName = source;
+    s.m_strDestPath = folder + "/" + dest;
+    s.m_strDestName = dest;
+    s.m_dwFileSize = static_cast<std::uint32_t>(ReadFileBytes(s.m_strSourcePath).size());
+    s.m_nMode = mode;
+    s.m_nUnit = unit;
+    RecordingMessages messages;
+    for (int i = 0; i < 3; ++i) messages.QueueAnswer(MessageAnswer::Yes);
+    TableForm form(s, messages);
+    form.WriteForm();
+    for (const auto& [field, text] : typed) form.Text(field) = text;
+    s_nLastMode = mode;
+    SplitFiles files;
+    NoCursor cursor;
+    RunSplit(s, form, messages, files, cursor);
+    for (const auto& shown : messages.shown)
+        ASSERT_EQ(shown.kind, MessageKind::WarningYesNo) << shown.text;
+}
+
+TEST(CliSplit, PartsAndScriptAreThoseOfTheCoresSplitRun) {
+    struct Case {
+        const char* name;
+        std::size_t sourceBytes;
+        std::vector<std::string> sizing;
+        SplitMode mode;
+        SizeUnit unit;
+        std::vector<std::pair<FormField, std::string>> typed;
+        int parts;
+    };
+    const std::vector<Case> cases = {
+        {"10 bytes in parts of 4",
+         10,
+         {"--size", "4", "--unit", "bytes"},
+         BySize,
+         Bytes,
+         {{FormField::PartSize, "4"}},
+         3},
+        {"10 bytes in 6 parts, the last empty",
+         10,
+         {"--count", "6"},
+         ByCount,
+         Megabytes,
+         {{FormField::PartCount, "6"}},
+         6},
+        {"an empty source in 3 parts",
+         0,
+         {"--count", "3"},
+         ByCount,
+         Megabytes,
+         {{FormField::PartCount, "3"}},
+         3},
+        {"the default 1.44 MB", 3000000, {}, BySize, Megabytes, {{FormField::PartSize, "1.44"}}, 3},
+        {"by time",
+         200000,
+         {"--minutes", "0.05", "--kbps", "14.4"},
+         ByTime,
+         Megabytes,
+         {{FormField::Minutes, "0.05"}, {FormField::Kbps, "14.4"}},
+         5},
+        {"60 parts in KB, over three script lines",
+         61440,
+         {"--size", "1", "--unit", "kb", "--yes"},
+         BySize,
+         Kilobytes,
+         {{FormField::PartSize, "1"}},
+         60},
+        {"676 parts end with .zz",
+         676 * 3 - 1,
+         {"--size", "3", "--unit", "bytes", "--yes"},
+         BySize,
+         Bytes,
+         {{FormField::PartSize, "3"}},
+         676},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir cli, core;
+        const std::string source = PatternBytes(c.sourceBytes, 7);
+        // A source name of 22 bytes and a destination name of 33, as a batch line is cut.
+        const std::string sourceName = "source file (copy).bin";
+        const std::string destName = "parts of the source file, 100%.x";
+        WriteFileBytes(cli / sourceName, source);
+        WriteFileBytes(core / sourceName, source);
+
+        std::vector<std::string> args = {"split", sourceName, destName};
+        args.insert(args.end(), c.sizing.begin(), c.sizing.end());
+        const CliResult result = RunCli(args, cli.path());
+        EXPECT_EQ(result, (CliResult{0,
+                                     "Wrote " + std::to_string(c.parts) +
+                                         " parts and the join script " + destName + ".bat\n",
+                                     ""}));
+        SplitWithCore(core.path(), sourceName, destName, c.mode, c.unit, c.typed);
+
+        const auto ours = FolderContents(cli.path());
+        const auto theirs = FolderContents(core.path());
+        EXPECT_EQ(FileNames(cli.path()), FileNames(core.path()));
+        for (const auto& [name, bytes] : ours) {
+            const auto it = theirs.find(name);
+            EXPECT_TRUE(it != theirs.end() && it->second == bytes) << name << " differs";
+        }
+        EXPECT_EQ(ours.size(), static_cast<std::size_t>(c.parts) + 2);
+        std::string joined;
+        for (const auto& [name, bytes] : ours)
+            if (name != sourceName && name != destName + ".bat") joined += bytes;
+        EXPECT_EQ(joined, source);
+    }
+}
+
+TEST(CliSplit, RefusalsAndFailuresHaveTheirMessageAndStatus) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        CliResult expected;
+        std::vector<std::string> filesAfter;  // beside "data.zip" (10 bytes) and "sub/"
+    };
+    const std::vector<Case> cases = {
+        {"one part",
+         {"split", "data.zip", "part"},
+         {1, "", "Try splitting the file into more than one part!\n"},
+         {}},
+        {"too many parts",
+         {"split", "data.zip", "part", "--count", "677", "--yes"},
+         {1, "", "File will be split into too many parts!\n"},
+         {}},
+        {"0 parts by count",
+         {"split", "data.zip", "part", "--count", "0"},
+         {1, "", "Try splitting the file into more than one part!\n"},
+         {}},
+        {"an invalid value splits nothing",
+         {"split", "data.zip", "part", "--count", "two"},
+         {2, "", "--count: Please enter an integer.\n"},
+         {}},
+        {"a missing source",
+         {"split", "gone.zip", "part"},
+         {3, "", "Error opening input file: gone.zip\n"},
+         {}},
+        {"a folder as source",
+         {"split", "sub", "part"},
+         {2, "", "tessaron-cli: SOURCE is a folder, not a file: sub\n"},
+         {}},
+        {"a folder as destination",
+         {"split", "data.zip", "sub", "--count", "2"},
+         {2, "", "tessaron-cli: DEST must name a file, not a folder: sub\n"},
+         {}},
+        {"a destination ending in /",
+         {"split", "data.zip", "new/", "--count", "2"},
+         {2, "", "tessaron-cli: DEST must name a file, not a folder: new/\n"},
+         {}},
+        {"a destination in a missing folder",
+         {"split", "data.zip", "new/part", "--count", "2"},
+         {3, "", "Error creating file: new/part.aa\n"},
+         {}},
+        {"a part that is a folder",
+         {"split", "data.zip", "sub/p", "--count", "2"},
+         {3, "", "Error creating file: sub/p.ab\n"},
+         {"sub/p.aa", "sub/p.ab/"}},
+        {"a script that cannot be created",
+         {"split", "data.zip", "sub/q", "--count", "2"},
+         {3, "", "Access to sub/q.bat was denied.\n"},
+         {"sub/q.aa", "sub/q.ab", "sub/q.bat/"}},
+        {"a name the script cannot quote",
+         {"split", "data.zip", "a\"b", "--count", "2"},
+         {2, "",
+          "Output file name \"a\\\"b\" cannot be written into the join script!\n"
+          "A batch file cannot hold double quotes or control characters in a file name.\n"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteFileBytes(dir / "data.zip", "0123456789");
+        std::filesystem::create_directory(dir / "sub");
+        std::filesystem::create_directory(dir / "sub/p.ab");
+        std::filesystem::create_directory(dir / "sub/q.bat");
+        EXPECT_EQ(RunCli(c.args, dir.path()), c.expected);
+
+        std::vector<std::string> after;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+            std::string name = std::filesystem::relative(entry.path(), dir.path()).string();
+            if (entry.is_directory()) name += "/";
+            if (name != "data.zip" && name != "sub/") after.push_back(name);
+        }
+        std::vector<std::string> expected = c.filesAfter;
+        for (const char* folder : {"sub/p.ab/", "sub/q.bat/"})
+            if (std::find(expected.begin(), expected.end(), folder) == expected.end())
+                expected.push_back(folder);
+        std::sort(after.begin(), after.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(after, expected);
+        EXPECT_EQ(ReadFileBytes(dir / "data.zip"), "0123456789");
+    }
+}
+
+TEST(CliSplit, TheQuestionAbove50PartsIsAnsweredByYesTheTerminalOrNo) {
+    const std::string question = "File will be split into over 50 parts!  Are you sure?";
+    const std::vector<std::string> args = {"split", "data.bin", "part", "--size",
+                                           "2",     "--unit",   "bytes"};
+    struct Case {
+        const char* name;
+        bool yes;
+        std::optional<std::string> terminalInput;
+        CliResult expected;
+    };
+    const CliResult done{0, "Wrote 51 parts and the join script part.bat\n", ""};
+    const std::vector<Case> cases = {
+        {"--yes", true, std::nullopt, done},
+        {"no terminal",
+         false,
+         std::nullopt,
+         {1, "",
+          question + "\ntessaron-cli: standard input is not a terminal, so the answer is No (--yes "
+                     "answers Yes)\n"}},
+        {"y on the terminal", false, "y\n", {0, done.out, question + " (y/N) "}},
+        {"YES on the terminal", false, " YES \n", {0, done.out, question + " (y/N) "}},
+        {"n on the terminal", false, "n\n", {1, "", question + " (y/N) "}},
+        {"an empty line on the terminal", false, "\n", {1, "", question + " (y/N) "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteFileBytes(dir / "data.bin", PatternBytes(101));
+        CliRun run{args, dir.path(), c.terminalInput, std::nullopt};
+        if (c.yes) run.args.push_back("--yes");
+        EXPECT_EQ(RunCli(run), c.expected);
+        const std::size_t files = FileNames(dir.path()).size();
+        EXPECT_EQ(files, c.expected.status == 0 ? 1 + 51 + 1 : 1);
+    }
+}
+
+// A source whose length changed between its measuring and the run: the run's warning,
+// status 1, and no part touched.
+TEST(CliSplit, ASourceThatChangedLengthIsRefused) {
+    TempDir dir;
+    WriteFileBytes(dir / "data.bin", "0123456789");
+    SplitSettings s;
+    s.m_strSourcePath = dir / "data.bin";
+    s.m_strSourceName = "data.bin";
+    s.m_strDestPath = dir / "part";
+    s.m_strDestName = "part";
+    s.m_dwFileSize = 8;  // measured before it grew
+    s.m_nMode = ByCount;
+    std::ostringstream out, err;
+    std::istringstream in;
+    cli::TerminalForm form(s, err);
+    form.WriteForm();
+    ASSERT_TRUE(form.ReadForm());
+    s_nLastMode = ByCount;
+    cli::TerminalMessages messages(in, err, cli::QuestionPolicy::AnswerNo);
+    EXPECT_EQ(cli::SplitAndReport(s, form, messages, out, err), cli::kExitRefused);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(),
+              "Length of input file has changed!\nPlease check settings before trying again.\n");
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"data.bin"});
+    EXPECT_EQ(s.m_dwFileSize, 10u);
+}
+
+}  // namespace
+}  // namespace tessaron::test

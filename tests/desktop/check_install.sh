@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# What `cmake --install` puts where a desktop looks for it.
+#
+# Usage: check_install.sh STEP BUILD_DIR STAGE_DIR SOURCE_DIR
+#   install                             installs BUILD_DIR with prefix /usr under STAGE_DIR
+#   files_are_in_their_standard_places  the program, the desktop entry, the icons, the
+#                                       metadata, with the texts of the version data
+#   desktop_entry_validates             desktop-file-validate accepts the entry
+#   metainfo_validates                  appstreamcli accepts the metadata, offline
+# Exit status: 0 passed, 1 failed, 77 skipped (a validator is not installed).
+set -euo pipefail
+
+readonly kSkip=77
+[ $# -eq 4 ] || { echo "usage: $0 STEP BUILD_DIR STAGE_DIR SOURCE_DIR" >&2; exit 2; }
+step=$1 build=$2 stage=$3 source=$4
+root=$stage/usr
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# The value of `kName` in the program's version data, read from the header itself so that
+# the check does not share the build's reading of it.
+version_datum() {
+  sed -n "s/^inline constexpr const char\* $1 = \"\(.*\)\";$/\1/p" "$source/src/ui/VersionInfo.h"
+}
+
+app_id=$(version_datum kAppId)
+[ -n "$app_id" ] || fail "no kAppId in the version data"
+desktop_entry=$root/share/applications/$app_id.desktop
+metainfo=$root/share/metainfo/$app_id.metainfo.xml
+
+# The value of KEY in the [Desktop Entry] group.
+entry_value() {
+  sed -n "/^\[Desktop Entry\]/,/^\[/{s/^$1=//p}" "$desktop_entry"
+}
+
+expect_equal() {  # what, actual, expected
+  [ "$2" = "$3" ] || fail "$1 is '$2', expected '$3'"
+}
+
+case $step in
+  install)
+    rm -rf "$stage"
+    DESTDIR=$stage cmake --install "$build" --prefix /usr
+    ;;
+
+  files_are_in_their_standard_places)
+    [ -x "$root/bin/tessaron" ] || fail "no program at bin/tessaron"
+    [ -f "$desktop_entry" ] || fail "no desktop entry at ${desktop_entry#"$stage"}"
+    expect_equal "Name" "$(entry_value Name)" "$(version_datum kAppTitle)"
+    expect_equal "Comment" "$(entry_value Comment)" "$(version_datum kComments)"
+    expect_equal "Exec" "$(entry_value Exec)" "$(version_datum kDesktopName)"
+    expect_equal "Icon" "$(entry_value Icon)" "$app_id"
+    expect_equal "Type" "$(entry_value Type)" "Application"
+    expect_equal "Categories" "$(entry_value Categories)" "Utility;"
+    [ -x "$root/bin/$(entry_value Exec)" ] || fail "Exec names no installed program"
+    for size in 16 32; do
+      icon=$root/share/icons/hicolor/${size}x${size}/apps/$app_id.png
+      cmp -s "$icon" "$source/src/ui/resources/icon128-$size.png" ||
+        fail "the ${size}x$size icon is missing or is not the program's own"
+    done
+    [ -f "$metainfo" ] || fail "no AppStream metadata at ${metainfo#"$stage"}"
+    grep -q "<id>$app_id</id>" "$metainfo" || fail "the metadata has another id"
+    grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+      fail "the metadata does not launch the desktop entry"
+    grep -q "<release version=\"$(version_datum kVersion)\" date=\"$(version_datum kReleaseDate)\"" \
+      "$metainfo" || fail "the metadata's release is not the version data's"
+    grep -q "<summary>$(version_datum kComments)</summary>" "$metainfo" ||
+      fail "the metadata's summary is not the version data's"
+    grep -q "<description>" "$metainfo" || fail "the metadata has no description"
+    echo "installed: bin/tessaron, ${desktop_entry#"$root/"}, two icons, ${metainfo#"$root/"}"
+    ;;
+
+  desktop_entry_validates)
+    if ! command -v desktop-file-validate >/dev/null; then
+      echo "SKIP: desktop-file-validate is not installed (Debian package desktop-file-utils)"
+      exit $kSkip
+    fi
+    desktop-file-validate "$desktop_entry"
+    ;;
+
+  metainfo_validates)
+    if ! command -v appstreamcli >/dev/null; then
+      echo "SKIP: appstreamcli is not installed (Debian package appstream)"
+      exit $kSkip
+    fi
+    appstreamcli validate --no-net --explain "$metainfo"
+    ;;
+
+  *)
+    echo "unknown step: $step" >&2
+    exit 2
+    ;;
+esac

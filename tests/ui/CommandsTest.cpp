@@ -1,0 +1,571 @@
+// The commands of the main dialog, driven through the real dialog: clicks on its buttons,
+// text typed into its edits, and its real message boxes answered as they show.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <array>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FileDialogAnswerer.h"
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "plan/Plan.h"
+#include "platform/File.h"
+#include "split/SplitRun.h"
+#include "ui/FileChooser.h"
+#include "ui/SplitterDialog.h"
+#include "ui/SplitterTemplate.h"
+
+namespace tessaron::test {
+namespace {
+
+using ui::ChosenFile;
+using ui::SplitterDialog;
+
+// Answers the file choosers from queues; an empty queue answers Cancel.
+class ScriptedChooser : public ui::FileChooser {
+public:
+    std::optional<ChosenFile> ChooseOpen(QWidget* owner) override {
+        ++openCalls;
+        return Next(opens, owner);
+    }
+    std::optional<ChosenFile> ChooseSave(QWidget* owner) override {
+        ++saveCalls;
+        return Next(saves, owner);
+    }
+
+    std::deque<std::optional<ChosenFile>> opens;
+    std::deque<std::optional<ChosenFile>> saves;
+    int openCalls = 0;
+    int saveCalls = 0;
+    QWidget* lastOwner = nullptr;
+
+private:
+    std::optional<ChosenFile> Next(std::deque<std::optional<ChosenFile>>& queue, QWidget* owner) {
+        lastOwner = owner;
+        if (queue.empty()) return std::nullopt;
+        std::optional<ChosenFile> next = queue.front();
+        queue.pop_front();
+        return next;
+    }
+};
+
+ChosenFile Chosen(const std::string& path) {
+    return {path, std::filesystem::path(path).filename().string()};
+}
+
+// A file of `size` bytes that takes no room on disk.
+void MakeSparseFile(const std::string& path, std::uintmax_t size) {
+    WriteFileBytes(path, "");
+    std::filesystem::resize_file(path, size);
+}
+
+// The read-only state of the sizing edits in their order: part size, count, minutes, kbps.
+using Arrangement = std::array<bool, 4>;
+constexpr Arrangement kBySizeArrangement{false, true, true, true};
+constexpr Arrangement kByCountArrangement{true, false, true, true};
+constexpr Arrangement kByTimeArrangement{true, true, false, false};
+
+struct Message {
+    std::string text;
+    QMessageBox::Icon icon;
+    friend bool operator==(const Message&, const Message&) = default;
+};
+
+void PrintTo(const Message& m, std::ostream* os) {
+    *os << "{\"" << m.text << "\", icon " << m.icon << "}";
+}
+
+const QMessageBox::Icon kWarning = QMessageBox::Warning;
+const QMessageBox::Icon kError = QMessageBox::Critical;
+
+// The main dialog as the program shows it, with its choosers scripted.
+struct ScriptedMainDialog {
+    ScriptedMainDialog() {
+        auto scripted = std::make_unique<ScriptedChooser>();
+        chooser = scripted.get();
+        run.dialog.SetFileChooser(std::move(scripted));
+    }
+    RunningMainDialog run;
+    ScriptedChooser* chooser = nullptr;
+};
+
+// The main dialog as the user sees it, driven by clicks and typing, with the process-wide
+// memories at their starting values.
+class CommandsTest : public testing::Test {
+protected:
+    CommandsTest() { Restart(); }
+
+    // A fresh program: a new main dialog, the memories as at start.
+    void Restart() {
+        m_main.reset();
+        s_nLastMode = BySize;
+        s_nLastUnit = Megabytes;
+        m_main = std::make_unique<ScriptedMainDialog>();
+    }
+
+    SplitterDialog& Dialog() { return m_main->run.dialog; }
+    ScriptedChooser& Chooser() { return *m_main->chooser; }
+    const SplitSettings& S() { return Dialog().Settings(); }
+
+    QLineEdit* Edit(int id) { return Dialog().GetDlgItem<QLineEdit>(id); }
+    std::string Text(int id) { return Edit(id)->text().toStdString(); }
+
+    // Replaces the text of an edit by typing, as the user would; a read-only edit takes
+    // nothing.
+    void Type(int id, const std::string& text) {
+        QLineEdit* edit = Edit(id);
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QString::fromStdString(text));
+    }
+
+    // Clicks a button; the one message box that the command may show is answered with
+    // `answer` and returned, with whether the wait cursor was on while it showed.
+    std::vector<Message> Click(int id, QMessageBox::StandardButton answer = QMessageBox::Ok) {
+        std::vector<BoxSeen> seen;
+        m_waitCursorAtBox = false;
+        {
+            BoxAnswerer answerer(seen, answer, [this](QMessageBox*) {
+                const QCursor* cursor = QApplication::overrideCursor();
+                m_waitCursorAtBox = cursor && cursor->shape() == Qt::WaitCursor;
+            });
+            Dialog().GetDlgItem<QAbstractButton>(id)->click();
+        }
+        std::vector<Message> shown;
+        for (const BoxSeen& box : seen) {
+            EXPECT_EQ(box.title.toStdString(), "Tessaron");
+            shown.push_back({box.text.toStdString(), box.icon});
+        }
+        return shown;
+    }
+    bool WaitCursorAtBox() const { return m_waitCursorAtBox; }
+
+    Arrangement ReadOnlyState() {
+        return {Edit(ui::IDC_PART_SIZE)->isReadOnly(), Edit(ui::IDC_PART_COUNT)->isReadOnly(),
+                Edit(ui::IDC_MINUTES)->isReadOnly(), Edit(ui::IDC_KBPS)->isReadOnly()};
+    }
+
+    std::vector<Message> ChooseSource(const std::string& path) {
+        Chooser().opens.push_back(Chosen(path));
+        return Click(ui::IDC_BROWSE_SOURCE);
+    }
+    void ChooseDest(const std::string& path) {
+        Chooser().saves.push_back(Chosen(path));
+        EXPECT_TRUE(Click(ui::IDC_BROWSE_DEST).empty());
+    }
+
+    TempDir dir;
+
+private:
+    std::unique_ptr<ScriptedMainDialog> m_main;
+    bool m_waitCursorAtBox = false;
+};
+
+using Messages = std::vector<Message>;
+const Messages kNone;
+
+TEST_F(CommandsTest, ATypicalSequenceOfClicksAndTypingThroughTheRealChoosers) {
+    Dialog().SetFileChooser(std::make_unique<ui::DesktopFileChooser>());
+    const std::string source = dir / "data.bin";
+    MakeSparseFile(source, 10'000'000);
+
+    {
+        FileDialogAnswerer answerer(
+            [&](QFileDialog* d) { TypePathAndEnter(d, QString::fromStdString(source)); });
+        EXPECT_EQ(Click(ui::IDC_BROWSE_SOURCE), kNone);
+        EXPECT_TRUE(answerer.Answered());
+    }
+    EXPECT_EQ(S().m_strSourcePath, source);
+    EXPECT_EQ(S().m_strSourceName, "data.bin");
+    EXPECT_EQ(S().m_dwFileSize, 10'000'000u);
+    EXPECT_EQ(S().m_nPartBytes, 1'440'000);
+    EXPECT_EQ(S().m_nPartCount, 7);
+    EXPECT_EQ(S().m_dMinutes, 0.8333333333333334);
+    EXPECT_EQ(Text(ui::IDC_SOURCE_PATH), source);
+    EXPECT_EQ(Text(ui::IDC_FILE_SIZE), "10000000");
+    EXPECT_EQ(Text(ui::IDC_PART_COUNT), "7");
+    EXPECT_EQ(Text(ui::IDC_MINUTES), "0.833333333333333");
+
+    // The part size was the field being edited: the same plan, and the count may be typed.
+    EXPECT_EQ(Click(ui::IDC_MODE_BY_COUNT), kNone);
+    EXPECT_EQ(S().m_nPartBytes, 1'440'000);
+    EXPECT_EQ(S().m_nPartCount, 7);
+    EXPECT_EQ(s_nLastMode, ByCount);
+    EXPECT_EQ(ReadOnlyState(), kByCountArrangement);
+
+    Type(ui::IDC_PART_COUNT, "4");
+    EXPECT_EQ(Click(ui::IDC_MODE_BY_TIME), kNone);
+    EXPECT_EQ(S().m_nPartBytes, 2'500'000);
+    EXPECT_EQ(S().m_nPartCount, 4);
+    EXPECT_EQ(S().m_dMinutes, 1.4467592592592593);
+    EXPECT_EQ(S().m_dPartSize, 2.5);
+    EXPECT_EQ(Text(ui::IDC_PART_SIZE), "2.5");
+    EXPECT_EQ(s_nLastMode, ByTime);
+    EXPECT_EQ(ReadOnlyState(), kByTimeArrangement);
+
+    // A click on the selected mode recalculates once more, from the typed time.
+    Type(ui::IDC_MINUTES, "2");
+    EXPECT_EQ(Click(ui::IDC_MODE_BY_TIME), kNone);
+    EXPECT_EQ(S().m_nPartBytes, 3'456'000);
+    EXPECT_EQ(S().m_nPartCount, 3);
+    EXPECT_EQ(S().m_dPartSize, 3.456);
+    EXPECT_EQ(Text(ui::IDC_PART_COUNT), "3");
+    EXPECT_EQ(Text(ui::IDC_PART_SIZE), "3.456");
+    EXPECT_EQ(ReadOnlyState(), kByTimeArrangement);
+
+    // A destination name without an extension stays as typed; nothing is recalculated.
+    const std::string dest = dir / "parts";
+    {
+        FileDialogAnswerer answerer(
+            [&](QFileDialog* d) { TypePathAndEnter(d, QString::fromStdString(dest)); });
+        EXPECT_EQ(Click(ui::IDC_BROWSE_DEST), kNone);
+        EXPECT_TRUE(answerer.Answered());
+    }
+    EXPECT_EQ(S().m_strDestPath, dest);
+    EXPECT_EQ(S().m_strDestName, "parts");
+    EXPECT_EQ(Text(ui::IDC_DEST_PATH), dest);
+    EXPECT_FALSE(PathExists(dest));
+    EXPECT_EQ(S().m_nPartCount, 3);
+}
+
+TEST_F(CommandsTest, EveryModeClickArrangesTheSizingEditsAlsoWithoutASource) {
+    struct Row {
+        const char* name;
+        std::vector<int> clicks;
+        SplitMode lastMode;
+        Arrangement arrangement;
+    };
+    const Row rows[] = {
+        {"by count", {ui::IDC_MODE_BY_COUNT}, ByCount, kByCountArrangement},
+        {"by time", {ui::IDC_MODE_BY_TIME}, ByTime, kByTimeArrangement},
+        {"back to size", {ui::IDC_MODE_BY_TIME, ui::IDC_MODE_BY_SIZE}, BySize, kBySizeArrangement},
+        {"size again", {ui::IDC_MODE_BY_SIZE}, BySize, kBySizeArrangement},
+        {"count twice",
+         {ui::IDC_MODE_BY_COUNT, ui::IDC_MODE_BY_COUNT},
+         ByCount,
+         kByCountArrangement},
+        {"time, then count",
+         {ui::IDC_MODE_BY_TIME, ui::IDC_MODE_BY_COUNT},
+         ByCount,
+         kByCountArrangement},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Restart();
+        for (int id : row.clicks) EXPECT_EQ(Click(id), kNone);
+        EXPECT_EQ(ReadOnlyState(), row.arrangement);
+        EXPECT_EQ(s_nLastMode, row.lastMode);
+        // Without a source nothing is derived.
+        EXPECT_EQ(S().m_nPartBytes, 0);
+        EXPECT_EQ(Text(ui::IDC_PART_COUNT), "2");
+        EXPECT_EQ(Text(ui::IDC_MINUTES), "0");
+        EXPECT_EQ(Text(ui::IDC_PART_SIZE), "1.44");
+    }
+}
+
+TEST_F(CommandsTest, AModeClickAfterAnInvalidFieldStillArrangesTheEdits) {
+    MakeSparseFile(dir / "data.bin", 1'000'000);
+    EXPECT_EQ(ChooseSource(dir / "data.bin"), kNone);
+    EXPECT_EQ(Click(ui::IDC_MODE_BY_TIME), kNone);
+    Type(ui::IDC_KBPS, "abc");
+
+    EXPECT_EQ(Click(ui::IDC_MODE_BY_COUNT), (Messages{{"Please enter a number.", kWarning}}));
+    EXPECT_EQ(ReadOnlyState(), kByCountArrangement);
+    EXPECT_EQ(Text(ui::IDC_KBPS), "28.8");  // the stored rate is shown again
+    EXPECT_EQ(s_nLastMode, ByCount);
+}
+
+TEST_F(CommandsTest, AUnitChangeWithoutASourceReexpressesOnlyThePartSize) {
+    const struct {
+        int click;
+        SizeUnit unit;
+        const char* partSize;
+    } steps[] = {
+        {ui::IDC_UNIT_KB, Kilobytes, "1406.25"},
+        {ui::IDC_UNIT_MB, Megabytes, "1.44"},
+        {ui::IDC_UNIT_BYTES, Bytes, "1440000"},
+        {ui::IDC_UNIT_BYTES, Bytes, "1440000"},  // the selected unit, through whole bytes
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.partSize);
+        EXPECT_EQ(Click(step.click), kNone);
+        EXPECT_EQ(Text(ui::IDC_PART_SIZE), step.partSize);
+        EXPECT_EQ(S().m_nUnit, step.unit);
+        EXPECT_EQ(s_nLastUnit, step.unit);
+        EXPECT_EQ(Text(ui::IDC_PART_COUNT), "2");
+        EXPECT_EQ(Text(ui::IDC_MINUTES), "0");
+        EXPECT_EQ(S().m_nPartBytes, 1'440'000);
+    }
+    EXPECT_EQ(s_nLastMode, BySize);
+    EXPECT_EQ(ReadOnlyState(), kBySizeArrangement);
+}
+
+TEST_F(CommandsTest, TypedValuesGiveWayToTheSettingsWhenAFileIsChosen) {
+    const std::string source = dir / "data.bin";
+    MakeSparseFile(source, 3'000'000);
+
+    Type(ui::IDC_PART_SIZE, "2.5");
+    EXPECT_EQ(ChooseSource(source), kNone);
+    EXPECT_EQ(Text(ui::IDC_PART_SIZE), "1.44");
+    EXPECT_EQ(S().m_nPartCount, 3);  // from 1.44, not 2.5
+
+    Type(ui::IDC_PART_SIZE, "9.9");
+    ChooseDest(dir / "part");
+    EXPECT_EQ(Text(ui::IDC_PART_SIZE), "1.44");
+    EXPECT_EQ(S().m_dPartSize, 1.44);
+    EXPECT_EQ(Chooser().lastOwner, &Dialog());
+}
+
+TEST_F(CommandsTest, TheChosenSourceIsMeasuredAndPlanned) {
+    const struct {
+        const char* name;
+        std::uintmax_t size;
+        std::int32_t parts;
+        const char* shownSize;
+    } rows[] = {
+        {"empty", 0, 0, "0"},
+        {"one byte below 4 GiB", 4'294'967'295u, 2983, "4294967295"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string source = dir / row.name;
+        MakeSparseFile(source, row.size);
+        EXPECT_EQ(ChooseSource(source), kNone);
+        EXPECT_EQ(S().m_dwFileSize, row.size);
+        EXPECT_EQ(S().m_nPartCount, row.parts);
+        EXPECT_EQ(Text(ui::IDC_FILE_SIZE), row.shownSize);
+        EXPECT_FALSE(Dialog().Files().m_fileSource.IsOpen());
+    }
+}
+
+TEST_F(CommandsTest, CancelledChoosersChangeNothing) {
+    const std::string source = dir / "data.bin";
+    MakeSparseFile(source, 10'000'000);
+    EXPECT_EQ(ChooseSource(source), kNone);
+    ChooseDest(dir / "part");
+    const SplitSettings before = S();
+    Type(ui::IDC_PART_SIZE, "3");  // not read by any command yet
+
+    EXPECT_EQ(Click(ui::IDC_BROWSE_SOURCE), kNone);
+    EXPECT_EQ(Click(ui::IDC_BROWSE_DEST), kNone);
+    EXPECT_EQ(Chooser().openCalls, 2);
+    EXPECT_EQ(Chooser().saveCalls, 2);
+    EXPECT_EQ(S().m_strSourcePath, before.m_strSourcePath);
+    EXPECT_EQ(S().m_strSourceName, before.m_strSourceName);
+    EXPECT_EQ(S().m_strDestPath, before.m_strDestPath);
+    EXPECT_EQ(S().m_strDestName, before.m_strDestName);
+    EXPECT_EQ(S().m_dwFileSize, before.m_dwFileSize);
+    EXPECT_EQ(S().m_nPartBytes, before.m_nPartBytes);
+    EXPECT_EQ(S().m_dPartSize, before.m_dPartSize);
+    EXPECT_EQ(Text(ui::IDC_PART_SIZE), "3");  // the form was neither read nor written
+}
+
+// A failed choice of the source shows its message and leaves the previous source whole:
+// path, name and length, in the settings and on the form, so that a split afterwards cuts
+// and names the previous source.
+TEST_F(CommandsTest, ASourceThatCannotBeUsedLeavesThePreviousSourceWhole) {
+    const std::string previous = dir / "kept.bin";
+    WriteFileBytes(previous, PatternBytes(10));
+    const std::string held = dir / "held.bin";
+    WriteFileBytes(held, PatternBytes(20));
+    std::filesystem::create_directory(dir / "folder");
+    MakeSparseFile(dir / "huge.bin", 4'294'967'296u);
+
+    const struct {
+        const char* name;
+        std::string path;
+        std::string message;
+    } rows[] = {
+        {"deleted after it was chosen", dir / "gone.bin",
+         "Error opening input file: " + (dir / "gone.bin")},
+        {"a folder", dir / "folder", "Error opening input file: " + (dir / "folder")},
+        {"held open for writing", held, "Error opening input file: " + held},
+        {"4 GiB", dir / "huge.bin",
+         "Input file is too large: " + (dir / "huge.bin") +
+             "\nOnly files of less than 4294967296 bytes (4 GB) can be split."},
+    };
+
+    EXPECT_EQ(ChooseSource(previous), kNone);
+    ChooseDest(dir / "part");
+    EXPECT_EQ(Click(ui::IDC_UNIT_BYTES), kNone);
+    Type(ui::IDC_PART_SIZE, "4");
+    EXPECT_EQ(Click(ui::IDC_MODE_BY_SIZE), kNone);
+    ASSERT_EQ(S().m_nPartCount, 3);
+
+    File writer;
+    writer.Open(held, OpenMode::CreateExclusive);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ChooseSource(row.path), (Messages{{row.message, kError}}));
+        EXPECT_EQ(S().m_strSourcePath, previous);
+        EXPECT_EQ(S().m_strSourceName, "kept.bin");
+        EXPECT_EQ(S().m_dwFileSize, 10u);
+        EXPECT_EQ(Text(ui::IDC_SOURCE_PATH), previous);
+        EXPECT_EQ(Text(ui::IDC_FILE_SIZE), "10");
+        EXPECT_EQ(Text(ui::IDC_PART_COUNT), "3");
+        EXPECT_FALSE(Dialog().Files().m_fileSource.IsOpen());
+    }
+    writer.Close();
+
+    EXPECT_EQ(Click(ui::IDC_SPLIT), kNone);
+    EXPECT_EQ(ReadFileBytes(dir / "part.aa") + ReadFileBytes(dir / "part.ab") +
+                  ReadFileBytes(dir / "part.ac"),
+              PatternBytes(10));
+    const std::string script = ReadFileBytes(dir / "part.bat");
+    EXPECT_NE(script.find("COPY \"part.aa\" \"kept.bin\"\r\n"), std::string::npos) << script;
+}
+
+TEST_F(CommandsTest, CalculateRunsTheChecksOfASplitAndWritesNothing) {
+    const struct {
+        const char* name;
+        std::optional<std::uintmax_t> sourceSize;  // none: no source chosen
+        bool dest;
+        QMessageBox::StandardButton answer;
+        Messages messages;
+        std::int32_t parts;  // on the form afterwards
+    } rows[] = {
+        {"no paths", std::nullopt, false, QMessageBox::Ok, {{msg::kChooseInput, kWarning}}, 2},
+        {"no source", std::nullopt, true, QMessageBox::Ok, {{msg::kChooseInput, kWarning}}, 2},
+        {"no destination", 10'000'000, false, QMessageBox::Ok, {{msg::kChooseOutput, kWarning}}, 7},
+        {"both paths", 10'000'000, true, QMessageBox::Ok, {}, 7},
+        {"one part", 1'000'000, true, QMessageBox::Ok, {{msg::kMoreThanOnePart, kError}}, 1},
+        {"60 parts, yes", 84'960'001, true, QMessageBox::Yes, {{msg::kOver50Parts, kWarning}}, 60},
+        {"60 parts, no", 84'960'001, true, QMessageBox::No, {{msg::kOver50Parts, kWarning}}, 60},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Restart();
+        TempDir folder;
+        if (row.sourceSize) {
+            MakeSparseFile(folder / "src", *row.sourceSize);
+            EXPECT_EQ(ChooseSource(folder / "src"), kNone);
+        }
+        if (row.dest) ChooseDest(folder / "part");
+
+        EXPECT_EQ(Click(ui::IDC_CALCULATE, row.answer), row.messages);
+        EXPECT_FALSE(WaitCursorAtBox());
+        EXPECT_EQ(Text(ui::IDC_PART_COUNT), std::to_string(row.parts));
+        EXPECT_FALSE(PathExists(folder / "part.aa"));
+        EXPECT_FALSE(PathExists(folder / "part.bat"));
+    }
+}
+
+std::string PartName(int index) {
+    return std::string("part.") + static_cast<char>('a' + index / 26) +
+           static_cast<char>('a' + index % 26);
+}
+
+std::string ExpectedScript(const std::string& source, int parts) {
+    std::string script = "@ECHO OFF\r\nECHO Tessaron by Brevimoor\r\nECHO Joining files...\r\n";
+    script += "COPY \"part.aa\" \"" + source + "\"\r\nCOPY /B \"" + source + "\"";
+    for (int i = 1; i < parts; ++i) script += "+\"" + PartName(i) + "\"";
+    return script + "\r\nECHO Done!\r\n";
+}
+
+TEST_F(CommandsTest, SplitWritesThePartsAndTheScript) {
+    const std::string source = dir / "data.bin";
+    WriteFileBytes(source, PatternBytes(10));
+    EXPECT_EQ(ChooseSource(source), kNone);
+    ChooseDest(dir / "part");
+    EXPECT_EQ(Click(ui::IDC_UNIT_BYTES), kNone);
+    Type(ui::IDC_PART_SIZE, "4");
+
+    EXPECT_EQ(Click(ui::IDC_SPLIT), kNone);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    const std::string bytes = PatternBytes(10);
+    EXPECT_EQ(ReadFileBytes(dir / "part.aa"), bytes.substr(0, 4));
+    EXPECT_EQ(ReadFileBytes(dir / "part.ab"), bytes.substr(4, 4));
+    EXPECT_EQ(ReadFileBytes(dir / "part.ac"), bytes.substr(8));
+    EXPECT_FALSE(PathExists(dir / "part.ad"));
+    EXPECT_EQ(ReadFileBytes(dir / "part.bat"), ExpectedScript("data.bin", 3));
+    EXPECT_EQ(S().m_nPartCount, 3);
+    EXPECT_EQ(Text(ui::IDC_PART_COUNT), "3");
+}
+
+// Every message of a split shows under the wait cursor, which ends with the run.
+TEST_F(CommandsTest, SplitRefusesBadPlansAndAsksAboveFiftyPartsUnderTheWaitCursor) {
+    const struct {
+        const char* name;
+        std::optional<std::size_t> sourceSize;  // none: no source chosen
+        bool dest;
+        const char* partBytes;
+        QMessageBox::StandardButton answer;
+        Messages messages;
+        int partsWritten;
+    } rows[] = {
+        {"no source", std::nullopt, true, "4", QMessageBox::Ok, {{msg::kChooseInput, kWarning}}, 0},
+        {"no destination", 10, false, "4", QMessageBox::Ok, {{msg::kChooseOutput, kWarning}}, 0},
+        {"one part", 10, true, "10", QMessageBox::Ok, {{msg::kMoreThanOnePart, kError}}, 0},
+        {"677 parts", 677, true, "1", QMessageBox::Ok, {{msg::kTooManyParts, kError}}, 0},
+        {"51 parts, no", 51, true, "1", QMessageBox::No, {{msg::kOver50Parts, kWarning}}, 0},
+        {"51 parts, yes", 51, true, "1", QMessageBox::Yes, {{msg::kOver50Parts, kWarning}}, 51},
+        {"50 parts", 50, true, "1", QMessageBox::Ok, {}, 50},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Restart();
+        TempDir folder;
+        const std::string bytes = PatternBytes(row.sourceSize.value_or(0), 7);
+        if (row.sourceSize) {
+            WriteFileBytes(folder / "src", bytes);
+            EXPECT_EQ(ChooseSource(folder / "src"), kNone);
+        }
+        if (row.dest) ChooseDest(folder / "part");
+        EXPECT_EQ(Click(ui::IDC_UNIT_BYTES), kNone);
+        Type(ui::IDC_PART_SIZE, row.partBytes);
+
+        EXPECT_EQ(Click(ui::IDC_SPLIT, row.answer), row.messages);
+        if (!row.messages.empty()) {
+            EXPECT_TRUE(WaitCursorAtBox());
+        }
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+        std::string joined;
+        int written = 0;
+        while (written < 677 && PathExists(folder / PartName(written))) {
+            joined += ReadFileBytes(folder / PartName(written));
+            ++written;
+        }
+        EXPECT_EQ(written, row.partsWritten);
+        EXPECT_EQ(PathExists(folder / "part.bat"), row.partsWritten > 0);
+        if (row.partsWritten > 0) {
+            EXPECT_EQ(joined, bytes);
+            EXPECT_EQ(ReadFileBytes(folder / "part.bat"), ExpectedScript("src", row.partsWritten));
+        }
+    }
+}
+
+// A failure that the split has no message for leaves the command for the application's
+// report, which shows once the wait cursor has ended; the dialog stays open.
+TEST_F(CommandsTest, AJoinScriptThatCannotBeWrittenIsReportedAfterTheWaitCursorEnds) {
+    const std::string source = dir / "data.bin";
+    WriteFileBytes(source, PatternBytes(10));
+    std::filesystem::create_directory(dir / "part.bat");
+    EXPECT_EQ(ChooseSource(source), kNone);
+    ChooseDest(dir / "part");
+    EXPECT_EQ(Click(ui::IDC_UNIT_BYTES), kNone);
+    Type(ui::IDC_PART_SIZE, "5");
+
+    EXPECT_EQ(Click(ui::IDC_SPLIT),
+              (Messages{{"Access to " + (dir / "part.bat") + " was denied.", kError}}));
+    EXPECT_FALSE(WaitCursorAtBox());
+    EXPECT_EQ(ReadFileBytes(dir / "part.aa") + ReadFileBytes(dir / "part.ab"), PatternBytes(10));
+    EXPECT_FALSE(Dialog().Files().m_fileSource.IsOpen());
+    EXPECT_FALSE(Dialog().IsEnded());
+    EXPECT_TRUE(Dialog().isVisible());
+}
+
+}  // namespace
+}  // namespace tessaron::test

@@ -132,7 +132,12 @@ std::string SplitterDialog::GetText(FormField field) const {
 }
 
 void SplitterDialog::SetText(FormField field, const std::string& text) {
-    if (QLineEdit* edit = EditOf(field)) edit->setText(QString::fromStdString(text));
+    if (QLineEdit* edit = EditOf(field)) {
+        edit->setText(QString::fromStdString(text));
+        // A replaced text is shown from its start, so that a long number or path in a
+        // narrow field shows its first digits, not its last ones.
+        edit->setCursorPosition(0);
+    }
 }
 
 int SplitterDialog::GetCheckedPosition(FormField group) const {

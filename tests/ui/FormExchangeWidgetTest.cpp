@@ -183,6 +183,12 @@ TEST(FormExchangeWidgets, a_write_leaves_the_caret_and_selection_of_unchanged_fi
     EXPECT_EQ(partSize->text(), "1.000001");
     EXPECT_EQ(kbps->text(), "0");
     EXPECT_TRUE(boxes.empty());
+
+    // A replaced text shows its start, as a long value in a narrow field must.
+    d.Settings().m_dMinutes = 0.8333333333333334;
+    d.WriteForm();
+    EXPECT_EQ(d.GetDlgItem<QLineEdit>(ui::IDC_MINUTES)->cursorPosition(), 0);
+    EXPECT_EQ(partSize->cursorPosition(), 0);
 }
 
 TEST(FormExchangeWidgets, radio_groups_are_written_and_read_by_position) {

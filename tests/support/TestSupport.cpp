@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
 #include <dirent.h>
-#include <stdexcept>
 #include <sys/stat.h>
+#include <stdexcept>
 
 #include <cstdlib>
 #include <filesystem>

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 #include <utility>
 
 #include "platform/FileException.h"
@@ -91,7 +93,11 @@ void File::Open(const std::string& path, OpenMode mode, std::optional<FileId> mu
         if (rc != 0) ThrowErrno(errno, path);
     }
     m_fd = fd.release();
-    m_path = path;
+    // Later failures (writes) name the file by its full path; a relative path is taken
+    // against the current folder at the time of the open.
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    m_path = ec ? path : full.string();
 }
 
 std::size_t File::Read(void* buffer, std::size_t count) {

@@ -53,6 +53,16 @@ void WritePart(SplitFiles& files, const std::string& path, FileId source, char* 
     files.m_filePart.Close();
 }
 
+// The source no longer has the length the plan was made for: tell the user, take the new
+// length into the settings and the form, recalculate, and end the run without a script.
+void TakeChangedLength(SplitSettings& s, FormExchange& form, MessageSink& messages, File& source) {
+    messages.ShowMessage(msg::kLengthChanged, MessageKind::Warning);
+    s.m_dwFileSize = source.GetLength();
+    source.Close();
+    form.WriteForm();
+    Recalculate(s, form);
+}
+
 }  // namespace
 
 void RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages, SplitFiles& files,
@@ -86,11 +96,7 @@ void RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages, Split
     }
 
     if (files.m_fileSource.GetLength() != s.m_dwFileSize) {
-        messages.ShowMessage(msg::kLengthChanged, MessageKind::Warning);
-        s.m_dwFileSize = files.m_fileSource.GetLength();
-        files.m_fileSource.Close();
-        form.WriteForm();
-        Recalculate(s, form);
+        TakeChangedLength(s, form, messages, files.m_fileSource);
         return;
     }
 
@@ -110,6 +116,14 @@ void RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages, Split
         }
         remaining -= count;
         suffix.Advance();
+    }
+
+    // The share mode keeps out only the writers that ask for it. A source that grew while
+    // the parts were written holds bytes that no part has: the parts are not a whole copy,
+    // so the run ends as for a changed length, without a join script.
+    if (files.m_fileSource.GetLength64() != s.m_dwFileSize) {
+        TakeChangedLength(s, form, messages, files.m_fileSource);
+        return;
     }
 
     files.m_fileSource.Close();

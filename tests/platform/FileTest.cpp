@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
 
 #include <cerrno>
 #include <cstdint>
@@ -155,13 +157,17 @@ TEST(File, NeverEmptiesTheProtectedFileUnderAnyName) {
         FailureOf([&] { other.Open(dir / "other", OpenMode::CreateExclusive, sourceId); }));
 }
 
-TEST(File, WriteToAFullDeviceIsDiskFullOfThatPath) {
+TEST(File, WriteToAFullDeviceIsDiskFullOfItsFullPath) {
     if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full is not available";
     TempDir dir;
     const std::string path = dir / "part.aa";
     ASSERT_EQ(symlink("/dev/full", path.c_str()), 0);
     File part;
-    part.Open(path, OpenMode::CreateExclusive);  // a device is not emptied
+    // Opened by a relative name, the file is still named by its full path.
+    const std::string before = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir.path());
+    part.Open("part.aa", OpenMode::CreateExclusive);  // a device is not emptied
+    std::filesystem::current_path(before);
     const auto failure = FailureOf([&] { part.Write("data", 4); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->cause(), FileCause::DiskFull);

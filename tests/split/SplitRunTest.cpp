@@ -518,37 +518,42 @@ TEST_F(SplitRunTest, AfterAFailedPartTheSameNamesCanBeSplitAgain) {
     EXPECT_TRUE(PathExists(Part(".bat")));
 }
 
-// The source loses its end while the run is under way, after its length was checked: the
-// part that should hold the lost bytes fails rather than coming out short. Another process
-// holds a lease on the second part's file, so that creating that part waits until the
-// process, told of the open, has cut the source and given the lease up.
-TEST_F(SplitRunTest, ASourceThatShrinksDuringTheRunFailsThePartWhoseBytesAreMissing) {
-    Source(PatternBytes(3000));
-    PlanBySize(1000);
-    WriteFileBytes(Part(".ab"), "");
-    const std::string partPath = Part(".ab");
-    const std::string sourcePath = s.m_strSourcePath;
-    int leased = -1;
-    Child shrinker(
-        [&] {
+// Another process that holds a lease on `partPath`, so that the run's creation of that part
+// waits until the process, told of the open, has run `change` on the source and given the
+// lease up: a change of the source at a known point of the run.
+std::unique_ptr<Child> ChangeSourceWhenPartOpens(const std::string& partPath,
+                                                 std::function<void()> change) {
+    WriteFileBytes(partPath, "");
+    auto leased = std::make_shared<int>(-1);
+    return std::make_unique<Child>(
+        [partPath, leased] {
             sigset_t io;
             sigemptyset(&io);
             sigaddset(&io, SIGIO);
             sigprocmask(SIG_BLOCK, &io, nullptr);
-            leased = open(partPath.c_str(), O_RDONLY | O_CLOEXEC);
-            return leased >= 0 && fcntl(leased, F_SETLEASE, F_RDLCK) == 0;
+            *leased = open(partPath.c_str(), O_RDONLY | O_CLOEXEC);
+            return *leased >= 0 && fcntl(*leased, F_SETLEASE, F_RDLCK) == 0;
         },
-        [&] {
+        [leased, change = std::move(change)] {
             sigset_t io;
             sigemptyset(&io);
             sigaddset(&io, SIGIO);
             const timespec patience{60, 0};
-            if (sigtimedwait(&io, nullptr, &patience) == SIGIO)
-                (void)truncate(sourcePath.c_str(), 1003);
-            fcntl(leased, F_SETLEASE, F_UNLCK);
-            close(leased);
+            if (sigtimedwait(&io, nullptr, &patience) == SIGIO) change();
+            fcntl(*leased, F_SETLEASE, F_UNLCK);
+            close(*leased);
         });
-    if (!shrinker.ready()) GTEST_SKIP() << "file leases are not available here";
+}
+
+// The source loses its end while the run is under way, after its length was checked: the
+// part that should hold the lost bytes fails rather than coming out short.
+TEST_F(SplitRunTest, ASourceThatShrinksDuringTheRunFailsThePartWhoseBytesAreMissing) {
+    Source(PatternBytes(3000));
+    PlanBySize(1000);
+    const std::string sourcePath = s.m_strSourcePath;
+    const auto shrinker = ChangeSourceWhenPartOpens(
+        Part(".ab"), [sourcePath] { (void)truncate(sourcePath.c_str(), 1003); });
+    if (!shrinker->ready()) GTEST_SKIP() << "file leases are not available here";
     ASSERT_FALSE(Run());
 
     EXPECT_EQ(messages.shown, Error(msg::kErrorCreatingFile + Part(".ab")));
@@ -559,8 +564,28 @@ TEST_F(SplitRunTest, ASourceThatShrinksDuringTheRunFailsThePartWhoseBytesAreMiss
     EXPECT_EQ(ReadFileBytes(sourcePath).size(), 1003u);
 }
 
-// ---------------------------------------------------------------------------------------
-// The join script
+// A writer that ignores the share mode appends to the source while the last part is
+// written: the parts hold only the measured bytes, so the run ends as for a changed length
+// and writes no join script that would rebuild a shortened copy.
+TEST_F(SplitRunTest, ASourceThatGrowsDuringTheRunEndsItWithoutAJoinScript) {
+    Source(PatternBytes(3000));
+    PlanBySize(1000);
+    const std::string sourcePath = s.m_strSourcePath;
+    const auto grower = ChangeSourceWhenPartOpens(Part(".ac"), [sourcePath] {
+        const int fd = open(sourcePath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        (void)!write(fd, "more", 4);
+        close(fd);
+    });
+    if (!grower->ready()) GTEST_SKIP() << "file leases are not available here";
+    ASSERT_FALSE(Run());
+
+    EXPECT_EQ(messages.shown,
+              (std::vector<RecordingMessages::Shown>{{msg::kLengthChanged, MessageKind::Warning}}));
+    EXPECT_EQ(s.m_dwFileSize, 3004u);
+    EXPECT_EQ(form.shownFileSizes.back(), 3004u);
+    EXPECT_TRUE(ReadFileBytes(Part(".ac")) == source.substr(2000, 1000));
+    EXPECT_FALSE(PathExists(Part(".bat")));
+}
 
 TEST_F(SplitRunTest, AScriptThatWouldBeTheSourceFailsTheRunAndLeavesTheSourceIntact) {
     const struct {

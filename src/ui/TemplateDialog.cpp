@@ -251,6 +251,9 @@ void TemplateDialog::CreateControls() {
                 buttonGroup->setExclusive(true);
             }
             buttonGroup->addButton(static_cast<QAbstractButton*>(widget));
+            // The toolkit would move among the group's buttons by their places on screen
+            // and skip the edits between them; the template's group order decides.
+            widget->installEventFilter(this);
         }
         if (row.styles & style::kTabStop) {
             widget->setFocusPolicy(Qt::StrongFocus);
@@ -382,11 +385,49 @@ bool TemplateDialog::focusNextPrevChild(bool next) {
         target = next ? 0 : stops.size() - 1;
     } else if (next) {
         target = (at + 1) % stops.size();
+    } else if (stops[at] != current) {
+        target = at;  // the focus is between tab stops: back to the one before it
     } else {
         target = (at + stops.size() - 1) % stops.size();
     }
     stops[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int k = key->key();
+        const bool arrow =
+            k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right;
+        const std::size_t at = IndexOfWidget(static_cast<QWidget*>(watched));
+        if (arrow && at < m_controls.size() &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            MoveWithinGroup(at, k == Qt::Key_Down || k == Qt::Key_Right);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TemplateDialog::MoveWithinGroup(std::size_t from, bool forward) {
+    std::vector<std::size_t> members;
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        if (m_groupOf[i] == m_groupOf[from]) members.push_back(i);
+    }
+    std::size_t pos = 0;
+    while (members[pos] != from) ++pos;
+    for (std::size_t step = 1; step < members.size(); ++step) {
+        const std::size_t index =
+            members[(pos + (forward ? step : members.size() - step)) % members.size()];
+        QWidget* w = m_controls[index];
+        if (!w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) continue;
+        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        const ControlTemplate& row = m_template.controls[index];
+        if (row.kind == ControlKind::RadioButton && (row.styles & style::kAutoRadio))
+            static_cast<QAbstractButton*>(w)->click();
+        return;
+    }
 }
 
 std::size_t TemplateDialog::IndexOfWidget(const QWidget* widget) const {

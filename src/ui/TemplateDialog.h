@@ -137,6 +137,8 @@ protected:
     // Tab and Shift+Tab move among the tab stops in template order, every radio button
     // with a tab stop included, and wrap around.
     bool focusNextPrevChild(bool next) override;
+    // The arrow keys on an automatic radio button move within its template group.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Binding {
@@ -149,6 +151,10 @@ private:
     void RunCommand(int id);
     std::size_t IndexOf(int id) const;
     std::size_t IndexOfWidget(const QWidget* widget) const;
+    // Moves the focus from control `from` to the next (or previous) control of its group
+    // that can take it, wrapping within the group; an automatic radio button reached this
+    // way is clicked, as when the user clicks it.
+    void MoveWithinGroup(std::size_t from, bool forward);
 
     const DialogTemplate& m_template;
     QFont m_font;

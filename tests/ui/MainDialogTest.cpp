@@ -188,6 +188,38 @@ TEST(MainDialog, tab_visits_the_tab_stops_in_template_order) {
     run.dialog.GetDlgItem(ui::IDC_UNIT_KB)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(IdOf(QApplication::focusWidget()), ui::IDC_CALCULATE);
+    // ... and Shift+Tab goes back to the tab stop just before its place.
+    const struct {
+        int from;
+        int to;
+    } back[] = {{1004, 1005}, {1023, 1006}, {ui::IDC_UNIT_KB, 1021}, {1003, ui::IDCANCEL}};
+    for (const auto& c : back) {
+        run.dialog.GetDlgItem(c.from)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(IdOf(QApplication::focusWidget()), c.to) << "from " << c.from;
+    }
+}
+
+TEST(MainDialog, arrow_keys_on_a_radio_button_move_within_its_template_group) {
+    RunningMainDialog run;
+    SplitterDialog& d = run.dialog;
+    // In the mode group an edit follows each mode button: Down reaches the edit and
+    // changes no mode.
+    d.GetDlgItem(ui::IDC_MODE_BY_SIZE)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(IdOf(QApplication::focusWidget()), ui::IDC_PART_SIZE);
+    EXPECT_TRUE(d.GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_SIZE)->isChecked());
+    EXPECT_TRUE(d.GetDlgItem<QLineEdit>(ui::IDC_PART_COUNT)->isReadOnly());
+    // Up from the first button wraps to the last control of its group, the rate.
+    d.GetDlgItem(ui::IDC_MODE_BY_SIZE)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(IdOf(QApplication::focusWidget()), ui::IDC_KBPS);
+    // In the unit group the arrows go from button to button and click the one reached.
+    d.GetDlgItem(ui::IDC_UNIT_MB)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(IdOf(QApplication::focusWidget()), ui::IDC_UNIT_KB);
+    EXPECT_TRUE(d.GetDlgItem<QRadioButton>(ui::IDC_UNIT_KB)->isChecked());
+    EXPECT_EQ(d.GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE)->text(), "1406.25");
 }
 
 TEST(MainDialog, radio_buttons_exclude_each_other_within_their_group_only) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <new>
 
+#include "plan/Dialog.h"
 #include "platform/FileException.h"
 #include "ui/Exceptions.h"
 #include "ui/MessageBox.h"
@@ -17,9 +18,6 @@ namespace tessaron::app {
 
 namespace {
 
-constexpr const char* kCommandFailed = "Command failed.";
-constexpr const char* kInternalError = "Internal application error.";
-constexpr const char* kOutOfMemory = "Out of memory.";
 constexpr const char* kHelpFailed = "Failed to launch help.";
 
 // F1 with Shift, Ctrl and Alt released, in any window of the program, sends the help
@@ -133,15 +131,15 @@ int SplitterApp::ReportCommandFailure(std::exception_ptr failure,
     const int result = isCommand ? 1 : 0;
     try {
         const char* fallback = isCommand && message.source == ui::CommandSource::NoControl
-                                   ? kCommandFailed
-                                   : kInternalError;
+                                   ? tessaron::msg::kCommandFailed
+                                   : tessaron::msg::kInternalError;
         std::string text;
         ui::BoxIcon icon = ui::BoxIcon::Stop;
         ui::BoxOptions options;
         try {
             std::rethrow_exception(failure);
         } catch (const std::bad_alloc&) {
-            text = kOutOfMemory;
+            text = tessaron::msg::kOutOfMemory;
             icon = ui::BoxIcon::Exclamation;
             options.systemModal = true;
         } catch (const ui::ExchangeStopped&) {

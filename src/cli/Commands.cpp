@@ -243,7 +243,7 @@ int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messa
         err << e.Message() << std::endl;
         return kExitFileFailure;
     } catch (const std::bad_alloc&) {
-        err << "Out of memory." << std::endl;
+        err << msg::kOutOfMemory << std::endl;
         return kExitFileFailure;
     }
     const int status = OutcomeOf(messages.shown(), s);

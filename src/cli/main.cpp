@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "plan/Dialog.h"
 
 int main(int argc, char** argv) {
     try {
@@ -15,11 +16,11 @@ int main(int argc, char** argv) {
         tessaron::cli::Terminal terminal{std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1};
         return tessaron::cli::RunCommandLine(args, terminal);
     } catch (const std::bad_alloc&) {
-        std::cerr << "Out of memory." << std::endl;
+        std::cerr << tessaron::msg::kOutOfMemory << std::endl;
     } catch (const std::exception& e) {
         // Any other failure that escapes, worded as the frame words one without a text.
         const std::string what = e.what();
-        std::cerr << (what.empty() ? "Internal application error." : what) << std::endl;
+        std::cerr << (what.empty() ? tessaron::msg::kInternalError : what) << std::endl;
     }
     return tessaron::cli::kExitFileFailure;
 }

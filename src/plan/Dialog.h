@@ -29,4 +29,11 @@ public:
     virtual MessageAnswer ShowMessage(const std::string& text, MessageKind kind) = 0;
 };
 
+// The words of the report of a failure that leaves a command, shared by every front end.
+namespace msg {
+inline constexpr const char* kOutOfMemory = "Out of memory.";
+inline constexpr const char* kCommandFailed = "Command failed.";
+inline constexpr const char* kInternalError = "Internal application error.";
+}  // namespace msg
+
 }  // namespace tessaron

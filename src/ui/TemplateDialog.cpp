@@ -14,6 +14,7 @@
 #include <limits>
 #include <new>
 
+#include "plan/Dialog.h"
 #include "ui/Exceptions.h"
 #include "ui/MessageBox.h"
 #include "ui/Resources.h"
@@ -21,8 +22,6 @@
 namespace tessaron::ui {
 
 namespace {
-
-constexpr const char* kOutOfMemory = "Out of memory.";
 
 // Counts a running exchange for as long as it lives, whichever way the exchange ends.
 class ExchangeScope {
@@ -116,7 +115,7 @@ bool TemplateDialog::UpdateData(bool saveAndValidate) {
     } catch (const ExchangeStopped&) {
         return false;
     } catch (const std::bad_alloc&) {
-        ShowMessageBox(this, kOutOfMemory, BoxIcon::Exclamation, BoxButtons::Ok);
+        ShowMessageBox(this, tessaron::msg::kOutOfMemory, BoxIcon::Exclamation, BoxButtons::Ok);
         return false;
     }
 }

@@ -175,4 +175,12 @@ void File::Abort() noexcept {
     m_path.clear();
 }
 
+bool RemoveIfSameFile(const std::string& path, FileId id) noexcept {
+    struct stat st {};
+    // lstat: a link put in the file's place is not followed to what it points at.
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode) || FileId{st.st_dev, st.st_ino} != id) return false;
+    return ::unlink(path.c_str()) == 0;
+}
+
 }  // namespace tessaron

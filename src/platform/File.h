@@ -76,4 +76,9 @@ private:
     std::string m_path;
 };
 
+// Removes the file named `path` only when that name still leads to the file `id` (a file
+// this program wrote), so that a file put under the same name meanwhile survives. Returns
+// whether it was removed; failures are not reported, since it serves clean-up paths.
+bool RemoveIfSameFile(const std::string& path, FileId id) noexcept;
+
 }  // namespace tessaron

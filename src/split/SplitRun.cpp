@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "plan/Plan.h"
 #include "platform/FileException.h"
@@ -41,16 +43,96 @@ private:
     SplitFiles& m_files;
 };
 
+// Tells the observer, when there is one, how far the run has come, and passes its answer
+// on. Inside a part it reports once at least the bytes the observer asks for have been
+// copied since the last report.
+class ProgressReporter {
+public:
+    ProgressReporter(SplitProgress* observer, std::int32_t partCount, std::uint64_t bytesTotal)
+        : m_observer(observer),
+          m_partCount(partCount),
+          m_bytesTotal(bytesTotal),
+          m_every(observer ? std::min(observer->BytesBetweenReports(), kMaxBytesBetweenReports)
+                           : kMaxBytesBetweenReports) {}
+
+    bool Watched() const { return m_observer != nullptr; }
+
+    // Before part `part` (from 1) is created. False: cancelled.
+    bool BeforePart(std::int32_t part, const std::string& path) {
+        m_part = part;
+        m_path = path;
+        return Report();
+    }
+    // After `count` more bytes were copied into the current part. False: cancelled.
+    bool Copied(std::uint64_t count) {
+        m_done += count;
+        m_sinceReport += count;
+        return m_sinceReport < m_every || Report();
+    }
+    // After the last part was closed. False: cancelled.
+    bool Finished() { return Report(); }
+
+private:
+    bool Report() {
+        m_sinceReport = 0;
+        if (!m_observer) return true;
+        const SplitProgressReport report{m_part, m_partCount, m_path, m_done, m_bytesTotal};
+        return m_observer->OnProgress(report) == ProgressAnswer::Continue;
+    }
+
+    SplitProgress* m_observer;
+    std::int32_t m_partCount;
+    std::uint64_t m_bytesTotal;
+    std::uint64_t m_every;
+    std::int32_t m_part = 0;
+    std::string m_path;
+    std::uint64_t m_done = 0;
+    std::uint64_t m_sinceReport = 0;
+};
+
+// The parts this run created or emptied, each with the identity it had when the run opened
+// it, so that a cancelled run removes exactly those and nothing put under their names since.
+class WrittenParts {
+public:
+    void Add(const std::string& path, FileId id) { m_parts.push_back({path, id}); }
+    void RemoveAll() noexcept {
+        for (const auto& [path, id] : m_parts) RemoveIfSameFile(path, id);
+        m_parts.clear();
+    }
+
+private:
+    std::vector<std::pair<std::string, FileId>> m_parts;
+};
+
 // Creates one part, fills it with the next `count` bytes of the source and closes it. The
 // source must deliver all of them: it was measured at the start of the run, and a source
-// that ends early has lost data that this part should hold.
-void WritePart(SplitFiles& files, const std::string& path, FileId source, char* buffer,
-               std::size_t count) {
+// that ends early has lost data that this part should hold. A watched run copies in
+// stretches of at most kMaxBytesBetweenReports so that the observer hears of the copy and
+// can stop it; an unwatched one reads and writes the part at once. Returns false when the
+// observer cancelled, with the part still open.
+bool WritePart(SplitFiles& files, const std::string& path, FileId source, char* buffer,
+               std::size_t count, WrittenParts& written, ProgressReporter& progress) {
     files.m_filePart.Open(path, OpenMode::CreateExclusive, source);
-    if (files.m_fileSource.Read(buffer, count) != count)
-        throw FileException(FileCause::EndOfFile, 0, std::nullopt);
-    files.m_filePart.Write(buffer, count);
+    written.Add(path, files.m_filePart.Identity());
+    const std::size_t stretch =
+        progress.Watched() ? static_cast<std::size_t>(kMaxBytesBetweenReports) : count;
+    for (std::size_t at = 0; at < count;) {
+        const std::size_t n = std::min(count - at, stretch);
+        if (files.m_fileSource.Read(buffer + at, n) != n)
+            throw FileException(FileCause::EndOfFile, 0, std::nullopt);
+        files.m_filePart.Write(buffer + at, n);
+        at += n;
+        if (!progress.Copied(n)) return false;
+    }
     files.m_filePart.Close();
+    return true;
+}
+
+// Ends a cancelled run: the part in progress is closed and every part the run wrote goes.
+SplitOutcome Cancel(SplitFiles& files, WrittenParts& written) {
+    files.m_filePart.Abort();
+    written.RemoveAll();
+    return SplitOutcome::Cancelled;
 }
 
 // The source no longer has the length the plan was made for: tell the user, take the new
@@ -65,13 +147,13 @@ void TakeChangedLength(SplitSettings& s, FormExchange& form, MessageSink& messag
 
 }  // namespace
 
-void RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages, SplitFiles& files,
-              WaitCursorHost& cursor) {
+SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages,
+                      SplitFiles& files, WaitCursorHost& cursor, SplitProgress* progress) {
     WaitCursorScope wait(cursor);
-    if (!CheckBeforeSplit(s, form, messages)) return;
+    if (!CheckBeforeSplit(s, form, messages)) return SplitOutcome::Stopped;
     if (const auto unsafe = CheckScriptNames(s)) {
         messages.ShowMessage(*unsafe, MessageKind::Error);
-        return;
+        return SplitOutcome::Stopped;
     }
 
     // Accepted plans have 0 or more part bytes; the buffer is not cleared, since every part
@@ -82,7 +164,7 @@ void RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages, Split
     if (static_cast<std::uint64_t>(partBytes) * static_cast<std::uint64_t>(s.m_nPartCount) <
         s.m_dwFileSize) {
         messages.ShowMessage(msg::kPartsTooSmall, MessageKind::Error);
-        return;
+        return SplitOutcome::Stopped;
     }
     const auto buffer = std::make_unique_for_overwrite<char[]>(partBytes);
     AdviseLargeBuffer(buffer.get(), partBytes);
@@ -92,42 +174,48 @@ void RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages, Split
         files.m_fileSource.Open(s.m_strSourcePath, OpenMode::ReadDenyWrite);
     } catch (const FileException&) {
         messages.ShowMessage(msg::kErrorOpeningInput + s.m_strSourcePath, MessageKind::Error);
-        return;
+        return SplitOutcome::Stopped;
     }
 
     if (files.m_fileSource.GetLength() != s.m_dwFileSize) {
         TakeChangedLength(s, form, messages, files.m_fileSource);
-        return;
+        return SplitOutcome::Stopped;
     }
 
     // No part and no script may ever be the source under another name.
     const FileId source = files.m_fileSource.Identity();
     PartSuffix suffix;
     std::uint64_t remaining = s.m_dwFileSize;
+    ProgressReporter reporter(progress, s.m_nPartCount, s.m_dwFileSize);
+    WrittenParts written;
     for (std::int32_t part = 0; part < s.m_nPartCount; ++part) {
         const std::string path = s.m_strDestPath + suffix.Text();
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(partBytes, remaining));
+        if (!reporter.BeforePart(part + 1, path)) return Cancel(files, written);
         try {
-            WritePart(files, path, source, buffer.get(), count);
+            if (!WritePart(files, path, source, buffer.get(), count, written, reporter))
+                return Cancel(files, written);
         } catch (const FileException&) {
             files.m_filePart.Abort();
             messages.ShowMessage(msg::kErrorCreatingFile + path, MessageKind::Error);
-            return;
+            return SplitOutcome::Stopped;
         }
         remaining -= count;
         suffix.Advance();
     }
+    if (!reporter.Finished()) return Cancel(files, written);
 
     // The share mode keeps out only the writers that ask for it. A source that grew while
     // the parts were written holds bytes that no part has: the parts are not a whole copy,
     // so the run ends as for a changed length, without a join script.
     if (files.m_fileSource.GetLength64() != s.m_dwFileSize) {
         TakeChangedLength(s, form, messages, files.m_fileSource);
-        return;
+        return SplitOutcome::Stopped;
     }
 
     files.m_fileSource.Close();
     WriteJoinScript(s, source);
+    return SplitOutcome::Done;
 }
 
 }  // namespace tessaron

@@ -3,6 +3,7 @@
 #include "plan/Dialog.h"
 #include "plan/SplitSettings.h"
 #include "platform/File.h"
+#include "split/SplitProgress.h"
 
 namespace tessaron {
 
@@ -21,13 +22,18 @@ struct SplitFiles {
     File m_filePart;
 };
 
+// How a split run ended: with every part and the join script, stopped by the checks, a
+// message or a failure it reported, or cancelled by its observer.
+enum class SplitOutcome { Done, Stopped, Cancelled };
+
 // The Split command: lets the checks accept the plan, cuts the source into m_nPartCount
 // parts of m_nPartBytes bytes named m_strDestPath + suffix, then writes the join script.
 // Failures the run has no message for (out of memory, measuring or closing the source,
 // the join script) leave it as exceptions; every file is closed and the buffer released on
-// every path.
-void RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages, SplitFiles& files,
-              WaitCursorHost& cursor);
+// every path. `progress`, when given, is told how far the run has come and may cancel it;
+// a cancelled run shows nothing, removes every part it wrote and writes no script.
+SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages,
+                      SplitFiles& files, WaitCursorHost& cursor, SplitProgress* progress = nullptr);
 
 namespace msg {
 inline constexpr const char* kErrorOpeningInput = "Error opening input file: ";

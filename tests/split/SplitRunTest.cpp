@@ -727,8 +727,9 @@ TEST_F(SplitRunTest, ReportsInsideAPartAreAsFarApartAsAskedAndAtMost16MiB) {
             ASSERT_GE(now, before) << "report " << i;
             EXPECT_LE(now - before, 16 * kMiB) << "report " << i;
             // A report off the parts' boundaries comes from inside a part.
-            if (now % partBytes != 0 && now != source.size())
+            if (now % partBytes != 0 && now != source.size()) {
                 EXPECT_GE(now - before, std::min(every, 16 * kMiB)) << "report " << i;
+            }
         }
         for (const std::string& name : FolderNames(dir.path()))
             if (name != "src.bin") std::remove((dir / name).c_str());
@@ -792,7 +793,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CancelCase{"BeforeTheFirstPart", 1}, CancelCase{"InsideTheFirstPart", 2},
                     CancelCase{"BetweenParts", 3}, CancelCase{"InsideTheLastPart", 6},
                     CancelCase{"AfterTheLastPart", 7}),
-    [](const testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<CancelCase>& row) { return row.param.name; });
 
 // Only files that the run itself created or emptied go: a part name that another program
 // has given to a file of its own since the run wrote it, and a part the run never reached,

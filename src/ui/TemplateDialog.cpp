@@ -14,7 +14,6 @@
 #include <limits>
 #include <new>
 
-#include "plan/Dialog.h"
 #include "ui/Exceptions.h"
 #include "ui/MessageBox.h"
 #include "ui/Resources.h"
@@ -115,7 +114,8 @@ bool TemplateDialog::UpdateData(bool saveAndValidate) {
     } catch (const ExchangeStopped&) {
         return false;
     } catch (const std::bad_alloc&) {
-        ShowMessageBox(this, tessaron::msg::kOutOfMemory, BoxIcon::Exclamation, BoxButtons::Ok);
+        ShowMessageBox(this, MessageOf(MessageId::OutOfMemory), BoxIcon::Exclamation,
+                       BoxButtons::Ok);
         return false;
     }
 }

@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  test::CatalogueText(MessageId::EnterNumber)},
                     FailingField{"file_size", FormField::FileSize, "-1",
                                  test::CatalogueText(MessageId::EnterPositiveInteger)}),
-    [](const testing::TestParamInfo<FailingField>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FailingField>& row) { return std::string(row.param.name); });
 
 TEST(FormExchange, RateKeepsItsOldValueAfterAParseFailureButTheNewOneAfterTheRangeTest) {
     const struct {

@@ -18,6 +18,15 @@ constexpr ValueOption kValueOptions[] = {
     {"--file-size", &Request::fileSizeText},
 };
 
+// Options that take no value, and the flag each one sets; null for any other name.
+bool Request::*FlagOption(std::string_view name) {
+    if (name == "--json") return &Request::json;
+    if (name == "--yes") return &Request::yes;
+    if (name == "--progress") return &Request::progress;
+    if (name == "--quiet") return &Request::quiet;
+    return nullptr;
+}
+
 std::optional<SizeUnit> ParseUnit(std::string_view text) {
     if (text == "bytes") return Bytes;
     if (text == "kb") return Kilobytes;
@@ -37,6 +46,8 @@ std::string CheckCombination(const Request& r, std::size_t positionals) {
     if (r.unit && sizing == 0) return "--unit needs --size, --count or --minutes";
     if (r.command == Command::Plan) {
         if (r.yes) return "--yes belongs to split";
+        if (r.progress) return "--progress belongs to split";
+        if (r.quiet) return "--quiet belongs to split";
         if (positionals > 1) return "plan takes one SOURCE";
         if (positionals == 1 && r.fileSizeText)
             return "give either SOURCE or --file-size, not both";
@@ -45,6 +56,7 @@ std::string CheckCombination(const Request& r, std::size_t positionals) {
     } else {
         if (r.json) return "--json belongs to plan";
         if (r.fileSizeText) return "--file-size belongs to plan";
+        if (r.progress && r.quiet) return "give either --progress or --quiet, not both";
         if (positionals != 2) return "split needs SOURCE and DEST";
         if (r.source.empty()) return "SOURCE is empty";
         if (r.dest.empty()) return "DEST is empty";
@@ -97,9 +109,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::optional<std::string> inlineValue;
         if (eq != std::string::npos) inlineValue = arg.substr(eq + 1);
 
-        if (name == "--json" || name == "--yes") {
+        if (bool Request::*flagField = FlagOption(name)) {
             if (inlineValue) return Fail("option '" + name + "' takes no value");
-            bool& flag = name == "--json" ? r.json : r.yes;
+            bool& flag = r.*flagField;
             if (flag) return Fail("option '" + name + "' given more than once");
             flag = true;
             continue;
@@ -142,7 +154,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 std::string HelpText() {
     return R"(Usage:
   tessaron-cli plan  (SOURCE | --file-size N) [SIZING] [--json]
-  tessaron-cli split SOURCE DEST [SIZING] [--yes]
+  tessaron-cli split SOURCE DEST [SIZING] [--yes] [--progress | --quiet]
   tessaron-cli --help
   tessaron-cli --version
 
@@ -168,14 +180,26 @@ Options:
   --yes            split: answer Yes to the question asked above 50 parts
                    (without it the question is asked on the terminal, and answered
                    No when standard input is not a terminal)
+  --progress       split: show progress also when standard error is not a terminal,
+                   as one line per part (on a terminal a status line shows anyway)
+  --quiet          split: print only errors: no status line, no line when done
   --help           print this help
   --version        print the version
 
 Every value is read as the dialog reads its fields. Options may also be written as
 --name=VALUE; "--" ends the options.
 
+While split runs on a terminal, one status line on standard error shows the part being
+written, the parts and bytes done, the rate and the time left; it is cleared at the end.
+Ctrl-C (SIGINT), SIGTERM and SIGHUP cancel a split: the parts written so far are
+removed, no join script is written, and the status is 130, 143 or 129.
+
+Every line on standard error begins with "tessaron-cli: "; a file failure ends with the
+system's reason.
+
 Exit status: 0 done; 1 refused by the checks, by the answer No, or the source changed
-length; 2 invalid input or usage; 3 a file failure.
+length; 2 invalid input or usage; 3 a file failure; 128 + the signal's number when a
+signal cancelled the split.
 )";
 }
 

@@ -33,6 +33,8 @@ struct Request {
     std::string dest;
     bool json = false;
     bool yes = false;
+    bool progress = false;  // split: show progress even when standard error is no terminal
+    bool quiet = false;     // split: print only errors
 };
 
 // The outcome of parsing: a request, or the text of a usage error.

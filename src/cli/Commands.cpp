@@ -2,19 +2,22 @@
 
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <optional>
 #include <ostream>
-#include <string_view>
 #include <system_error>
 
+#include "cli/CancelSignals.h"
+#include "cli/SplitStatus.h"
 #include "form/TextForms.h"
+#include "messages/Catalogue.h"
 #include "plan/Plan.h"
 #include "platform/File.h"
 #include "platform/FileException.h"
-#include "split/JoinScript.h"
 #include "split/SplitRun.h"
 
 #ifndef TESSARON_VERSION
@@ -25,19 +28,16 @@ namespace tessaron::cli {
 
 namespace {
 
-// Recalculate plans only for a chosen source. A plan for a given file size has no file,
-// so the source path holds this placeholder, which nothing opens or shows.
-constexpr const char* kNoSourcePlaceholder = "(file size given on the command line)";
-
-void PrintUsageError(std::ostream& err, const std::string& error) {
-    err << "tessaron-cli: " << error << "\nTry 'tessaron-cli --help'." << std::endl;
+// A message of the terminal front end itself, after the program's name.
+void PrintError(std::ostream& err, const Message& message) {
+    WriteErrorLines(err, message.text, message.osError);
 }
 
 // Standard output that cannot be written is a failure, not a silent success.
 int Flushed(std::ostream& out, std::ostream& err, int status) {
     out.flush();
     if (!out) {
-        err << "tessaron-cli: cannot write to standard output" << std::endl;
+        PrintError(err, MessageOf(MessageId::CliCannotWriteOutput));
         return kExitFileFailure;
     }
     return status;
@@ -88,21 +88,21 @@ std::string NameComponent(const std::string& path) {
 // kExitDone with `length` set.
 int MeasureSource(const std::string& path, std::uint32_t& length, std::ostream& err) {
     if (IsFolder(path)) {
-        err << "tessaron-cli: SOURCE is a folder, not a file: " << path << std::endl;
+        PrintError(err, CliSourceIsFolderMessage(path));
         return kExitInvalid;
     }
     // The length of a pipe or a device is not the length of what it delivers, and opening
     // a pipe without a writer would wait for one.
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
-        err << "tessaron-cli: SOURCE is not a regular file: " << path << std::endl;
+        PrintError(err, CliSourceNotRegularMessage(path));
         return kExitInvalid;
     }
     File source;
     try {
         source.Open(path, OpenMode::ReadDenyWrite);
-    } catch (const FileException&) {
-        err << msg::kErrorOpeningInput << path << std::endl;
+    } catch (const FileException& e) {
+        WriteErrorLines(err, ErrorOpeningInputMessage(path).text, e.osError());
         return kExitFileFailure;
     }
     const std::uint64_t full = source.GetLength64();
@@ -117,30 +117,21 @@ int MeasureSource(const std::string& path, std::uint32_t& length, std::ostream& 
     return kExitDone;
 }
 
-// Reads the filled form once before anything is computed, so that an invalid value stops
-// the command with the dialog's message instead of being replaced by the old value.
-bool ReadAndRemember(const Request& request, TerminalForm& form) {
-    if (!form.ReadForm()) return false;
-    // The recalculation derives from the quantity the user gave, as if that field had
-    // just been edited in its mode.
-    s_nLastMode = request.mode;
-    s_nLastUnit = request.unit.value_or(Megabytes);
-    return true;
-}
-
+// The form is read once before anything is computed, so that an invalid value stops the
+// command with the dialog's message instead of being replaced by the old value. The plan
+// derives from the quantity the user gave, as if that field had just been edited in its
+// mode.
 int RunPlan(const Request& request, Terminal& t) {
     SplitSettings s;
-    if (request.fileSizeText) {
-        s.m_strSourcePath = kNoSourcePlaceholder;
-    } else {
+    if (!request.fileSizeText) {
         s.m_strSourcePath = request.source;
         s.m_strSourceName = NameComponent(request.source);
         if (int status = MeasureSource(request.source, s.m_dwFileSize, t.err)) return status;
     }
     TerminalForm form(s, t.err);
     FillForm(request, s, form);
-    if (!ReadAndRemember(request, form)) return kExitInvalid;
-    Recalculate(s, form);
+    if (!form.ReadForm()) return kExitInvalid;
+    s = ComputePlan(s, request.mode);
     t.out << (request.json ? PlanJson(s) : PlanText(s));
     return Flushed(t.out, t.err, kExitDone);
 }
@@ -153,9 +144,12 @@ public:
 };
 
 int RunSplitCommand(const Request& request, Terminal& t) {
+    // From here on a signal cancels the command instead of ending the process; a run
+    // that it reaches removes what it wrote.
+    const CancelSignals signals;
     // A destination names the base of the part files: a folder cannot be one.
     if (request.dest.back() == '/' || IsFolder(request.dest)) {
-        t.err << "tessaron-cli: DEST must name a file, not a folder: " << request.dest << std::endl;
+        PrintError(t.err, CliDestIsFolderMessage(request.dest));
         return kExitInvalid;
     }
     SplitSettings s;
@@ -167,38 +161,45 @@ int RunSplitCommand(const Request& request, Terminal& t) {
 
     TerminalForm form(s, t.err);
     FillForm(request, s, form);
-    if (!ReadAndRemember(request, form)) return kExitInvalid;
+    if (!form.ReadForm()) return kExitInvalid;
+    // The run's recalculation derives from the mode held in the dialog's memory: the
+    // quantity the user gave counts as the field just edited.
+    s_nLastMode = request.mode;
     const QuestionPolicy policy = request.yes         ? QuestionPolicy::AnswerYes
                                   : t.inputIsTerminal ? QuestionPolicy::AskTerminal
                                                       : QuestionPolicy::AnswerNo;
     TerminalMessages messages(t.in, t.err, policy);
-    return Flushed(t.out, t.err, SplitAndReport(s, form, messages, t.out, t.err));
+    const ProgressStyle style = request.quiet       ? ProgressStyle::None
+                                : t.errorIsTerminal ? ProgressStyle::StatusLine
+                                : request.progress  ? ProgressStyle::PlainLines
+                                                    : ProgressStyle::None;
+    StatusLine status(t.err, style, t.errorColumns);
+    messages.SetStatusLine(&status);
+    const SplitReporting reporting{&status, request.quiet};
+    return Flushed(t.out, t.err, SplitAndReport(s, form, messages, t.out, t.err, reporting));
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-// What the messages of a run say about how it ended. The run stops at its first refusal
-// or failure, so the last message decides; a question answered Yes lets the run go on.
-int OutcomeOf(const std::vector<TerminalMessages::Shown>& shown, const SplitSettings& s) {
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-        if (it->kind == MessageKind::WarningYesNo) {
-            if (it->answer == MessageAnswer::Yes) continue;
+// The exit status of a run that returned.
+int ExitStatusOf(SplitOutcome outcome) {
+    switch (outcome) {
+        case SplitOutcome::Done:
+            return kExitDone;
+        case SplitOutcome::Refused:
+        case SplitOutcome::Declined:
+        case SplitOutcome::SourceChanged:
             return kExitRefused;
-        }
-        if (StartsWith(it->text, msg::kErrorOpeningInput) ||
-            StartsWith(it->text, msg::kErrorCreatingFile)) {
-            return kExitFileFailure;
-        }
-        // A name that the join script cannot quote is a problem of the paths given.
-        if (const auto unsafe = CheckScriptNames(s); unsafe && *unsafe == it->text) {
+        case SplitOutcome::UnsafeName:
+            // A name that the join script cannot quote is a problem of the paths given.
             return kExitInvalid;
-        }
-        // The checks' refusals and the changed length.
-        return kExitRefused;
+        case SplitOutcome::SourceNotOpened:
+        case SplitOutcome::PartFailed:
+            return kExitFileFailure;
+        case SplitOutcome::Cancelled:
+            // A cancel without a signal is not made by the terminal front end; it counts
+            // as the interrupt a user gives.
+            return ExitStatusOfSignal(SIGINT);
     }
-    return kExitDone;
+    return kExitFileFailure;
 }
 
 }  // namespace
@@ -232,32 +233,45 @@ std::string PlanJson(const SplitSettings& s) {
 }
 
 int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages,
-                   std::ostream& out, std::ostream& err) {
+                   std::ostream& out, std::ostream& err, const SplitReporting& reporting) {
     SplitFiles files;
     NoWaitCursor cursor;
+    std::optional<SplitStatus> watch;
+    if (reporting.status) watch.emplace(*reporting.status);
+    const auto clearStatus = [&] {
+        if (reporting.status) reporting.status->Clear();
+    };
     // Failures the run has no message of its own for leave it; they are reported as the
     // application frame reports a failed command.
+    SplitOutcome outcome = SplitOutcome::Done;
     try {
-        RunSplit(s, form, messages, files, cursor);
+        outcome = RunSplit(s, form, messages, files, cursor, watch ? &*watch : nullptr);
     } catch (const FileException& e) {
-        err << e.Message() << std::endl;
+        clearStatus();
+        WriteErrorLines(err, e.Message(), e.osError());
         return kExitFileFailure;
     } catch (const std::bad_alloc&) {
-        err << msg::kOutOfMemory << std::endl;
+        clearStatus();
+        WriteErrorLines(err, MessageText(MessageId::OutOfMemory));
         return kExitFileFailure;
     }
-    const int status = OutcomeOf(messages.shown(), s);
-    if (status == kExitDone) {
-        out << "Wrote " << s.m_nPartCount << " parts and the join script " << s.m_strDestPath
-            << ".bat\n";
+    clearStatus();
+    // A signal that came while the question above 50 parts waited for its answer ends the
+    // read, which answers No: that run was cancelled too, before it wrote anything.
+    const int signal = CancelSignals::Received();
+    if (outcome == SplitOutcome::Cancelled || (signal != 0 && outcome == SplitOutcome::Declined)) {
+        WriteErrorLines(err, MessageText(MessageId::CliCancelled));
+        return ExitStatusOfSignal(signal != 0 ? signal : SIGINT);
     }
-    return status;
+    if (outcome == SplitOutcome::Done && !reporting.quiet)
+        out << CliSplitDoneMessage(s.m_nPartCount, s.m_strDestPath).text << '\n';
+    return ExitStatusOf(outcome);
 }
 
 int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal) {
     const ParseResult parsed = ParseCommandLine(args);
     if (!parsed.request) {
-        PrintUsageError(terminal.err, parsed.error);
+        PrintError(terminal.err, CliUsageErrorMessage(parsed.error));
         return kExitInvalid;
     }
     const Request& request = *parsed.request;

@@ -5,19 +5,23 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/StatusLine.h"
 #include "cli/TerminalForm.h"
 #include "cli/TerminalMessages.h"
 #include "plan/SplitSettings.h"
 
 namespace tessaron::cli {
 
-// The standard streams of the process, and whether standard input is a terminal that a
-// question can be asked on.
+// The standard streams of the process, whether standard input is a terminal that a
+// question can be asked on, and whether standard error is one that a status line can be
+// redrawn on (with its width in columns, 0 when unknown).
 struct Terminal {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
     bool inputIsTerminal = false;
+    bool errorIsTerminal = false;
+    int errorColumns = 0;
 };
 
 // Runs one command line (without the program name) and returns the exit status.
@@ -32,10 +36,21 @@ void FillForm(const Request& request, SplitSettings& s, TerminalForm& form);
 std::string PlanText(const SplitSettings& s);
 std::string PlanJson(const SplitSettings& s);
 
+// How a split reports besides its messages.
+struct SplitReporting {
+    // Shows the run's progress, and cancels the run once a cancel signal has come (see
+    // CancelSignals); none: the run is not watched.
+    StatusLine* status = nullptr;
+    // No line on `out` when done.
+    bool quiet = false;
+};
+
 // Runs the split on settings whose paths, names and source length are set and whose form
 // has been read without a rejection, then turns what the run showed or threw into the
-// exit status. On success one line on `out` names the parts and the script written.
+// exit status. On success one line on `out` names the parts and the script written. A
+// run cancelled by a signal ends with the message that its parts were removed and the
+// status 128 + the signal's number.
 int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages,
-                   std::ostream& out, std::ostream& err);
+                   std::ostream& out, std::ostream& err, const SplitReporting& reporting = {});
 
 }  // namespace tessaron::cli

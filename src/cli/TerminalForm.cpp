@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "cli/TerminalMessages.h"
+
 namespace tessaron::cli {
 
 namespace {
@@ -28,9 +30,7 @@ const char* OptionOf(FormField field) {
 // own message sink is never asked.
 class NoMessages : public MessageSink {
 public:
-    MessageAnswer ShowMessage(const std::string&, MessageKind) override {
-        return MessageAnswer::Ok;
-    }
+    MessageAnswer ShowMessage(const Message&, MessageKind) override { return MessageAnswer::Ok; }
 };
 
 MessageSink& Unused() {
@@ -43,9 +43,9 @@ MessageSink& Unused() {
 TerminalForm::TerminalForm(SplitSettings& settings, std::ostream& err)
     : TableForm(settings, Unused()), m_err(err) {}
 
-void TerminalForm::RejectField(FormField field, const std::string& message) {
-    if (const char* option = OptionOf(field)) m_err << option << ": ";
-    m_err << message << '\n';
+void TerminalForm::RejectField(FormField field, const Message& message) {
+    const char* option = OptionOf(field);
+    WriteErrorLines(m_err, option ? std::string(option) + ": " + message.text : message.text);
 }
 
 }  // namespace tessaron::cli

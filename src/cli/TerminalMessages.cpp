@@ -4,21 +4,42 @@
 #include <cctype>
 #include <istream>
 #include <ostream>
+#include <system_error>
+
+#include "cli/StatusLine.h"
 
 namespace tessaron::cli {
+
+namespace {
+
+constexpr std::string_view kProgramPrefix = "tessaron-cli: ";
+
+}  // namespace
+
+std::string SystemReason(int osError) {
+    return std::generic_category().message(osError);
+}
+
+void WriteErrorLines(std::ostream& err, std::string_view text, int osError) {
+    for (std::size_t at = 0;;) {
+        const std::size_t end = text.find('\n', at);
+        err << kProgramPrefix << text.substr(at, end == std::string_view::npos ? end : end - at);
+        if (end == std::string_view::npos) break;
+        err << '\n';
+        at = end + 1;
+    }
+    if (osError != 0) err << ": " << SystemReason(osError);
+    err << std::endl;
+}
 
 TerminalMessages::TerminalMessages(std::istream& in, std::ostream& err, QuestionPolicy policy)
     : m_in(in), m_err(err), m_policy(policy) {}
 
-MessageAnswer TerminalMessages::ShowMessage(const std::string& text, MessageKind kind) {
-    MessageAnswer answer = MessageAnswer::Ok;
-    if (kind == MessageKind::WarningYesNo) {
-        answer = Ask(text);
-    } else {
-        m_err << text << std::endl;
-    }
-    m_shown.push_back({text, kind, answer});
-    return answer;
+MessageAnswer TerminalMessages::ShowMessage(const Message& message, MessageKind kind) {
+    if (m_statusLine) m_statusLine->Clear();
+    if (kind == MessageKind::WarningYesNo) return Ask(message.text);
+    WriteErrorLines(m_err, message.text, message.osError);
+    return MessageAnswer::Ok;
 }
 
 MessageAnswer TerminalMessages::Ask(const std::string& question) {
@@ -26,15 +47,13 @@ MessageAnswer TerminalMessages::Ask(const std::string& question) {
         case QuestionPolicy::AnswerYes:
             return MessageAnswer::Yes;
         case QuestionPolicy::AnswerNo:
-            m_err << question << '\n'
-                  << "tessaron-cli: standard input is not a terminal, so the answer is No"
-                     " (--yes answers Yes)"
-                  << std::endl;
+            WriteErrorLines(m_err, question);
+            WriteErrorLines(m_err, MessageText(MessageId::CliAnsweredNo));
             return MessageAnswer::No;
         case QuestionPolicy::AskTerminal:
             break;
     }
-    m_err << question << " (y/N) " << std::flush;
+    m_err << kProgramPrefix << question << " (y/N) " << std::flush;
     std::string line;
     if (!std::getline(m_in, line)) {
         m_err << std::endl;  // end of input: the prompt's line is left open otherwise

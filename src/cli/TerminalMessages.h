@@ -2,9 +2,9 @@
 
 #include <iosfwd>
 #include <string>
-#include <vector>
+#include <string_view>
 
-#include "plan/Dialog.h"
+#include "plan/MessageSink.h"
 
 namespace tessaron::cli {
 
@@ -15,22 +15,29 @@ enum class QuestionPolicy {
     AnswerNo,     // standard input is not a terminal: answered No, and the user told why
 };
 
-// The program's message boxes on a terminal: each message on its own line of standard
-// error, word for word. Every message shown is recorded so that the caller can tell how
-// the run that showed it ended.
+class StatusLine;
+
+// The system's reason for a failure with the error code `osError`, as the tools beside us
+// word it ("No such file or directory").
+std::string SystemReason(int osError);
+
+// Writes `text` on standard error as this program's lines, each one after "tessaron-cli: ",
+// the way the tools beside it mark theirs. A nonzero `osError` ends the text with the
+// system's reason for the failure: "tessaron-cli: Error opening input file: /x/a: No such
+// file or directory".
+void WriteErrorLines(std::ostream& err, std::string_view text, int osError = 0);
+
+// The program's message boxes on a terminal: each message on standard error, word for
+// word, as this program's lines (see WriteErrorLines). A status line that shows is
+// cleared first.
 class TerminalMessages : public MessageSink {
 public:
-    struct Shown {
-        std::string text;
-        MessageKind kind;
-        MessageAnswer answer;
-    };
-
     TerminalMessages(std::istream& in, std::ostream& err, QuestionPolicy policy);
 
-    MessageAnswer ShowMessage(const std::string& text, MessageKind kind) override;
+    MessageAnswer ShowMessage(const Message& message, MessageKind kind) override;
 
-    const std::vector<Shown>& shown() const { return m_shown; }
+    // The status line to clear before a message; none when null.
+    void SetStatusLine(StatusLine* line) { m_statusLine = line; }
 
 private:
     MessageAnswer Ask(const std::string& question);
@@ -38,7 +45,7 @@ private:
     std::istream& m_in;
     std::ostream& m_err;
     QuestionPolicy m_policy;
-    std::vector<Shown> m_shown;
+    StatusLine* m_statusLine = nullptr;
 };
 
 }  // namespace tessaron::cli

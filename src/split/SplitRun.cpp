@@ -43,6 +43,12 @@ private:
     SplitFiles& m_files;
 };
 
+// The run's message about a file failure, with the system's code of that failure.
+Message WithSystemError(Message message, const FileException& failure) {
+    message.osError = failure.osError();
+    return message;
+}
+
 // Tells the observer, when there is one, how far the run has come, and passes its answer
 // on. Inside a part it reports once at least the bytes the observer asks for have been
 // copied since the last report.
@@ -137,12 +143,14 @@ SplitOutcome Cancel(SplitFiles& files, WrittenParts& written) {
 
 // The source no longer has the length the plan was made for: tell the user, take the new
 // length into the settings and the form, recalculate, and end the run without a script.
-void TakeChangedLength(SplitSettings& s, FormExchange& form, MessageSink& messages, File& source) {
-    messages.ShowMessage(msg::kLengthChanged, MessageKind::Warning);
+SplitOutcome TakeChangedLength(SplitSettings& s, FormExchange& form, MessageSink& messages,
+                               File& source) {
+    messages.ShowMessage(MessageOf(MessageId::LengthChanged), MessageKind::Warning);
     s.m_dwFileSize = source.GetLength();
     source.Close();
     form.WriteForm();
     Recalculate(s, form);
+    return SplitOutcome::SourceChanged;
 }
 
 }  // namespace
@@ -150,10 +158,17 @@ void TakeChangedLength(SplitSettings& s, FormExchange& form, MessageSink& messag
 SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages,
                       SplitFiles& files, WaitCursorHost& cursor, SplitProgress* progress) {
     WaitCursorScope wait(cursor);
-    if (!CheckBeforeSplit(s, form, messages)) return SplitOutcome::Stopped;
+    switch (CheckPlan(s, form, messages)) {
+        case PlanVerdict::Accepted:
+            break;
+        case PlanVerdict::Refused:
+            return SplitOutcome::Refused;
+        case PlanVerdict::Declined:
+            return SplitOutcome::Declined;
+    }
     if (const auto unsafe = CheckScriptNames(s)) {
         messages.ShowMessage(*unsafe, MessageKind::Error);
-        return SplitOutcome::Stopped;
+        return SplitOutcome::UnsafeName;
     }
 
     // Accepted plans have 0 or more part bytes; the buffer is not cleared, since every part
@@ -163,8 +178,8 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
     // parts that cannot hold the whole source; the join would lose its last bytes.
     if (static_cast<std::uint64_t>(partBytes) * static_cast<std::uint64_t>(s.m_nPartCount) <
         s.m_dwFileSize) {
-        messages.ShowMessage(msg::kPartsTooSmall, MessageKind::Error);
-        return SplitOutcome::Stopped;
+        messages.ShowMessage(MessageOf(MessageId::PartsTooSmall), MessageKind::Error);
+        return SplitOutcome::Refused;
     }
     const auto buffer = std::make_unique_for_overwrite<char[]>(partBytes);
     AdviseLargeBuffer(buffer.get(), partBytes);
@@ -172,14 +187,14 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
     CloseFilesScope closeFiles(files);
     try {
         files.m_fileSource.Open(s.m_strSourcePath, OpenMode::ReadDenyWrite);
-    } catch (const FileException&) {
-        messages.ShowMessage(msg::kErrorOpeningInput + s.m_strSourcePath, MessageKind::Error);
-        return SplitOutcome::Stopped;
+    } catch (const FileException& e) {
+        messages.ShowMessage(WithSystemError(ErrorOpeningInputMessage(s.m_strSourcePath), e),
+                             MessageKind::Error);
+        return SplitOutcome::SourceNotOpened;
     }
 
     if (files.m_fileSource.GetLength() != s.m_dwFileSize) {
-        TakeChangedLength(s, form, messages, files.m_fileSource);
-        return SplitOutcome::Stopped;
+        return TakeChangedLength(s, form, messages, files.m_fileSource);
     }
 
     // No part and no script may ever be the source under another name.
@@ -195,10 +210,11 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
         try {
             if (!WritePart(files, path, source, buffer.get(), count, written, reporter))
                 return Cancel(files, written);
-        } catch (const FileException&) {
+        } catch (const FileException& e) {
             files.m_filePart.Abort();
-            messages.ShowMessage(msg::kErrorCreatingFile + path, MessageKind::Error);
-            return SplitOutcome::Stopped;
+            messages.ShowMessage(WithSystemError(ErrorCreatingFileMessage(path), e),
+                                 MessageKind::Error);
+            return SplitOutcome::PartFailed;
         }
         remaining -= count;
         suffix.Advance();
@@ -209,8 +225,7 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
     // the parts were written holds bytes that no part has: the parts are not a whole copy,
     // so the run ends as for a changed length, without a join script.
     if (files.m_fileSource.GetLength64() != s.m_dwFileSize) {
-        TakeChangedLength(s, form, messages, files.m_fileSource);
-        return SplitOutcome::Stopped;
+        return TakeChangedLength(s, form, messages, files.m_fileSource);
     }
 
     files.m_fileSource.Close();

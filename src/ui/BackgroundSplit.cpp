@@ -113,11 +113,11 @@ class UiThreadMessages : public MessageSink {
 public:
     UiThreadMessages(QObject& context, MessageSink& messages, std::function<void(bool)> showing)
         : m_context(context), m_messages(messages), m_showing(std::move(showing)) {}
-    MessageAnswer ShowMessage(const std::string& text, MessageKind kind) override {
+    MessageAnswer ShowMessage(const Message& message, MessageKind kind) override {
         MessageAnswer answer = MessageAnswer::Ok;
         OnUiThread(m_context, [&] {
             m_showing(true);
-            answer = m_messages.ShowMessage(text, kind);
+            answer = m_messages.ShowMessage(message, kind);
             m_showing(false);
         });
         return answer;
@@ -217,7 +217,7 @@ SplitOutcome BackgroundSplit::Execute(const Run& run) {
     InputBlocker blocker(m_owner);
     QEventLoop loop;
     std::atomic<bool> finished{false};
-    SplitOutcome outcome = SplitOutcome::Stopped;
+    SplitOutcome outcome = SplitOutcome::Done;
     std::exception_ptr failure;
 
     QElapsedTimer clock;

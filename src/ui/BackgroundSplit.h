@@ -2,7 +2,8 @@
 
 #include <functional>
 
-#include "plan/Dialog.h"
+#include "plan/FormExchange.h"
+#include "plan/MessageSink.h"
 #include "split/SplitProgress.h"
 #include "split/SplitRun.h"
 

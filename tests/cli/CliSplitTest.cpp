@@ -166,23 +166,23 @@ TEST(CliSplit, RefusalsAndFailuresHaveTheirMessageAndStatus) {
     const std::vector<Case> cases = {
         {"one part",
          {"split", "data.zip", "part"},
-         {1, "", "Try splitting the file into more than one part!\n"},
+         {1, "", "tessaron-cli: Try splitting the file into more than one part!\n"},
          {}},
         {"too many parts",
          {"split", "data.zip", "part", "--count", "677", "--yes"},
-         {1, "", "File will be split into too many parts!\n"},
+         {1, "", "tessaron-cli: File will be split into too many parts!\n"},
          {}},
         {"0 parts by count",
          {"split", "data.zip", "part", "--count", "0"},
-         {1, "", "Try splitting the file into more than one part!\n"},
+         {1, "", "tessaron-cli: Try splitting the file into more than one part!\n"},
          {}},
         {"an invalid value splits nothing",
          {"split", "data.zip", "part", "--count", "two"},
-         {2, "", "--count: Please enter an integer.\n"},
+         {2, "", "tessaron-cli: --count: Please enter an integer.\n"},
          {}},
         {"a missing source",
          {"split", "gone.zip", "part"},
-         {3, "", "Error opening input file: gone.zip\n"},
+         {3, "", "tessaron-cli: Error opening input file: gone.zip: No such file or directory\n"},
          {}},
         {"a folder as source",
          {"split", "sub", "part"},
@@ -198,21 +198,22 @@ TEST(CliSplit, RefusalsAndFailuresHaveTheirMessageAndStatus) {
          {}},
         {"a destination in a missing folder",
          {"split", "data.zip", "new/part", "--count", "2"},
-         {3, "", "Error creating file: new/part.aa\n"},
+         {3, "", "tessaron-cli: Error creating file: new/part.aa: No such file or directory\n"},
          {}},
         {"a part that is a folder",
          {"split", "data.zip", "sub/p", "--count", "2"},
-         {3, "", "Error creating file: sub/p.ab\n"},
+         {3, "", "tessaron-cli: Error creating file: sub/p.ab: Is a directory\n"},
          {"sub/p.aa", "sub/p.ab/"}},
         {"a script that cannot be created",
          {"split", "data.zip", "sub/q", "--count", "2"},
-         {3, "", "Access to sub/q.bat was denied.\n"},
+         {3, "", "tessaron-cli: Access to sub/q.bat was denied.: Is a directory\n"},
          {"sub/q.aa", "sub/q.ab", "sub/q.bat/"}},
         {"a name the script cannot quote",
          {"split", "data.zip", "a\"b", "--count", "2"},
          {2, "",
-          "Output file name \"a\\\"b\" cannot be written into the join script!\n"
-          "A batch file cannot hold double quotes or control characters in a file name.\n"},
+          "tessaron-cli: Output file name \"a\\\"b\" cannot be written into the join script!\n"
+          "tessaron-cli: A batch file cannot hold double quotes or control characters in a file "
+          "name.\n"},
          {}},
     };
     for (const Case& c : cases) {
@@ -242,7 +243,8 @@ TEST(CliSplit, RefusalsAndFailuresHaveTheirMessageAndStatus) {
 }
 
 TEST(CliSplit, TheQuestionAbove50PartsIsAnsweredByYesTheTerminalOrNo) {
-    const std::string question = "File will be split into over 50 parts!  Are you sure?";
+    const std::string question =
+        "tessaron-cli: File will be split into over 50 parts!  Are you sure?";
     const std::vector<std::string> args = {"split", "data.bin", "part", "--size",
                                            "2",     "--unit",   "bytes"};
     struct Case {
@@ -299,7 +301,8 @@ TEST(CliSplit, ASourceThatChangedLengthIsRefused) {
     EXPECT_EQ(cli::SplitAndReport(s, form, messages, out, err), cli::kExitRefused);
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(),
-              "Length of input file has changed!\nPlease check settings before trying again.\n");
+              "tessaron-cli: Length of input file has changed!\n"
+              "tessaron-cli: Please check settings before trying again.\n");
     EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"data.bin"});
     EXPECT_EQ(s.m_dwFileSize, 10u);
 }

@@ -235,7 +235,7 @@ int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messa
 int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal) {
     const ParseResult parsed = ParseCommandLine(args);
     if (!parsed.request) {
-        PrintError(terminal.err, CliUsageErrorMessage(parsed.error));
+        PrintError(terminal.err, CliUsageErrorMessage(parsed.error->text));
         return kExitInvalid;
     }
     const Request& request = *parsed.request;

@@ -11,8 +11,8 @@
 #include "ui/MessageBox.h"
 #include "ui/MessageNumbers.h"
 #include "ui/SplitterDialog.h"
-#include "ui/VersionInfo.h"
 #include "ui/WaitCursor.h"
+#include "version/Version.h"
 
 namespace tessaron::app {
 

@@ -333,9 +333,22 @@ long_split_with_cancel() {
   step "the destination browse button, then Split again"
   click_until_window "Save As" 211 30 50 14
   choose_in_file_chooser "Save As" "$out2/part"
-  focus "$main"
-  click_control 155 181 50 14  # "Ра&зрезать"
-  wait_until "the run to reach part.ab" holder_says broken
+  # As after the first chooser, the click that follows a closing chooser may be dropped;
+  # once the run has begun, the dialog takes no input, so a second click does nothing.
+  local begun=""
+  for _ in 1 2 3; do
+    focus "$main"
+    click_control 155 181 50 14  # "Ра&зрезать"
+    local deadline=$((SECONDS + 5))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+      holder_says broken && begun=yes && break
+      app_running || fail "the program ended while waiting for the run"
+      sleep 0.1
+    done
+    [ -n "$begun" ] && break
+    echo "the run has not reached part.ab yet: clicking Split again"
+  done
+  [ -n "$begun" ] || fail "the run did not reach part.ab after three clicks on Split"
 
   step "the progress window shows over the dialog; its \"Отмена\" cancels"
   wait_until "the progress window" progress_windows >/dev/null

@@ -102,6 +102,8 @@ JoinScriptRead Differs(std::size_t index, const std::vector<std::string_view>& l
     if (index < lines.size()) {
         const std::string_view line = lines[index];
         read.differingText = std::string(line.substr(0, line.find_first_of("\r\n")));
+    } else {
+        read.endsBefore = true;
     }
     return read;
 }
@@ -139,15 +141,20 @@ std::string JoinScriptForm(const std::string& sourceName, const std::string& des
 
 JoinScriptRead ReadJoinScript(std::string_view bytes) {
     const std::vector<std::string_view> lines = Lines(bytes);
+    // The last line lacks its CR LF.
+    const bool cut = !bytes.empty() && !bytes.ends_with(kCrLf);
+    const auto isLine = [&](std::size_t at, std::string_view text) {
+        return at < lines.size() && lines[at] == text && !(cut && at + 1 == lines.size());
+    };
     // The fixed lines come first, so that a script of another program is named at its
     // first line that is not Tessaron's, before any name is looked at.
-    if (lines.empty() || lines[0] != kEchoOff) return Differs(0, lines);
-    const bool codePage = lines.size() > 1 && lines[1] == kCodePage;
+    if (!isLine(0, kEchoOff)) return Differs(0, lines);
+    const bool codePage = isLine(1, kCodePage);
     const std::size_t firstCopy = codePage ? 4 : 3;
     const std::string_view fixed[] = {"ECHO Tessaron by Brevimoor", "ECHO Joining files..."};
     for (std::size_t i = 0; i < 2; ++i) {
         const std::size_t at = firstCopy - 2 + i;
-        if (at >= lines.size() || lines[at] != fixed[i]) return Differs(at, lines);
+        if (!isLine(at, fixed[i])) return Differs(at, lines);
     }
     if (firstCopy >= lines.size()) return Differs(firstCopy, lines);
     auto contents = NamesOfFirstCopy(lines[firstCopy]);

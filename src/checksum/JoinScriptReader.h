@@ -19,12 +19,13 @@ struct JoinScriptContents {
 };
 
 // The outcome of reading a script: its contents, or the number (from 1) of its first line
-// that is not what Tessaron writes for those names, with that line's text (without its
-// CR LF; empty when the script ends before that line).
+// that is not what Tessaron writes for those names, with that line's text up to its first
+// CR or LF, or `endsBefore` when the script ends before that line.
 struct JoinScriptRead {
     std::optional<JoinScriptContents> contents;
     std::size_t differingLine = 0;
     std::string differingText;
+    bool endsBefore = false;
 };
 
 // Reads back a join script that Tessaron wrote. Only the exact bytes that the split writes

@@ -15,7 +15,19 @@ struct ValueOption {
 constexpr ValueOption kValueOptions[] = {
     {"--size", &Request::sizeText},          {"--count", &Request::countText},
     {"--minutes", &Request::minutesText},    {"--kbps", &Request::kbpsText},
-    {"--file-size", &Request::fileSizeText},
+    {"--file-size", &Request::fileSizeText}, {"--output", &Request::output},
+};
+
+// Options that take no value, and the flag each sets.
+struct FlagOption {
+    std::string_view name;
+    bool Request::*field;
+};
+
+constexpr FlagOption kFlagOptions[] = {
+    {"--json", &Request::json},
+    {"--yes", &Request::yes},
+    {"--force", &Request::force},
 };
 
 std::optional<SizeUnit> ParseUnit(std::string_view text) {
@@ -35,6 +47,21 @@ std::string CheckCombination(const Request& r, std::size_t positionals) {
         int(r.sizeText.has_value()) + int(r.countText.has_value()) + int(r.minutesText.has_value());
     if (sizing > 1) return "give at most one of --size, --count and --minutes";
     if (r.unit && sizing == 0) return "--unit needs --size, --count or --minutes";
+    if (r.command == Command::Join || r.command == Command::Verify) {
+        const char* command = r.command == Command::Join ? "join" : "verify";
+        if (sizing > 0 || r.kbpsText || r.fileSizeText || r.json || r.yes)
+            return std::string("sizing and split options do not belong to ") + command;
+        if (r.command == Command::Verify && (r.output || r.force))
+            return "--output and --force belong to join";
+        if (positionals != 1)
+            return r.command == Command::Join ? "join needs one SCRIPT"
+                                              : "verify needs one SCRIPT or CHECKSUMS file";
+        if (r.source.empty())
+            return r.command == Command::Join ? "SCRIPT is empty" : "file name is empty";
+        if (r.output && r.output->empty()) return "--output is empty";
+        return {};
+    }
+    if (r.output || r.force) return "--output and --force belong to join";
     if (r.command == Command::Plan) {
         if (r.yes) return "--yes belongs to split";
         if (positionals > 1) return "plan takes one SOURCE";
@@ -70,6 +97,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         r.command = Command::Plan;
     } else if (first == "split") {
         r.command = Command::Split;
+    } else if (first == "join") {
+        r.command = Command::Join;
+    } else if (first == "verify") {
+        r.command = Command::Verify;
     } else {
         return Fail("unknown command '" + first + "'");
     }
@@ -97,9 +128,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::optional<std::string> inlineValue;
         if (eq != std::string::npos) inlineValue = arg.substr(eq + 1);
 
-        if (name == "--json" || name == "--yes") {
+        const FlagOption* flagOption = nullptr;
+        for (const FlagOption& o : kFlagOptions) {
+            if (o.name == name) flagOption = &o;
+        }
+        if (flagOption != nullptr) {
             if (inlineValue) return Fail("option '" + name + "' takes no value");
-            bool& flag = name == "--json" ? r.json : r.yes;
+            bool& flag = r.*(flagOption->field);
             if (flag) return Fail("option '" + name + "' given more than once");
             flag = true;
             continue;

@@ -98,8 +98,12 @@ TEST(JoinScriptReaderTest, AnyEditNamesTheFirstLineThatDiffers) {
         std::string script;
         std::size_t line;
         std::string text;
+        bool endsBefore = false;
     } rows[] = {
-        {"empty file", "", 1, ""},
+        {"empty file", "", 1, "", true},
+        {"cut after line 3", good.substr(0, 62), 4, "", true},
+        {"cut before the CR LF of line 3", good.substr(0, 60), 3, "ECHO Joining files..."},
+        {"empty line", good + "\r\n", 7, ""},
         {"byte order mark", "\xEF\xBB\xBF" + good, 1, "\xEF\xBB\xBF@ECHO OFF"},
         {"LF line ends", Edited(good, "\r\n", "\n"), 1, "@ECHO OFF"},
         {"lower case", Edited(good, "@ECHO OFF", "@echo off"), 1, "@echo off"},
@@ -131,7 +135,7 @@ TEST(JoinScriptReaderTest, AnyEditNamesTheFirstLineThatDiffers) {
                 ""),
          5, "ECHO Done!"},
         {"other footer", Edited(good, "Done!", "Done"), 6, "ECHO Done"},
-        {"footer missing", Edited(good, "ECHO Done!\r\n", ""), 6, ""},
+        {"footer missing", Edited(good, "ECHO Done!\r\n", ""), 6, "", true},
         {"no CR LF at the end", good.substr(0, good.size() - 2), 6, "ECHO Done!"},
         {"end-of-file mark", good + "\x1A", 7, "\x1A"},
         {"line after the footer", good + "DEL *.*\r\n", 7, "DEL *.*"},
@@ -141,6 +145,7 @@ TEST(JoinScriptReaderTest, AnyEditNamesTheFirstLineThatDiffers) {
         EXPECT_FALSE(read.contents) << row.what;
         EXPECT_EQ(read.differingLine, row.line) << row.what;
         EXPECT_EQ(read.differingText, row.text) << row.what;
+        EXPECT_EQ(read.endsBefore, row.endsBefore) << row.what;
     }
 }
 

@@ -10,7 +10,7 @@
 #include "checksum/ChecksumFile.h"
 #include "checksum/FileHash.h"
 #include "checksum/JoinScriptReader.h"
-#include "cli/ReceiveMessages.h"
+#include "messages/Catalogue.h"
 #include "platform/File.h"
 #include "platform/FileException.h"
 
@@ -23,6 +23,10 @@ namespace {
 constexpr std::uint64_t kMaxListBytes = std::uint64_t{4} << 20;
 
 constexpr std::string_view kPrefix = "tessaron-cli: ";
+
+std::string Text(MessageId id, std::initializer_list<std::string_view> values) {
+    return MessageWith(id, values).text;
+}
 
 ReceivedRead Refused(int status, std::string message) {
     return ReceivedRead{std::nullopt, status, std::move(message)};
@@ -37,15 +41,16 @@ std::string FolderOf(const std::string& path) {
 ReceivedRead ReadSmallFile(const std::string& path, std::string& bytes) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return Refused(kExitInvalid, msg::Filled(msg::kIsFolder, {path}));
+        if (S_ISDIR(st.st_mode))
+            return Refused(kExitInvalid, Text(MessageId::ReceiveIsFolder, {path}));
         if (!S_ISREG(st.st_mode))
-            return Refused(kExitInvalid, msg::Filled(msg::kNotRegular, {path}));
+            return Refused(kExitInvalid, Text(MessageId::ReceiveNotRegular, {path}));
     }
     try {
         File file;
         file.Open(path, OpenMode::ReadDenyWrite);
         if (file.GetLength64() > kMaxListBytes)
-            return Refused(kExitInvalid, msg::Filled(msg::kTooLarge, {path}));
+            return Refused(kExitInvalid, Text(MessageId::ReceiveTooLarge, {path}));
         bytes.resize(kMaxListBytes + 1);
         bytes.resize(file.Read(bytes.data(), bytes.size()));
         file.Close();
@@ -53,7 +58,7 @@ ReceivedRead ReadSmallFile(const std::string& path, std::string& bytes) {
         return Refused(kExitFileFailure, FileException(e.cause(), e.osError(), path).Message());
     }
     if (bytes.size() > kMaxListBytes)
-        return Refused(kExitInvalid, msg::Filled(msg::kTooLarge, {path}));
+        return Refused(kExitInvalid, Text(MessageId::ReceiveTooLarge, {path}));
     return ReceivedRead{ReceivedSplit{}, kExitDone, {}};
 }
 
@@ -83,19 +88,19 @@ ReceivedRead FromScript(const std::string& path, const std::string& bytes) {
     if (!read.contents) {
         const std::string line = std::to_string(read.differingLine);
         if (read.endsBefore) {
-            return Refused(kExitInvalid, msg::Filled(msg::kScriptEndsEarly, {path, line}));
+            return Refused(kExitInvalid, Text(MessageId::ReceiveScriptEndsEarly, {path, line}));
         }
         // A line of another program may be long; a line of the script is at most 1007.
         std::string text = read.differingText.substr(0, 1007);
         for (char& c : text) {
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
         }
-        return Refused(kExitInvalid, msg::Filled(msg::kNotAScript, {path, line, text}));
+        return Refused(kExitInvalid, Text(MessageId::ReceiveNotAScript, {path, line, text}));
     }
     const JoinScriptContents& contents = *read.contents;
     for (const std::string* name : {&contents.sourceName, &contents.destName}) {
         if (!IsScriptName(*name))
-            return Refused(kExitInvalid, msg::Filled(msg::kUnusableName, {path, *name}));
+            return Refused(kExitInvalid, Text(MessageId::ReceiveUnusableName, {path, *name}));
     }
     ReceivedSplit split;
     split.folder = FolderOf(path);
@@ -114,8 +119,8 @@ ReceivedRead FromScript(const std::string& path, const std::string& bytes) {
     if (ReceivedRead failed = ReadSmallFile(checksums, list); !failed.split) return failed;
     const ChecksumFileRead entries = ReadChecksumFile(list);
     if (!entries.ok()) {
-        return Refused(kExitInvalid, msg::Filled(msg::kNotAChecksumFile,
-                                                 {checksums, std::to_string(entries.badLine)}));
+        return Refused(kExitInvalid, Text(MessageId::ReceiveNotAChecksumFile,
+                                          {checksums, std::to_string(entries.badLine)}));
     }
     const bool matches =
         entries.entries.size() == split.partNames.size() + 1 &&
@@ -124,7 +129,8 @@ ReceivedRead FromScript(const std::string& path, const std::string& bytes) {
             [](const std::string& name, const ChecksumEntry& e) { return e.name == name; }) &&
         entries.entries.back().name == split.sourceName;
     if (!matches)
-        return Refused(kExitInvalid, msg::Filled(msg::kChecksumsOfOtherSplit, {checksums, path}));
+        return Refused(kExitInvalid,
+                       Text(MessageId::ReceiveChecksumsOfOtherSplit, {checksums, path}));
     split.checksumPath = checksums;
     for (std::size_t i = 0; i + 1 < entries.entries.size(); ++i)
         split.partDigests.push_back(entries.entries[i].digest);
@@ -135,12 +141,12 @@ ReceivedRead FromScript(const std::string& path, const std::string& bytes) {
 ReceivedRead FromChecksumFile(const std::string& path, const std::string& bytes) {
     const ChecksumFileRead entries = ReadChecksumFile(bytes);
     if (!entries.ok()) {
-        return Refused(kExitInvalid, msg::Filled(msg::kNotAChecksumFile,
-                                                 {path, std::to_string(entries.badLine)}));
+        return Refused(kExitInvalid, Text(MessageId::ReceiveNotAChecksumFile,
+                                          {path, std::to_string(entries.badLine)}));
     }
     for (const ChecksumEntry& entry : entries.entries) {
         if (!IsPlainName(entry.name))
-            return Refused(kExitInvalid, msg::Filled(msg::kUnusableName, {path, entry.name}));
+            return Refused(kExitInvalid, Text(MessageId::ReceiveUnusableName, {path, entry.name}));
     }
     ReceivedSplit split;
     split.folder = FolderOf(path);
@@ -174,7 +180,7 @@ NamedHash HashPath(const std::string& path) {
     }
     if (!S_ISREG(st.st_mode)) {
         result.status = kExitFileFailure;
-        result.message = msg::Filled(msg::kNotRegular, {path});
+        result.message = Text(MessageId::ReceiveNotRegular, {path});
         return result;
     }
     try {
@@ -227,7 +233,7 @@ int RunVerify(const Request& request, Terminal& t) {
     const ReceivedSplit& split = *read.split;
     if (split.checksumPath.empty()) {
         t.err << kPrefix
-              << msg::Filled(msg::kNoChecksumFile, {split.PathOf(split.destName + ".sha256")})
+              << Text(MessageId::ReceiveNoChecksumFile, {split.PathOf(split.destName + ".sha256")})
               << std::endl;
         return kExitInvalid;
     }
@@ -239,18 +245,18 @@ int RunVerify(const Request& request, Terminal& t) {
         switch (hashed.state) {
             case HashState::Ok:
                 if (hashed.digest == expected) {
-                    t.out << msg::Filled(msg::kLineOk, {shown}) << '\n';
+                    t.out << Text(MessageId::VerifyOk, {shown}) << '\n';
                 } else {
-                    t.out << msg::Filled(msg::kLineFailed, {shown}) << '\n';
+                    t.out << Text(MessageId::VerifyFailed, {shown}) << '\n';
                     status = std::max<int>(status, kExitRefused);
                 }
                 break;
             case HashState::Missing:
-                t.out << msg::Filled(msg::kLineMissing, {shown}) << '\n';
+                t.out << Text(MessageId::VerifyMissing, {shown}) << '\n';
                 if (missingFails) status = std::max<int>(status, kExitRefused);
                 break;
             case HashState::Failed:
-                t.out << msg::Filled(msg::kLineFailed, {shown}) << std::endl;
+                t.out << Text(MessageId::VerifyFailed, {shown}) << std::endl;
                 t.err << kPrefix << hashed.message << std::endl;
                 status = std::max(status, hashed.status);
                 break;
@@ -270,11 +276,6 @@ int RunVerify(const Request& request, Terminal& t) {
         check(beside, beside, *split.sourceDigest, false);
     if (!hereExists && !Exists(beside)) check(here, here, *split.sourceDigest, false);
     return status;
-}
-
-int RunJoin(const Request&, Terminal& t) {
-    t.err << "join: not yet\n";
-    return kExitInvalid;
 }
 
 }  // namespace tessaron::cli

@@ -89,6 +89,32 @@ constexpr Entry kCatalogue[] = {
     {MessageId::CliAnsweredNo,
      "standard input is not a terminal, so the answer is No (--yes answers Yes)", 0},
     {MessageId::CliSplitDone, "Wrote %1 parts and the join script %2.bat", 0},
+
+    {MessageId::ReceiveNotAScript,
+     "%1 is not a join script that Tessaron wrote: line %2 differs: %3", 0},
+    {MessageId::ReceiveScriptEndsEarly,
+     "%1 is not a join script that Tessaron wrote: it ends before line %2", 0},
+    {MessageId::ReceiveNotAChecksumFile,
+     "%1 is not a checksum file: line %2 is not a checksum line", 0},
+    {MessageId::ReceiveTooLarge, "%1 is too large to be a join script or a checksum file", 0},
+    {MessageId::ReceiveIsFolder, "%1 is a folder, not a file", 0},
+    {MessageId::ReceiveNotRegular, "not a regular file: %1", 0},
+    {MessageId::ReceiveUnusableName, "%1 names a file that cannot be used here: \"%2\"", 0},
+    {MessageId::ReceiveChecksumsOfOtherSplit,
+     "%1 does not list the parts of %2 and then the joined file", 0},
+    {MessageId::ReceiveNoChecksumFile, "no checksum file beside the join script: %1", 0},
+    {MessageId::JoinPartMissing, "part missing: %1", 0},
+    {MessageId::JoinPartDamaged, "part does not match its checksum: %1; nothing written", 0},
+    {MessageId::JoinResultDamaged,
+     "the joined parts do not match the checksum of %1; nothing written", 0},
+    {MessageId::JoinOutputExists, "%1 exists; --force replaces it", 0},
+    {MessageId::JoinOutputIsInput, "the output would replace a file that the join reads: %1", 0},
+    {MessageId::JoinOutputIsFolder, "the output is a folder: %1", 0},
+    {MessageId::JoinDone, "Joined %1 parts into %2", 0},
+    {MessageId::JoinCancelled, "cancelled; nothing written", 0},
+    {MessageId::VerifyOk, "%1: OK", 0},
+    {MessageId::VerifyFailed, "%1: FAILED", 0},
+    {MessageId::VerifyMissing, "%1: missing", 0},
 };
 
 constexpr bool InIdOrder() {
@@ -98,7 +124,7 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::CliSplitDone) + 1 == std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::VerifyMissing) + 1 == std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {
@@ -137,6 +163,10 @@ std::string_view MessageText(MessageId id) {
 
 unsigned MessageHelpNumber(MessageId id) {
     return EntryOf(id).helpNumber;
+}
+
+Message MessageWith(MessageId id, std::initializer_list<std::string_view> values) {
+    return Built(id, values);
 }
 
 Message MessageOf(MessageId id) {

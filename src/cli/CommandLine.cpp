@@ -178,6 +178,8 @@ std::string HelpText() {
     return R"(Usage:
   tessaron-cli plan  (SOURCE | --file-size N) [SIZING] [--json]
   tessaron-cli split SOURCE DEST [SIZING] [--yes]
+  tessaron-cli join SCRIPT [--output PATH] [--force]
+  tessaron-cli verify (SCRIPT | CHECKSUMS)
   tessaron-cli --help
   tessaron-cli --version
 
@@ -187,6 +189,12 @@ DEST.zz), and writes beside them the DOS batch script DEST.bat that joins them a
 Commands:
   plan    print the plan for SOURCE, or for a file of N bytes
   split   cut SOURCE into parts named DEST + .aa, .ab, ..., then write DEST.bat
+  join    rebuild the file that SCRIPT (a DEST.bat that Tessaron wrote) joins, from
+          the parts beside it, into the current folder; a DEST.sha256 beside the
+          script is checked first, and the result after
+  verify  check the parts, and the rebuilt file where it is found (the current
+          folder, then beside the checksums), against DEST.sha256; one line per
+          file: NAME: OK, NAME: FAILED or NAME: missing
 
 SIZING, at most one of the three (none: 1.44 in MB):
   --size VALUE     size of each part, in the unit of --unit
@@ -203,6 +211,8 @@ Options:
   --yes            split: answer Yes to the question asked above 50 parts
                    (without it the question is asked on the terminal, and answered
                    No when standard input is not a terminal)
+  --output PATH    join: write the rebuilt file to PATH (a folder: into it)
+  --force          join: replace an existing output
   --help           print this help
   --version        print the version
 
@@ -210,7 +220,9 @@ Every value is read as the dialog reads its fields. Options may also be written 
 --name=VALUE; "--" ends the options.
 
 Exit status: 0 done; 1 refused by the checks, by the answer No, or the source changed
-length; 2 invalid input or usage; 3 a file failure.
+length; for join and verify, a part missing or not matching its checksum, or an
+existing output without --force; 2 invalid input or usage, or a script or checksum
+file that cannot be used; 3 a file failure.
 )";
 }
 

@@ -68,6 +68,33 @@ enum class MessageId : int {
     CliAnsweredNo,
     CliSplitDone,  // %1: the number of parts, %2: the destination path
 
+    // What is wrong with a command line, inside CliUsageError.
+    CliNoCommand,
+    CliUnknownCommand,      // %1: the command
+    CliUnknownOption,       // %1: the option
+    CliOptionTakesNoValue,  // %1: the option
+    CliOptionRepeated,      // %1: the option
+    CliOptionNeedsValue,    // %1: the option
+    CliUnknownUnit,         // %1: the value
+    CliSizingOptionsExclusive,
+    CliUnitNeedsSizing,
+    CliYesBelongsToSplit,
+    CliPlanTakesOneSource,
+    CliSourceOrFileSize,
+    CliPlanNeedsSource,
+    CliSourceEmpty,
+    CliJsonBelongsToPlan,
+    CliFileSizeBelongsToPlan,
+    CliSplitNeedsSourceAndDest,
+    CliDestEmpty,
+    CliSplitOptionsNotHere,  // %1: the command
+    CliOutputBelongsToJoin,
+    CliJoinNeedsScript,
+    CliVerifyNeedsFile,
+    CliScriptEmpty,
+    CliFileEmpty,
+    CliOutputEmpty,
+
     // The receiving side: join and verify.
     ReceiveNotAScript,             // %1: the script, %2: the line's number, %3: its text
     ReceiveScriptEndsEarly,        // %1: the script, %2: the line's number
@@ -126,5 +153,11 @@ Message CliSourceIsFolderMessage(std::string_view path);
 Message CliSourceNotRegularMessage(std::string_view path);
 Message CliDestIsFolderMessage(std::string_view path);
 Message CliSplitDoneMessage(std::int32_t parts, std::string_view destPath);
+Message CliUnknownCommandMessage(std::string_view command);
+Message CliUnknownOptionMessage(std::string_view option);
+Message CliOptionTakesNoValueMessage(std::string_view option);
+Message CliOptionRepeatedMessage(std::string_view option);
+Message CliOptionNeedsValueMessage(std::string_view option);
+Message CliUnknownUnitMessage(std::string_view value);
 
 }  // namespace tessaron

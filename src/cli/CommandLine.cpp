@@ -16,17 +16,19 @@ struct ValueOption {
 constexpr ValueOption kValueOptions[] = {
     {"--size", &Request::sizeText},          {"--count", &Request::countText},
     {"--minutes", &Request::minutesText},    {"--kbps", &Request::kbpsText},
-    {"--file-size", &Request::fileSizeText},
+    {"--file-size", &Request::fileSizeText}, {"--output", &Request::output},
 };
 
-// Options that take no value, and the flag each one sets; null for any other name.
-bool Request::*FlagOption(std::string_view name) {
-    if (name == "--json") return &Request::json;
-    if (name == "--yes") return &Request::yes;
-    if (name == "--progress") return &Request::progress;
-    if (name == "--quiet") return &Request::quiet;
-    return nullptr;
-}
+// Options that take no value, and the flag each sets.
+struct FlagOption {
+    std::string_view name;
+    bool Request::*field;
+};
+
+constexpr FlagOption kFlagOptions[] = {
+    {"--json", &Request::json},         {"--yes", &Request::yes},     {"--force", &Request::force},
+    {"--progress", &Request::progress}, {"--quiet", &Request::quiet},
+};
 
 std::optional<SizeUnit> ParseUnit(std::string_view text) {
     if (text == "bytes") return Bytes;
@@ -45,6 +47,22 @@ std::optional<Message> CheckCombination(const Request& r, std::size_t positional
         int(r.sizeText.has_value()) + int(r.countText.has_value()) + int(r.minutesText.has_value());
     if (sizing > 1) return MessageOf(MessageId::CliSizingOptionsExclusive);
     if (r.unit && sizing == 0) return MessageOf(MessageId::CliUnitNeedsSizing);
+    if (r.command == Command::Join || r.command == Command::Verify) {
+        const char* command = r.command == Command::Join ? "join" : "verify";
+        if (sizing > 0 || r.kbpsText || r.fileSizeText || r.json || r.yes || r.progress || r.quiet)
+            return MessageWith(MessageId::CliSplitOptionsNotHere, {command});
+        if (r.command == Command::Verify && (r.output || r.force))
+            return MessageOf(MessageId::CliOutputBelongsToJoin);
+        if (positionals != 1)
+            return MessageOf(r.command == Command::Join ? MessageId::CliJoinNeedsScript
+                                                        : MessageId::CliVerifyNeedsFile);
+        if (r.source.empty())
+            return MessageOf(r.command == Command::Join ? MessageId::CliScriptEmpty
+                                                        : MessageId::CliFileEmpty);
+        if (r.output && r.output->empty()) return MessageOf(MessageId::CliOutputEmpty);
+        return std::nullopt;
+    }
+    if (r.output || r.force) return MessageOf(MessageId::CliOutputBelongsToJoin);
     if (r.command == Command::Plan) {
         if (r.yes) return MessageOf(MessageId::CliYesBelongsToSplit);
         if (r.progress) return MessageOf(MessageId::CliProgressBelongsToSplit);
@@ -82,6 +100,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         r.command = Command::Plan;
     } else if (first == "split") {
         r.command = Command::Split;
+    } else if (first == "join") {
+        r.command = Command::Join;
+    } else if (first == "verify") {
+        r.command = Command::Verify;
     } else {
         return Fail(CliUnknownCommandMessage(first));
     }
@@ -109,9 +131,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::optional<std::string> inlineValue;
         if (eq != std::string::npos) inlineValue = arg.substr(eq + 1);
 
-        if (bool Request::*flagField = FlagOption(name)) {
+        const FlagOption* flagOption = nullptr;
+        for (const FlagOption& o : kFlagOptions) {
+            if (o.name == name) flagOption = &o;
+        }
+        if (flagOption != nullptr) {
             if (inlineValue) return Fail(CliOptionTakesNoValueMessage(name));
-            bool& flag = r.*flagField;
+            bool& flag = r.*(flagOption->field);
             if (flag) return Fail(CliOptionRepeatedMessage(name));
             flag = true;
             continue;
@@ -155,6 +181,8 @@ std::string HelpText() {
     return R"(Usage:
   tessaron-cli plan  (SOURCE | --file-size N) [SIZING] [--json]
   tessaron-cli split SOURCE DEST [SIZING] [--yes] [--progress | --quiet]
+  tessaron-cli join SCRIPT [--output PATH] [--force]
+  tessaron-cli verify (SCRIPT | CHECKSUMS)
   tessaron-cli --help
   tessaron-cli --version
 
@@ -164,6 +192,12 @@ DEST.zz), and writes beside them the DOS batch script DEST.bat that joins them a
 Commands:
   plan    print the plan for SOURCE, or for a file of N bytes
   split   cut SOURCE into parts named DEST + .aa, .ab, ..., then write DEST.bat
+  join    rebuild the file that SCRIPT (a DEST.bat that Tessaron wrote) joins, from
+          the parts beside it, into the current folder; a DEST.sha256 beside the
+          script is checked first, and the result after
+  verify  check the parts, and the rebuilt file where it is found (the current
+          folder, then beside the checksums), against DEST.sha256; one line per
+          file: NAME: OK, NAME: FAILED or NAME: missing
 
 SIZING, at most one of the three (none: 1.44 in MB):
   --size VALUE     size of each part, in the unit of --unit
@@ -183,6 +217,8 @@ Options:
   --progress       split: show progress also when standard error is not a terminal,
                    as one line per part (on a terminal a status line shows anyway)
   --quiet          split: print only errors: no status line, no line when done
+  --output PATH    join: write the rebuilt file to PATH (a folder: into it)
+  --force          join: replace an existing output
   --help           print this help
   --version        print the version
 
@@ -198,8 +234,10 @@ Every line on standard error begins with "tessaron-cli: "; a file failure ends w
 system's reason.
 
 Exit status: 0 done; 1 refused by the checks, by the answer No, or the source changed
-length; 2 invalid input or usage; 3 a file failure; 128 + the signal's number when a
-signal cancelled the split.
+length; for join and verify, a part missing or not matching its checksum, or an
+existing output without --force; 2 invalid input or usage, or a script or checksum
+file that cannot be used; 3 a file failure; 128 + the signal's number when a signal
+cancelled the split.
 )";
 }
 

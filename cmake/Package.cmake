@@ -12,7 +12,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "${TESSARON_APP_TITLE} cuts one file into a run of part files of one size (by part
 size, by number of parts, or by the transfer time of one part at a rate) and
 writes beside them a DOS batch script that joins them again. It comes as a
-desktop program and as the command-line program tessaron-cli.")
+desktop program and as the command-line program tessaron-cli, which also joins
+and checks parts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

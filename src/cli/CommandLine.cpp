@@ -228,7 +228,8 @@ Every value is read as the dialog reads its fields. Options may also be written 
 While split runs on a terminal, one status line on standard error shows the part being
 written, the parts and bytes done, the rate and the time left; it is cleared at the end.
 Ctrl-C (SIGINT), SIGTERM and SIGHUP cancel a split: the parts written so far are
-removed, no join script is written, and the status is 130, 143 or 129.
+removed, no join script is written, and split ends with "tessaron-cli: cancelled; the
+parts written so far were removed." and the status 130, 143 or 129.
 
 Every line on standard error begins with "tessaron-cli: "; a file failure ends with the
 system's reason.

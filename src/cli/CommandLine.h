@@ -35,7 +35,7 @@ struct Request {
     std::optional<std::string> output;  // join: where the rebuilt file goes
     bool json = false;
     bool yes = false;
-    bool force = false;  // join: replace an existing output
+    bool force = false;     // join: replace an existing output
     bool progress = false;  // split: show progress even when standard error is no terminal
     bool quiet = false;     // split: print only errors
 };

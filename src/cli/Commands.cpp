@@ -26,16 +26,11 @@ namespace tessaron::cli {
 
 namespace {
 
-// A message of the terminal front end itself, after the program's name.
-void PrintError(std::ostream& err, const Message& message) {
-    WriteErrorLines(err, message.text, message.osError);
-}
-
 // Standard output that cannot be written is a failure, not a silent success.
 int Flushed(std::ostream& out, std::ostream& err, int status) {
     out.flush();
     if (!out) {
-        PrintError(err, MessageOf(MessageId::CliCannotWriteOutput));
+        WriteErrorLines(err, MessageOf(MessageId::CliCannotWriteOutput));
         return kExitFileFailure;
     }
     return status;
@@ -90,7 +85,7 @@ int MeasureSourceFor(const std::string& path, std::uint32_t& length, std::ostrea
     const std::filesystem::file_status found = std::filesystem::status(path, ec);
     if (!ec && std::filesystem::exists(found) && !std::filesystem::is_regular_file(found) &&
         !std::filesystem::is_directory(found)) {
-        PrintError(err, CliSourceNotRegularMessage(path));
+        WriteErrorLines(err, CliSourceNotRegularMessage(path));
         return kExitInvalid;
     }
     File source;
@@ -100,13 +95,13 @@ int MeasureSourceFor(const std::string& path, std::uint32_t& length, std::ostrea
             length = measured.length;
             return kExitDone;
         case MeasureStatus::Folder:
-            PrintError(err, CliSourceIsFolderMessage(path));
+            WriteErrorLines(err, CliSourceIsFolderMessage(path));
             return kExitInvalid;
         case MeasureStatus::NotOpened:
-            PrintError(err, *measured.refusal);
+            WriteErrorLines(err, *measured.refusal);
             return kExitFileFailure;
         case MeasureStatus::TooLarge:
-            PrintError(err, *measured.refusal);
+            WriteErrorLines(err, *measured.refusal);
             return kExitInvalid;
     }
     return kExitFileFailure;
@@ -144,7 +139,7 @@ int RunSplitCommand(const Request& request, Terminal& t) {
     const CancelSignals signals;
     // A destination names the base of the part files: a folder cannot be one.
     if (request.dest.back() == '/' || IsFolder(request.dest)) {
-        PrintError(t.err, CliDestIsFolderMessage(request.dest));
+        WriteErrorLines(t.err, CliDestIsFolderMessage(request.dest));
         return kExitInvalid;
     }
     SplitSettings s;
@@ -243,7 +238,7 @@ int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messa
         outcome = RunSplit(s, form, messages, files, cursor, watch ? &*watch : nullptr);
     } catch (const FileException& e) {
         clearStatus();
-        WriteErrorLines(err, e.Message(), e.osError());
+        WriteErrorLines(err, Message{e.messageId(), e.Message(), e.osError()});
         return kExitFileFailure;
     } catch (const std::bad_alloc&) {
         clearStatus();
@@ -266,7 +261,7 @@ int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messa
 int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal) {
     const ParseResult parsed = ParseCommandLine(args);
     if (!parsed.request) {
-        PrintError(terminal.err, CliUsageErrorMessage(parsed.error->text));
+        WriteErrorLines(terminal.err, CliUsageErrorMessage(parsed.error->text));
         return kExitInvalid;
     }
     const Request& request = *parsed.request;

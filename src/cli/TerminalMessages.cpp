@@ -14,13 +14,8 @@ namespace {
 
 constexpr std::string_view kProgramPrefix = "tessaron-cli: ";
 
-}  // namespace
-
-std::string SystemReason(int osError) {
-    return std::generic_category().message(osError);
-}
-
-void WriteErrorLines(std::ostream& err, std::string_view text, int osError) {
+// The lines of `text`, each after the program's name; the last one is left open.
+void WritePrefixed(std::ostream& err, std::string_view text) {
     for (std::size_t at = 0;;) {
         const std::size_t end = text.find('\n', at);
         err << kProgramPrefix << text.substr(at, end == std::string_view::npos ? end : end - at);
@@ -28,8 +23,32 @@ void WriteErrorLines(std::ostream& err, std::string_view text, int osError) {
         err << '\n';
         at = end + 1;
     }
-    if (osError != 0) err << ": " << SystemReason(osError);
+}
+
+}  // namespace
+
+std::string SystemReason(int osError) {
+    return std::generic_category().message(osError);
+}
+
+void WriteErrorLines(std::ostream& err, std::string_view text) {
+    WritePrefixed(err, text);
     err << std::endl;
+}
+
+void WriteErrorLines(std::ostream& err, const Message& message) {
+    if (message.osError == 0) return WriteErrorLines(err, message.text);
+    // Only the catalogue's own full stop goes, never one that ends a file's name.
+    std::string_view text = message.text;
+    if (MessageText(message.id).ends_with('.') && text.ends_with('.')) text.remove_suffix(1);
+    WritePrefixed(err, text);
+    err << ": " << SystemReason(message.osError) << std::endl;
+}
+
+Message FileFailureOf(const FileException& failure, std::string_view path) {
+    Message message = FileFailureMessage(failure.messageId(), path);
+    message.osError = failure.osError();
+    return message;
 }
 
 TerminalMessages::TerminalMessages(std::istream& in, std::ostream& err, QuestionPolicy policy)
@@ -38,7 +57,7 @@ TerminalMessages::TerminalMessages(std::istream& in, std::ostream& err, Question
 MessageAnswer TerminalMessages::ShowMessage(const Message& message, MessageKind kind) {
     if (m_statusLine) m_statusLine->Clear();
     if (kind == MessageKind::WarningYesNo) return Ask(message.text);
-    WriteErrorLines(m_err, message.text, message.osError);
+    WriteErrorLines(m_err, message);
     return MessageAnswer::Ok;
 }
 
@@ -53,7 +72,8 @@ MessageAnswer TerminalMessages::Ask(const std::string& question) {
         case QuestionPolicy::AskTerminal:
             break;
     }
-    m_err << kProgramPrefix << question << " (y/N) " << std::flush;
+    WritePrefixed(m_err, question);
+    m_err << " (y/N) " << std::flush;
     std::string line;
     if (!std::getline(m_in, line)) {
         m_err << std::endl;  // end of input: the prompt's line is left open otherwise

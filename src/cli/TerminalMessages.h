@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "plan/MessageSink.h"
+#include "platform/FileException.h"
 
 namespace tessaron::cli {
 
@@ -22,10 +23,18 @@ class StatusLine;
 std::string SystemReason(int osError);
 
 // Writes `text` on standard error as this program's lines, each one after "tessaron-cli: ",
-// the way the tools beside it mark theirs. A nonzero `osError` ends the text with the
-// system's reason for the failure: "tessaron-cli: Error opening input file: /x/a: No such
-// file or directory".
-void WriteErrorLines(std::ostream& err, std::string_view text, int osError = 0);
+// the way the tools beside it mark theirs.
+void WriteErrorLines(std::ostream& err, std::string_view text);
+
+// Writes `message` as WriteErrorLines does. A message that reports a failure of the system
+// (a nonzero osError) ends with the system's reason, in place of the full stop that ends
+// its catalogue text, if any: "tessaron-cli: Error opening input file: /x/a: No such file
+// or directory", "tessaron-cli: Access to /x/b was denied: Permission denied".
+void WriteErrorLines(std::ostream& err, const Message& message);
+
+// The message that reports `failure` as a failure of the file `path`, with the system's
+// code of the failure.
+Message FileFailureOf(const FileException& failure, std::string_view path);
 
 // The program's message boxes on a terminal: each message on standard error, word for
 // word, as this program's lines (see WriteErrorLines). A status line that shows is

@@ -241,6 +241,38 @@ TEST(CliSplit, RefusalsAndFailuresHaveTheirMessageAndStatus) {
     }
 }
 
+// Names the join script cannot hold, or that could not be used where it runs: status 2,
+// the message with its reason, and nothing written beside the source.
+TEST(CliSplit, ANameTheJoinCannotUseIsInvalidInputWithItsReason) {
+    const std::string head = " cannot be written into the join script!\n";
+    const struct {
+        const char* source;
+        const char* dest;
+        std::string message;
+    } cases[] = {
+        {"data.zip", "a\\b",
+         "Output file name \"a\\\\b\"" + head +
+             "Windows file names cannot hold \\ / : * ? < > | or control "
+             "characters."},
+        {"aux.txt", "part",
+         "Input file name \"aux.txt\"" + head + "It is a device name on Windows."},
+        {"trail ", "part",
+         "Input file name \"trail \"" + head +
+             "Windows drops a trailing dot or space from a file name."},
+        {"X.BAT", "x",
+         "Input file name \"X.BAT\"" + head +
+             "The join would overwrite its own script or one of its parts."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        TempDir dir;
+        WriteFileBytes(dir / c.source, "0123456789");
+        EXPECT_EQ(RunCli({"split", c.source, c.dest, "--count", "2"}, dir.path()),
+                  (CliResult{2, "", c.message + "\n"}));
+        EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{c.source});
+    }
+}
+
 TEST(CliSplit, TheQuestionAbove50PartsIsAnsweredByYesTheTerminalOrNo) {
     const std::string question = "File will be split into over 50 parts!  Are you sure?";
     const std::vector<std::string> args = {"split", "data.bin", "part", "--size",

@@ -313,14 +313,16 @@ TEST_F(SplitRunTest, ARefusedPlanTouchesNothing) {
     EXPECT_EQ(FolderNames(dir.path()), std::set<std::string>{"src.bin"});
 }
 
-TEST_F(SplitRunTest, NamesTheScriptCannotQuoteAreRefusedBeforeAnyFileIsCreated) {
+TEST_F(SplitRunTest, NamesTheJoinCannotUseAreRefusedBeforeAnyFileIsCreated) {
     const struct {
         const char* sourceName;
         const char* destName;
     } cases[] = {
-        {"say \"hi\".txt", "p"},
-        {"src.bin", "p\r\nECHO owned"},
-        {"tab\there", "p"},
+        {"say \"hi\".txt", "p"}, {"src.bin", "p\r\nECHO owned"},
+        {"tab\there", "p"},      {"..\\evil.exe", "p"},
+        {"src.bin", "c:p"},      {"NUL.zip", "p"},
+        {"trail.", "p"},         {"p.bat", "p"},
+        {"P.AB", "p"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.destName);
@@ -483,8 +485,14 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(symlink("/dev/full", t.Part(".ab").c_str()), 0);
                          return nullptr;
                      }},
-        PartObstacle{"TheSourceItself", "p.ab",
-                     [](SplitRunTest&) -> std::unique_ptr<Child> { return nullptr; }},
+        // The name check refuses a source named p.ab; here it is chosen by another name.
+        PartObstacle{"TheSourceItselfChosenThroughALink", "p.ab",
+                     [](SplitRunTest& t) -> std::unique_ptr<Child> {
+                         t.s.m_strSourceName = "data.bin";
+                         t.s.m_strSourcePath = t.dir / "data.bin";
+                         EXPECT_EQ(symlink(t.Part(".ab").c_str(), t.s.m_strSourcePath.c_str()), 0);
+                         return nullptr;
+                     }},
         PartObstacle{"ASymbolicLinkToTheSource", "src.bin",
                      [](SplitRunTest& t) -> std::unique_ptr<Child> {
                          EXPECT_EQ(symlink(t.s.m_strSourcePath.c_str(), t.Part(".ab").c_str()), 0);
@@ -593,7 +601,9 @@ TEST_F(SplitRunTest, AScriptThatWouldBeTheSourceFailsTheRunAndLeavesTheSourceInt
         const char* sourceName;
         int (*place)(const char* source, const char* script);
     } cases[] = {
-        {"the source itself", "p.bat", [](const char*, const char*) { return 0; }},
+        // The name check refuses a source named p.bat; here it is chosen by another name.
+        {"the source itself, chosen through a link", "src.bin",
+         [](const char* a, const char* b) { return rename(a, b) != 0 ? -1 : symlink(b, a); }},
         {"a symbolic link to it", "src.bin",
          [](const char* a, const char* b) { return symlink(a, b); }},
         {"a hard link to it", "src.bin", [](const char* a, const char* b) { return link(a, b); }},

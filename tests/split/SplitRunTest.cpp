@@ -490,10 +490,11 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         // The name check refuses a source named p.ab; here it is chosen by another name.
         PartObstacle{"TheSourceItselfChosenThroughALink", "p.ab",
-                     [](SplitRunTest& t) -> std::unique_ptr<Child> {
-                         t.s.m_strSourceName = "data.bin";
-                         t.s.m_strSourcePath = t.dir / "data.bin";
-                         EXPECT_EQ(symlink(t.Part(".ab").c_str(), t.s.m_strSourcePath.c_str()), 0);
+                     [](SplitRunTest& test) -> std::unique_ptr<Child> {
+                         test.s.m_strSourceName = "data.bin";
+                         test.s.m_strSourcePath = test.dir / "data.bin";
+                         EXPECT_EQ(
+                             symlink(test.Part(".ab").c_str(), test.s.m_strSourcePath.c_str()), 0);
                          return nullptr;
                      }},
         PartObstacle{"ASymbolicLinkToTheSource", "src.bin",

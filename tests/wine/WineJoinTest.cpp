@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NameRow{"BatchedLines", k22, k33, 60, 6000},
                     NameRow{"NamesOf200Bytes", std::string(196, 's') + ".zip",
                             std::string(200, 'd'), 12, 1200}),
-    [](const testing::TestParamInfo<NameRow>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<NameRow>& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace tessaron::test

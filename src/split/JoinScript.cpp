@@ -202,31 +202,30 @@ std::optional<ScriptNameRefusal> FindScriptNameProblem(const SplitSettings& s) {
     return std::nullopt;
 }
 
-std::string ScriptNameMessage(const SplitSettings& s, const ScriptNameRefusal& refusal) {
-    const char* reason = "";
+Message ScriptNameMessage(const SplitSettings& s, const ScriptNameRefusal& refusal) {
+    MessageId reason = MessageId::NameUnquotable;
     switch (refusal.problem) {
         case ScriptNameProblem::Unquotable:
-            reason = msg::kNameUnquotable;
+            reason = MessageId::NameUnquotable;
             break;
         case ScriptNameProblem::ForbiddenCharacter:
-            reason = msg::kNameForbiddenCharacter;
+            reason = MessageId::NameForbiddenCharacter;
             break;
         case ScriptNameProblem::DeviceName:
-            reason = msg::kNameDevice;
+            reason = MessageId::NameDevice;
             break;
         case ScriptNameProblem::TrailingDotOrSpace:
-            reason = msg::kNameTrailingDotOrSpace;
+            reason = MessageId::NameTrailingDotOrSpace;
             break;
         case ScriptNameProblem::OverwritesJoin:
-            reason = msg::kNameOverwritesJoin;
+            reason = MessageId::NameOverwritesJoin;
             break;
     }
-    const std::string& name = refusal.sourceName ? s.m_strSourceName : s.m_strDestName;
-    return std::string(refusal.sourceName ? msg::kUnsafeInputName : msg::kUnsafeOutputName) + "\"" +
-           Escaped(name) + "\"" + msg::kUnsafeNameHead + reason;
+    return refusal.sourceName ? UnsafeInputNameMessage(Escaped(s.m_strSourceName), reason)
+                              : UnsafeOutputNameMessage(Escaped(s.m_strDestName), reason);
 }
 
-std::optional<std::string> CheckScriptNames(const SplitSettings& s) {
+std::optional<Message> CheckScriptNames(const SplitSettings& s) {
     const auto refusal = FindScriptNameProblem(s);
     if (!refusal) return std::nullopt;
     return ScriptNameMessage(s, *refusal);

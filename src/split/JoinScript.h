@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "messages/Catalogue.h"
 #include "plan/SplitSettings.h"
 #include "platform/File.h"
 
@@ -48,25 +49,10 @@ struct ScriptNameRefusal {
 std::optional<ScriptNameRefusal> FindScriptNameProblem(const SplitSettings& s);
 
 // The message that reports `refusal`, naming the offending name with its control bytes,
-// quotes and backslashes escaped so that it stays one line.
-std::string ScriptNameMessage(const SplitSettings& s, const ScriptNameRefusal& refusal);
+// quotes and backslashes escaped so that it stays one line, and giving the reason.
+Message ScriptNameMessage(const SplitSettings& s, const ScriptNameRefusal& refusal);
 
 // Both of the above: nullopt when both names can be used, else the message to show.
-std::optional<std::string> CheckScriptNames(const SplitSettings& s);
-
-namespace msg {
-inline constexpr const char* kUnsafeInputName = "Input file name ";
-inline constexpr const char* kUnsafeOutputName = "Output file name ";
-inline constexpr const char* kUnsafeNameHead = " cannot be written into the join script!\n";
-inline constexpr const char* kNameUnquotable =
-    "A batch file cannot hold double quotes or control characters in a file name.";
-inline constexpr const char* kNameForbiddenCharacter =
-    "Windows file names cannot hold \\ / : * ? < > | or control characters.";
-inline constexpr const char* kNameDevice = "It is a device name on Windows.";
-inline constexpr const char* kNameTrailingDotOrSpace =
-    "Windows drops a trailing dot or space from a file name.";
-inline constexpr const char* kNameOverwritesJoin =
-    "The join would overwrite its own script or one of its parts.";
-}  // namespace msg
+std::optional<Message> CheckScriptNames(const SplitSettings& s);
 
 }  // namespace tessaron

@@ -97,7 +97,7 @@ TEST_F(JoinScriptTest, ListsEveryPartAfterTheFirstOnceInOrder) {
 
 TEST_F(JoinScriptTest, NamesWithSpacesStayAndPercentSignsAreDoubled) {
     const auto s = Settings("100% my file.txt", "my %PATH% part", 2);
-    EXPECT_EQ(CheckScriptNames(s), std::nullopt);
+    EXPECT_FALSE(CheckScriptNames(s).has_value());
     EXPECT_EQ(Write(s), std::string(kHead) +
                             "COPY \"my %%PATH%% part.aa\" \"100%% my file.txt\"\r\n"
                             "COPY /B \"100%% my file.txt\"+\"my %%PATH%% part.ab\"\r\n"
@@ -300,7 +300,9 @@ TEST(CheckScriptNames, TheMessageNamesTheNameEscapedAndGivesTheReason) {
         s.m_strSourceName = c.source;
         s.m_strDestName = c.dest;
         s.m_nPartCount = 5;
-        EXPECT_EQ(CheckScriptNames(s), c.message);
+        const auto message = CheckScriptNames(s);
+        ASSERT_TRUE(message.has_value());
+        EXPECT_EQ(message->text, c.message);
     }
 }
 

@@ -12,8 +12,8 @@
 #include "ui/HelpTopics.h"
 #include "ui/MessageBox.h"
 #include "ui/SplitterDialog.h"
-#include "ui/VersionInfo.h"
 #include "ui/WaitCursor.h"
+#include "version/Version.h"
 
 namespace tessaron::app {
 

@@ -15,10 +15,7 @@
 #include "platform/File.h"
 #include "platform/FileException.h"
 #include "split/SplitRun.h"
-
-#ifndef TESSARON_VERSION
-#define TESSARON_VERSION "unknown"
-#endif
+#include "version/Version.h"
 
 namespace tessaron::cli {
 
@@ -247,7 +244,7 @@ int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal) {
             terminal.out << HelpText();
             return Flushed(terminal.out, terminal.err, kExitDone);
         case Command::Version:
-            terminal.out << "tessaron-cli " TESSARON_VERSION "\n";
+            terminal.out << "tessaron-cli " << version::kVersion << "\n";
             return Flushed(terminal.out, terminal.err, kExitDone);
         case Command::Plan:
             return RunPlan(request, terminal);

@@ -171,7 +171,7 @@ std::string Escaped(const std::string& name) {
 
 }  // namespace
 
-void WriteJoinScript(const SplitSettings& s, std::optional<FileId> mustNotBe) {
+void WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe) {
     File script;
     script.Open(s.m_strDestPath + ".bat", OpenMode::CreateExclusive, mustNotBe);
     ForEachScriptPiece(

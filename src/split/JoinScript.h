@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "messages/Catalogue.h"
@@ -14,9 +15,9 @@ namespace tessaron {
 // before their CR LF. The names are written as the batch interpreter must read them: a
 // percent sign doubled, and, when a name holds a byte of 0x80 or above, a second line that
 // switches the console to UTF-8 before any name is read. The file is created like a part:
-// held exclusively, never the file `mustNotBe` (the source). Failures leave as
-// FileException; the file is closed first.
-void WriteJoinScript(const SplitSettings& s, std::optional<FileId> mustNotBe = std::nullopt);
+// held exclusively, never one of the files `mustNotBe` (the source and the parts). Failures
+// leave as FileException; the file is closed first.
+void WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe = {});
 
 // The whole text of the join script for source name `sourceName`, destination name
 // `destName` and `parts` parts, as WriteJoinScript writes it.

@@ -177,15 +177,15 @@ TEST_F(JoinScriptTest, AFailureLeavesTheWriterWithTheScriptsPathAndNoDescriptor)
         EXPECT_EQ(e.cause(), FileCause::FileNotFound);
         EXPECT_EQ(e.path(), s.m_strDestPath + ".bat");
     }
-    if (access("/dev/full", W_OK) == 0) {
-        s.m_strDestPath = dir / "full";
-        ASSERT_EQ(symlink("/dev/full", (s.m_strDestPath + ".bat").c_str()), 0);
-        try {
-            WriteJoinScript(s);
-            FAIL() << "no failure";
-        } catch (const FileException& e) {
-            EXPECT_EQ(e.Message(), "Disk full while accessing " + s.m_strDestPath + ".bat.");
-        }
+    // A device is not a file the script can be written to.
+    s.m_strDestPath = dir / "device";
+    ASSERT_EQ(symlink("/dev/null", (s.m_strDestPath + ".bat").c_str()), 0);
+    try {
+        WriteJoinScript(s);
+        FAIL() << "no failure";
+    } catch (const FileException& e) {
+        EXPECT_EQ(e.cause(), FileCause::InvalidFile);
+        EXPECT_EQ(e.path(), s.m_strDestPath + ".bat");
     }
     EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
 }

@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include <string_view>
+#include <utility>
 
 namespace tessaron::cli {
 
@@ -15,7 +16,19 @@ struct ValueOption {
 constexpr ValueOption kValueOptions[] = {
     {"--size", &Request::sizeText},          {"--count", &Request::countText},
     {"--minutes", &Request::minutesText},    {"--kbps", &Request::kbpsText},
-    {"--file-size", &Request::fileSizeText},
+    {"--file-size", &Request::fileSizeText}, {"--output", &Request::output},
+};
+
+// Options that take no value, and the flag each sets.
+struct FlagOption {
+    std::string_view name;
+    bool Request::*field;
+};
+
+constexpr FlagOption kFlagOptions[] = {
+    {"--json", &Request::json},
+    {"--yes", &Request::yes},
+    {"--force", &Request::force},
 };
 
 std::optional<SizeUnit> ParseUnit(std::string_view text) {
@@ -25,53 +38,72 @@ std::optional<SizeUnit> ParseUnit(std::string_view text) {
     return std::nullopt;
 }
 
-ParseResult Fail(std::string error) {
+ParseResult Fail(Message error) {
     return ParseResult{std::nullopt, std::move(error)};
 }
 
 // Checks what the options of one command may be combined with, once all are known.
-std::string CheckCombination(const Request& r, std::size_t positionals) {
+std::optional<Message> CheckCombination(const Request& r, std::size_t positionals) {
     const int sizing =
         int(r.sizeText.has_value()) + int(r.countText.has_value()) + int(r.minutesText.has_value());
-    if (sizing > 1) return "give at most one of --size, --count and --minutes";
-    if (r.unit && sizing == 0) return "--unit needs --size, --count or --minutes";
-    if (r.command == Command::Plan) {
-        if (r.yes) return "--yes belongs to split";
-        if (positionals > 1) return "plan takes one SOURCE";
-        if (positionals == 1 && r.fileSizeText)
-            return "give either SOURCE or --file-size, not both";
-        if (positionals == 0 && !r.fileSizeText) return "plan needs SOURCE or --file-size";
-        if (positionals == 1 && r.source.empty()) return "SOURCE is empty";
-    } else {
-        if (r.json) return "--json belongs to plan";
-        if (r.fileSizeText) return "--file-size belongs to plan";
-        if (positionals != 2) return "split needs SOURCE and DEST";
-        if (r.source.empty()) return "SOURCE is empty";
-        if (r.dest.empty()) return "DEST is empty";
+    if (sizing > 1) return MessageOf(MessageId::CliSizingOptionsExclusive);
+    if (r.unit && sizing == 0) return MessageOf(MessageId::CliUnitNeedsSizing);
+    if (r.command == Command::Join || r.command == Command::Verify) {
+        const char* command = r.command == Command::Join ? "join" : "verify";
+        if (sizing > 0 || r.kbpsText || r.fileSizeText || r.json || r.yes)
+            return MessageWith(MessageId::CliSplitOptionsNotHere, {command});
+        if (r.command == Command::Verify && (r.output || r.force))
+            return MessageOf(MessageId::CliOutputBelongsToJoin);
+        if (positionals != 1)
+            return MessageOf(r.command == Command::Join ? MessageId::CliJoinNeedsScript
+                                                        : MessageId::CliVerifyNeedsFile);
+        if (r.source.empty())
+            return MessageOf(r.command == Command::Join ? MessageId::CliScriptEmpty
+                                                        : MessageId::CliFileEmpty);
+        if (r.output && r.output->empty()) return MessageOf(MessageId::CliOutputEmpty);
+        return std::nullopt;
     }
-    return {};
+    if (r.output || r.force) return MessageOf(MessageId::CliOutputBelongsToJoin);
+    if (r.command == Command::Plan) {
+        if (r.yes) return MessageOf(MessageId::CliYesBelongsToSplit);
+        if (positionals > 1) return MessageOf(MessageId::CliPlanTakesOneSource);
+        if (positionals == 1 && r.fileSizeText) return MessageOf(MessageId::CliSourceOrFileSize);
+        if (positionals == 0 && !r.fileSizeText) return MessageOf(MessageId::CliPlanNeedsSource);
+        if (positionals == 1 && r.source.empty()) return MessageOf(MessageId::CliSourceEmpty);
+    } else {
+        if (r.json) return MessageOf(MessageId::CliJsonBelongsToPlan);
+        if (r.fileSizeText) return MessageOf(MessageId::CliFileSizeBelongsToPlan);
+        if (positionals != 2) return MessageOf(MessageId::CliSplitNeedsSourceAndDest);
+        if (r.source.empty()) return MessageOf(MessageId::CliSourceEmpty);
+        if (r.dest.empty()) return MessageOf(MessageId::CliDestEmpty);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
-    if (args.empty()) return Fail("no command given");
+    if (args.empty()) return Fail(MessageOf(MessageId::CliNoCommand));
     Request r;
     const std::string& first = args[0];
     if (first == "--help" || first == "-h") {
         r.command = Command::Help;
-        return ParseResult{r, {}};
+        return ParseResult{r, std::nullopt};
     }
     if (first == "--version") {
         r.command = Command::Version;
-        return ParseResult{r, {}};
+        return ParseResult{r, std::nullopt};
     }
     if (first == "plan") {
         r.command = Command::Plan;
     } else if (first == "split") {
         r.command = Command::Split;
+    } else if (first == "join") {
+        r.command = Command::Join;
+    } else if (first == "verify") {
+        r.command = Command::Verify;
     } else {
-        return Fail("unknown command '" + first + "'");
+        return Fail(CliUnknownCommandMessage(first));
     }
 
     std::vector<std::string> positionals;
@@ -89,7 +121,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
         if (arg == "--help" || arg == "--version") {
             r.command = arg == "--help" ? Command::Help : Command::Version;
-            return ParseResult{r, {}};
+            return ParseResult{r, std::nullopt};
         }
         // "--name=value" and "--name value" are the same option.
         const std::size_t eq = arg.find('=');
@@ -97,10 +129,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::optional<std::string> inlineValue;
         if (eq != std::string::npos) inlineValue = arg.substr(eq + 1);
 
-        if (name == "--json" || name == "--yes") {
-            if (inlineValue) return Fail("option '" + name + "' takes no value");
-            bool& flag = name == "--json" ? r.json : r.yes;
-            if (flag) return Fail("option '" + name + "' given more than once");
+        const FlagOption* flagOption = nullptr;
+        for (const FlagOption& o : kFlagOptions) {
+            if (o.name == name) flagOption = &o;
+        }
+        if (flagOption != nullptr) {
+            if (inlineValue) return Fail(CliOptionTakesNoValueMessage(name));
+            bool& flag = r.*(flagOption->field);
+            if (flag) return Fail(CliOptionRepeatedMessage(name));
             flag = true;
             continue;
         }
@@ -108,7 +144,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         for (const ValueOption& o : kValueOptions) {
             if (o.name == name) option = &o;
         }
-        if (option == nullptr && name != "--unit") return Fail("unknown option '" + name + "'");
+        if (option == nullptr && name != "--unit") return Fail(CliUnknownOptionMessage(name));
         // The value is the next argument whatever it looks like, so "--size -1" passes a
         // negative size on to the read rules.
         std::string value;
@@ -117,32 +153,34 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            return Fail("option '" + name + "' needs a value");
+            return Fail(CliOptionNeedsValueMessage(name));
         }
         if (name == "--unit") {
-            if (r.unit) return Fail("option '--unit' given more than once");
+            if (r.unit) return Fail(CliOptionRepeatedMessage("--unit"));
             r.unit = ParseUnit(value);
-            if (!r.unit) return Fail("--unit must be bytes, kb or mb, not '" + value + "'");
+            if (!r.unit) return Fail(CliUnknownUnitMessage(value));
             continue;
         }
         std::optional<std::string>& field = r.*(option->field);
-        if (field) return Fail("option '" + name + "' given more than once");
+        if (field) return Fail(CliOptionRepeatedMessage(name));
         field = value;
     }
 
     if (!positionals.empty()) r.source = positionals[0];
     if (positionals.size() > 1) r.dest = positionals[1];
-    if (std::string error = CheckCombination(r, positionals.size()); !error.empty()) {
-        return Fail(error);
+    if (std::optional<Message> error = CheckCombination(r, positionals.size())) {
+        return Fail(std::move(*error));
     }
     r.mode = r.countText ? ByCount : r.minutesText ? ByTime : BySize;
-    return ParseResult{r, {}};
+    return ParseResult{r, std::nullopt};
 }
 
 std::string HelpText() {
     return R"(Usage:
   tessaron-cli plan  (SOURCE | --file-size N) [SIZING] [--json]
   tessaron-cli split SOURCE DEST [SIZING] [--yes]
+  tessaron-cli join SCRIPT [--output PATH] [--force]
+  tessaron-cli verify (SCRIPT | CHECKSUMS)
   tessaron-cli --help
   tessaron-cli --version
 
@@ -152,6 +190,12 @@ DEST.zz), and writes beside them the DOS batch script DEST.bat that joins them a
 Commands:
   plan    print the plan for SOURCE, or for a file of N bytes
   split   cut SOURCE into parts named DEST + .aa, .ab, ..., then write DEST.bat
+  join    rebuild the file that SCRIPT (a DEST.bat that Tessaron wrote) joins, from
+          the parts beside it, into the current folder; a DEST.sha256 beside the
+          script is checked first, and the result after
+  verify  check the parts, and the rebuilt file where it is found (the current
+          folder, then beside the checksums), against DEST.sha256; one line per
+          file: NAME: OK, NAME: FAILED or NAME: missing
 
 SIZING, at most one of the three (none: 1.44 in MB):
   --size VALUE     size of each part, in the unit of --unit
@@ -168,6 +212,8 @@ Options:
   --yes            split: answer Yes to the question asked above 50 parts
                    (without it the question is asked on the terminal, and answered
                    No when standard input is not a terminal)
+  --output PATH    join: write the rebuilt file to PATH (a folder: into it)
+  --force          join: replace an existing output
   --help           print this help
   --version        print the version
 
@@ -175,7 +221,9 @@ Every value is read as the dialog reads its fields. Options may also be written 
 --name=VALUE; "--" ends the options.
 
 Exit status: 0 done; 1 refused by the checks, by the answer No, or the source changed
-length; 2 invalid input or usage; 3 a file failure.
+length; for join and verify, a part missing or not matching its checksum, or an
+existing output without --force; 2 invalid input or usage, or a script or checksum
+file that cannot be used; 3 a file failure.
 )";
 }
 

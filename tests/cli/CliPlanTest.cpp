@@ -199,8 +199,8 @@ TEST(CliPlan, SourceOf4GiBOrMoreIsRefused) {
     ASSERT_EQ(::truncate(big.c_str(), 4294967296LL), 0);
     EXPECT_EQ(RunCli({"plan", "big.bin"}, dir.path()),
               Failed(2,
-                     "tessaron-cli: SOURCE is 4 GiB or larger (4294967296 bytes); at most "
-                     "4294967295 bytes can be split: big.bin\n"));
+                     "Input file is too large: big.bin\nOnly files of less than 4294967296 "
+                     "bytes (4 GB) can be split.\n"));
     ASSERT_EQ(::truncate(big.c_str(), 4294967295LL), 0);
     EXPECT_EQ(RunCli({"plan", "big.bin", "--json"}, dir.path()).out,
               "{\"file_size\":4294967295,\"part_bytes\":1440000,\"parts\":2983,"
@@ -233,6 +233,16 @@ TEST(CliUsage, BadCommandLinesAreRefusedWithStatus2) {
          Usage("--file-size belongs to plan")},
         {"split without DEST", {"split", "a"}, Usage("split needs SOURCE and DEST")},
         {"split with an empty DEST", {"split", "a", ""}, Usage("DEST is empty")},
+        {"join without SCRIPT", {"join"}, Usage("join needs one SCRIPT")},
+        {"verify of two files", {"verify", "a", "b"},
+         Usage("verify needs one SCRIPT or CHECKSUMS file")},
+        {"join with a sizing", {"join", "a.bat", "--count", "3"},
+         Usage("sizing and split options do not belong to join")},
+        {"--force on verify", {"verify", "a.bat", "--force"},
+         Usage("--output and --force belong to join")},
+        {"--output on split", {"split", "a", "b", "--output", "c"},
+         Usage("--output and --force belong to join")},
+        {"an empty --output", {"join", "a.bat", "--output="}, Usage("--output is empty")},
     });
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,12 +30,13 @@ private:
     WaitCursorHost& m_host;
 };
 
-// Leaves neither file of the run open, however the run ends.
+// Leaves no file of the run open, however the run ends.
 class CloseFilesScope {
 public:
     explicit CloseFilesScope(SplitFiles& files) : m_files(files) {}
     ~CloseFilesScope() {
         m_files.m_filePart.Abort();
+        m_files.m_fileFirstPart.Abort();
         m_files.m_fileSource.Abort();
     }
     CloseFilesScope(const CloseFilesScope&) = delete;
@@ -110,33 +113,39 @@ private:
     std::vector<std::pair<std::string, FileId>> m_parts;
 };
 
-// Creates one part, fills it with the next `count` bytes of the source and closes it. The
-// source must deliver all of them: it was measured at the start of the run, and a source
-// that ends early has lost data that this part should hold. A watched run copies in
-// stretches of at most kMaxBytesBetweenReports so that the observer hears of the copy and
-// can stop it; an unwatched one reads and writes the part at once. Returns false when the
-// observer cancelled, with the part still open.
-bool WritePart(SplitFiles& files, const std::string& path, FileId source, char* buffer,
-               std::size_t count, WrittenParts& written, ProgressReporter& progress) {
-    files.m_filePart.Open(path, OpenMode::CreateExclusive, source);
-    written.Add(path, files.m_filePart.Identity());
+// Creates or empties one part. It is never a file that must survive: the source, or a part
+// that this run has already written, reached again under another name or through a link;
+// the part then joins those files.
+void OpenPart(File& part, const std::string& path, std::vector<FileId>& mustSurvive) {
+    part.Open(path, OpenMode::CreateExclusive, mustSurvive);
+    mustSurvive.push_back(part.Identity());
+}
+
+// Fills an open part with the next `count` bytes of the source. The source must deliver
+// all of them: it was measured at the start of the run, and a source that ends early has
+// lost data that this part should hold. A watched run copies in stretches of at most
+// kMaxBytesBetweenReports so that the observer hears of the copy and can stop it; an
+// unwatched one reads and writes the part at once. Returns false when the observer
+// cancelled.
+bool WritePart(File& source, File& part, char* buffer, std::size_t count,
+               ProgressReporter& progress) {
     const std::size_t stretch =
         progress.Watched() ? static_cast<std::size_t>(kMaxBytesBetweenReports) : count;
     for (std::size_t at = 0; at < count;) {
         const std::size_t n = std::min(count - at, stretch);
-        if (files.m_fileSource.Read(buffer + at, n) != n)
+        if (source.Read(buffer + at, n) != n)
             throw FileException(FileCause::EndOfFile, 0, std::nullopt);
-        files.m_filePart.Write(buffer + at, n);
+        part.Write(buffer + at, n);
         at += n;
         if (!progress.Copied(n)) return false;
     }
-    files.m_filePart.Close();
     return true;
 }
 
-// Ends a cancelled run: the part in progress is closed and every part the run wrote goes.
+// Ends a cancelled run: the parts still open are closed and every part the run wrote goes.
 SplitOutcome Cancel(SplitFiles& files, WrittenParts& written) {
     files.m_filePart.Abort();
+    files.m_fileFirstPart.Abort();
     written.RemoveAll();
     return SplitOutcome::Cancelled;
 }
@@ -197,21 +206,43 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
         return TakeChangedLength(s, form, messages, files.m_fileSource);
     }
 
-    // No part and no script may ever be the source under another name.
+    // What the source was when it was opened: its length and times show a writer that
+    // ignored the share mode.
+    const FileStamp opened = files.m_fileSource.Stamp();
+    // No part and no script may ever be the source, or a part written before, under another
+    // name.
     const FileId source = files.m_fileSource.Identity();
+    std::vector<FileId> written{source};
+    const std::string scriptPath = s.m_strDestPath + ".bat";
     PartSuffix suffix;
     std::uint64_t remaining = s.m_dwFileSize;
     ProgressReporter reporter(progress, s.m_nPartCount, s.m_dwFileSize);
-    WrittenParts written;
+    WrittenParts parts;
     for (std::int32_t part = 0; part < s.m_nPartCount; ++part) {
         const std::string path = s.m_strDestPath + suffix.Text();
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(partBytes, remaining));
-        if (!reporter.BeforePart(part + 1, path)) return Cancel(files, written);
+        if (!reporter.BeforePart(part + 1, path)) return Cancel(files, parts);
+        // The first part stays open, and locked, until the run ends.
+        File& file = part == 0 ? files.m_fileFirstPart : files.m_filePart;
         try {
-            if (!WritePart(files, path, source, buffer.get(), count, written, reporter))
-                return Cancel(files, written);
+            OpenPart(file, path, written);
         } catch (const FileException& e) {
-            files.m_filePart.Abort();
+            file.Abort();
+            messages.ShowMessage(WithSystemError(ErrorCreatingFileMessage(path), e),
+                                 MessageKind::Error);
+            return SplitOutcome::PartFailed;
+        }
+        parts.Add(path, file.Identity());
+        // The destination is this run's now. A script that an earlier run left there would
+        // join whatever mix of parts a run that ends early leaves; it goes before any part
+        // is written (a folder there is left for the script's own open to report).
+        if (part == 0) RemoveLeftoverName(scriptPath, std::span<const FileId>(&source, 1));
+        try {
+            if (!WritePart(files.m_fileSource, file, buffer.get(), count, reporter))
+                return Cancel(files, parts);
+            if (part != 0) file.Close();
+        } catch (const FileException& e) {
+            file.Abort();
             messages.ShowMessage(WithSystemError(ErrorCreatingFileMessage(path), e),
                                  MessageKind::Error);
             return SplitOutcome::PartFailed;
@@ -219,7 +250,7 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
         remaining -= count;
         suffix.Advance();
     }
-    if (!reporter.Finished()) return Cancel(files, written);
+    if (!reporter.Finished()) return Cancel(files, parts);
 
     // The share mode keeps out only the writers that ask for it. A source that grew while
     // the parts were written holds bytes that no part has: the parts are not a whole copy,
@@ -227,9 +258,25 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
     if (files.m_fileSource.GetLength64() != s.m_dwFileSize) {
         return TakeChangedLength(s, form, messages, files.m_fileSource);
     }
+    // A source rewritten in place keeps its length, but not its times: the parts may mix
+    // old and new bytes.
+    if (files.m_fileSource.Stamp() != opened) {
+        messages.ShowMessage(MessageOf(MessageId::SourceModified), MessageKind::Warning);
+        return SplitOutcome::SourceModified;
+    }
 
     files.m_fileSource.Close();
-    WriteJoinScript(s, source);
+    WriteJoinScript(s, written);
+    // Only now may another run have the destination. A first part whose data the system
+    // could not store after all leaves no script that would join it.
+    try {
+        files.m_fileFirstPart.Close();
+    } catch (const FileException& e) {
+        RemoveLeftoverName(scriptPath, std::span<const FileId>(&source, 1));
+        messages.ShowMessage(WithSystemError(ErrorCreatingFileMessage(s.m_strDestPath + ".aa"), e),
+                             MessageKind::Error);
+        return SplitOutcome::PartFailed;
+    }
     return SplitOutcome::Done;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -30,6 +31,10 @@ struct CliRun {
     // Standard error is a pseudo-terminal of this many columns instead of a pipe; what it
     // receives is read from its other side, as the terminal's line discipline passes it.
     std::optional<int> stderrTerminalColumns = std::nullopt;
+    // Standard output is a pipe whose reading end is already closed.
+    bool stdoutReaderGone = false;
+    // The limit on the size of the files it writes (as `ulimit -f`), in bytes.
+    std::optional<std::uint64_t> fileSizeLimit = std::nullopt;
 };
 
 // A tessaron-cli started and not yet waited for.
@@ -54,8 +59,10 @@ private:
 // Runs the built tessaron-cli (fork and exec, pipes for its output) and waits for it.
 CliResult RunCli(const CliRun& run);
 inline CliResult RunCli(std::vector<std::string> args, std::string cwd = ".") {
-    return RunCli(
-        CliRun{std::move(args), std::move(cwd), std::nullopt, std::nullopt, std::nullopt});
+    CliRun run;
+    run.args = std::move(args);
+    run.cwd = std::move(cwd);
+    return RunCli(run);
 }
 
 }  // namespace tessaron::test

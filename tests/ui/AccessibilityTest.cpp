@@ -109,7 +109,7 @@ TEST(Accessibility, every_control_of_the_main_dialog_has_its_role_and_name) {
     EXPECT_FALSE(checked(ui::IDC_UNIT_MB));
     // Read-only and editable edits are told apart.
     EXPECT_TRUE(Iface(main.d().GetDlgItem(ui::IDC_PART_COUNT))->state().readOnly);
-    EXPECT_TRUE(Iface(main.d().GetDlgItem(ui::IDC_PART_SIZE))->state().editable);
+    EXPECT_FALSE(Iface(main.d().GetDlgItem(ui::IDC_PART_SIZE))->state().readOnly);
 
     // The About box's version field has a name of its own.
     ui::AboutDialog about(&main.d());

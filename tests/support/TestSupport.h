@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "plan/Dialog.h"
+#include "messages/Catalogue.h"
+#include "plan/MessageSink.h"
 
 namespace tessaron::test {
 
@@ -33,6 +34,11 @@ std::string PatternBytes(std::size_t size, std::uint32_t seed = 1);
 // Number of open descriptors of this process.
 int OpenDescriptorCount();
 
+// The catalogue's text of a message that takes no value.
+inline std::string CatalogueText(MessageId id) {
+    return std::string(MessageText(id));
+}
+
 // A message sink that records every message and answers Yes/No questions from a queue
 // (No when the queue is empty).
 class RecordingMessages : public MessageSink {
@@ -43,7 +49,7 @@ public:
         friend bool operator==(const Shown&, const Shown&) = default;
     };
 
-    MessageAnswer ShowMessage(const std::string& text, MessageKind kind) override;
+    MessageAnswer ShowMessage(const Message& message, MessageKind kind) override;
     void QueueAnswer(MessageAnswer answer) { m_answers.push_back(answer); }
 
     std::vector<Shown> shown;

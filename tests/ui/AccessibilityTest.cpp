@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "messages/Catalogue.h"
 #include "plan/SplitSettings.h"
 #include "ui/AboutDialog.h"
 #include "ui/AboutTemplate.h"
@@ -217,7 +218,7 @@ TEST(Accessibility, the_action_waits_like_a_click_while_a_message_box_blocks_the
         Iface(byCount)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         QTest::qWait(20);
     });
-    main.d().ShowMessage("Please choose an input file", MessageKind::Warning);
+    main.d().ShowMessage(MessageOf(MessageId::ChooseInput), MessageKind::Warning);
     ASSERT_EQ(boxes.size(), 1u);
     QTest::qWait(20);
     EXPECT_FALSE(byCount->isChecked());
@@ -253,7 +254,7 @@ TEST(Accessibility, message_box_icons_are_named_by_their_kind) {
         BoxAnswerer answerer(boxes, QMessageBox::No, [&](QMessageBox* box) {
             said = Said(Iface(ui::BoxIconLabel(*box)), QAccessible::Name);
         });
-        ui::ShowMessageOfKind(nullptr, "text", k.kind);
+        ui::ShowMessageOfKind(nullptr, MessageOf(MessageId::Over50Parts), k.kind);
         EXPECT_EQ(said, k.name);
     }
 }

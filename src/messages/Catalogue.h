@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,6 +87,35 @@ enum class MessageId : int {
     CliFileSizeBelongsToPlan,
     CliSplitNeedsSourceAndDest,
     CliDestEmpty,
+    CliSplitOptionsNotHere,  // %1: the command
+    CliOutputBelongsToJoin,
+    CliJoinNeedsScript,
+    CliVerifyNeedsFile,
+    CliScriptEmpty,
+    CliFileEmpty,
+    CliOutputEmpty,
+
+    // The receiving side: join and verify.
+    ReceiveNotAScript,             // %1: the script, %2: the line's number, %3: its text
+    ReceiveScriptEndsEarly,        // %1: the script, %2: the line's number
+    ReceiveNotAChecksumFile,       // %1: the file, %2: the line's number
+    ReceiveTooLarge,               // %1: the file
+    ReceiveIsFolder,               // %1: the path
+    ReceiveNotRegular,             // %1: the path
+    ReceiveUnusableName,           // %1: the script or checksum file, %2: the name
+    ReceiveChecksumsOfOtherSplit,  // %1: the checksum file, %2: the script
+    ReceiveNoChecksumFile,         // %1: the checksum file's path
+    JoinPartMissing,               // %1: the part's path
+    JoinPartDamaged,               // %1: the part's path
+    JoinResultDamaged,             // %1: the source's name
+    JoinOutputExists,              // %1: the output's path
+    JoinOutputIsInput,             // %1: the output's path
+    JoinOutputIsFolder,            // %1: the output's path
+    JoinDone,                      // %1: the number of parts, %2: the output's path
+    JoinCancelled,
+    VerifyOk,       // %1: the file's name
+    VerifyFailed,   // %1: the file's name
+    VerifyMissing,  // %1: the file's name
 };
 
 // A message as shown: its identifier and its finished text.
@@ -104,6 +134,9 @@ unsigned MessageHelpNumber(MessageId id);
 
 // A message whose text takes no value.
 Message MessageOf(MessageId id);
+
+// A message that takes values, built from its table text: %1 is the first value.
+Message MessageWith(MessageId id, std::initializer_list<std::string_view> values);
 
 // The messages that take a value, each built from its table text.
 Message RateRangeMessage(std::string_view low, std::string_view high);

@@ -10,7 +10,8 @@
 # tools here).
 #
 # Every wait is bounded; the trap ends the program and the X server on every exit, and the
-# private bus ends with this script, together with the accessibility bus that it started.
+# private bus ends with the inner run, together with the accessibility bus that it started;
+# the outer run removes the test's folder.
 set -euo pipefail
 
 readonly kSkip=77
@@ -38,13 +39,29 @@ if [ -z "${TESSARON_PRIVATE_BUS:-}" ]; then
     echo "SKIP: python3-pyatspi is not installed (scripts/install-deps installs it)"
     exit "$kSkip"
   fi
+  # Everything the buses and the services they start see is the test's own: the session
+  # bus passes its environment to the accessibility bus launcher that it starts, and the
+  # launcher puts its socket in the runtime folder (the cache folder when there is none)
+  # and names the bus on the X display it finds. With the caller's, two runs at once (two
+  # build folders tested side by side) would share one socket, and a run from a desktop
+  # session would announce its bus on that desktop's display.
+  work=$(mktemp -d "${TMPDIR:-/tmp}/tessaron-a11y.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  trap 'exit 1' INT TERM HUP
+  mkdir -m 700 "$work/home" "$work/config" "$work/cache" "$work/data" "$work/runtime"
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+  export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+  unset DISPLAY WAYLAND_DISPLAY XAUTHORITY AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
+  export TESSARON_A11Y_WORK="$work" TESSARON_PRIVATE_BUS=1
   # A session bus of our own, which starts the accessibility bus on demand and ends
-  # when this script does.
-  export TESSARON_PRIVATE_BUS=1
-  exec timeout 150 dbus-run-session -- bash "$0" "$@"
+  # when the inner run does.
+  status=0
+  timeout 150 dbus-run-session -- bash "$0" "$@" || status=$?
+  [ "$status" -ne 124 ] || echo "FAIL: the run did not end within 150 seconds" >&2
+  exit "$status"
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tessaron-a11y.XXXXXX")
+work=$TESSARON_A11Y_WORK
 xvfb_pid=""
 app_pid=""
 
@@ -63,7 +80,6 @@ stop_child() {
 cleanup() {
   stop_child "$app_pid"
   stop_child "$xvfb_pid"
-  rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
@@ -90,11 +106,10 @@ until [ -s "$work/display" ] && grep -q '^[0-9]' "$work/display"; do
 done
 export DISPLAY=":$(head -n1 "$work/display" | tr -d '[:space:]')"
 
-# No setting of the person who runs the test reaches the program.
-mkdir -p "$work/home" "$work/config" "$work/cache" "$work/data"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-export XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
-unset XAUTHORITY SESSION_MANAGER QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR NO_AT_BRIDGE
+# No setting of the person who runs the test reaches the program (the folders were made
+# the test's own before the session bus started).
+export QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+unset SESSION_MANAGER QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR NO_AT_BRIDGE
 
 echo "-- starting $app with the accessibility bridge on"
 (cd "$HOME" && QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$app") >"$work/app.log" 2>&1 &

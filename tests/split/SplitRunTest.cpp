@@ -976,7 +976,7 @@ class SplitRunCancels : public SplitRunTest, public testing::WithParamInterface<
 TEST_P(SplitRunCancels, LeaveNoPartNoScriptNoMessageAndTheSettingsAsTheyWere) {
     Source("0123456789");
     PlanBySize(4);
-    // A part of an earlier split beyond this one's count, and the script of an earlier one.
+    // A part of an earlier split beyond this one's count: not this run's, so it stays.
     WriteFileBytes(Part(".ad"), "from an earlier split");
     // What the checks at the start of the run made of the settings and the form.
     SplitSettings before;

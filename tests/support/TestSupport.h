@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,10 +12,12 @@
 
 namespace tessaron::test {
 
-// A fresh folder under $TMPDIR (or /tmp), removed with everything in it on destruction.
+// A fresh folder under $TMPDIR (or /tmp), or under `base`, removed with everything in it
+// on destruction.
 class TempDir {
 public:
     TempDir();
+    explicit TempDir(const std::string& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -32,6 +36,14 @@ bool PathExists(const std::string& path);
 std::string PatternBytes(std::size_t size, std::uint32_t seed = 1);
 // Number of open descriptors of this process.
 int OpenDescriptorCount();
+
+// Runs `body` in a forked child (for tests that change what the process sees: a mount
+// namespace, resource limits) and returns what it returned, or nullopt when the child did
+// not end normally. The child never returns into the test.
+std::optional<std::string> RunInChild(const std::function<std::string()>& body);
+// Makes the calling process's mounts its own, so that what it mounts is gone when it ends.
+// False when the system does not allow it (no privilege, no namespaces).
+bool PrivateMounts();
 
 // A message sink that records every message and answers Yes/No questions from a queue
 // (No when the queue is empty).

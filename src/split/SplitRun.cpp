@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 
 #include "plan/Plan.h"
+#include "platform/FileCopy.h"
 #include "platform/FileException.h"
-#include "platform/Memory.h"
 #include "split/JoinScript.h"
 #include "split/PartSuffix.h"
 
@@ -43,13 +42,12 @@ private:
 
 // Creates one part, fills it with the next `count` bytes of the source and closes it. The
 // source must deliver all of them: it was measured at the start of the run, and a source
-// that ends early has lost data that this part should hold.
-void WritePart(SplitFiles& files, const std::string& path, FileId source, char* buffer,
-               std::size_t count) {
+// that ends early has lost data that this part should hold. The kernel copies the bytes
+// where it can, so that memory stays flat whatever the part size.
+void WritePart(SplitFiles& files, const std::string& path, FileId source, CopyBuffer& buffer,
+               std::uint64_t count) {
     files.m_filePart.Open(path, OpenMode::CreateExclusive, source);
-    if (files.m_fileSource.Read(buffer, count) != count)
-        throw FileException(FileCause::EndOfFile, 0, std::nullopt);
-    files.m_filePart.Write(buffer, count);
+    (void)CopyRange(files.m_fileSource, files.m_filePart, count, CopyPath::Kernel, buffer);
     files.m_filePart.Close();
 }
 
@@ -74,18 +72,16 @@ void RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages, Split
         return;
     }
 
-    // Accepted plans have 0 or more part bytes; the buffer is not cleared, since every part
-    // overwrites what it uses.
-    const auto partBytes = static_cast<std::size_t>(std::max<std::int32_t>(s.m_nPartBytes, 0));
+    // Accepted plans have 0 or more part bytes.
+    const auto partBytes = static_cast<std::uint64_t>(std::max<std::int32_t>(s.m_nPartBytes, 0));
     // A part size brought down to the 32-bit limit (4,294,967,295 bytes in 2 parts) leaves
     // parts that cannot hold the whole source; the join would lose its last bytes.
-    if (static_cast<std::uint64_t>(partBytes) * static_cast<std::uint64_t>(s.m_nPartCount) <
-        s.m_dwFileSize) {
+    if (partBytes * static_cast<std::uint64_t>(s.m_nPartCount) < s.m_dwFileSize) {
         messages.ShowMessage(msg::kPartsTooSmall, MessageKind::Error);
         return;
     }
-    const auto buffer = std::make_unique_for_overwrite<char[]>(partBytes);
-    AdviseLargeBuffer(buffer.get(), partBytes);
+    // The one buffer of the run, for the bytes the kernel does not copy.
+    CopyBuffer buffer;
 
     CloseFilesScope closeFiles(files);
     try {
@@ -106,9 +102,9 @@ void RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages, Split
     std::uint64_t remaining = s.m_dwFileSize;
     for (std::int32_t part = 0; part < s.m_nPartCount; ++part) {
         const std::string path = s.m_strDestPath + suffix.Text();
-        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(partBytes, remaining));
+        const std::uint64_t count = std::min(partBytes, remaining);
         try {
-            WritePart(files, path, source, buffer.get(), count);
+            WritePart(files, path, source, buffer, count);
         } catch (const FileException&) {
             files.m_filePart.Abort();
             messages.ShowMessage(msg::kErrorCreatingFile + path, MessageKind::Error);

@@ -3,12 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -299,6 +301,76 @@ TEST_F(SplitRunTest, ReplacesExistingPartsAndLeavesPartsBeyondTheCount) {
     EXPECT_EQ(ReadFileBytes(Part(".ad")), "from an earlier split");
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Bytes of address space this process has mapped.
+std::uint64_t AddressSpaceBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+std::uint64_t PeakResidentBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+}
+
+// Parts of 1,000,000,000 bytes are split within a few MiB: in a process of its own, whose
+// peak resident memory may not grow by more than that, and, where no sanitizer reserves
+// address space, whose address space may not grow by 256 MiB.
+TEST_F(SplitRunTest, PartsOfAGigabyteAreSplitInAFewMebibytes) {
+    std::optional<TempDir> memory;
+    if (access("/dev/shm", W_OK) == 0) memory.emplace("/dev/shm");  // no disk writes
+    const std::string folder = memory ? memory->path() : dir.path();
+    constexpr std::uint32_t kSize = 1000000001;
+    s.m_strSourceName = "sparse.bin";
+    s.m_strSourcePath = folder + "/sparse.bin";
+    s.m_strDestName = "p";
+    s.m_strDestPath = folder + "/p";
+    s.m_dwFileSize = kSize;
+    WriteFileBytes(s.m_strSourcePath, "start");
+    ASSERT_EQ(truncate(s.m_strSourcePath.c_str(), kSize), 0);
+    PlanBySize(1e9);
+
+    const auto result = RunInChild([&]() -> std::string {
+        if (!kAddressSanitizer) {
+            const rlimit limit{AddressSpaceBytes() + (256u << 20), RLIM_INFINITY};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) return std::string("setrlimit failed");
+        }
+        const std::uint64_t before = PeakResidentBytes();
+        RunSplit(s, form, messages, files, cursor);
+        const std::uint64_t grown = PeakResidentBytes() - before;
+        if (!messages.shown.empty()) return "message: " + messages.shown.front().text;
+        return grown <= (8u << 20) ? std::string("ok")
+                                   : "peak resident memory grew by " + std::to_string(grown);
+    });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, "ok");
+    struct stat first {
+    }, second{};
+    ASSERT_EQ(stat(Part(".aa").c_str(), &first), 0);
+    ASSERT_EQ(stat(Part(".ab").c_str(), &second), 0);
+    EXPECT_EQ(first.st_size, 1000000000);
+    EXPECT_EQ(second.st_size, 1);
+    std::ifstream in(Part(".aa"), std::ios::binary);
+    char start[5] = {};
+    EXPECT_TRUE(in.read(start, sizeof start));
+    EXPECT_EQ(std::string(start, sizeof start), "start");
+    EXPECT_TRUE(PathExists(Part(".bat")));
+}
+
 // ---------------------------------------------------------------------------------------
 // Runs refused before anything is opened
 
@@ -558,7 +630,8 @@ TEST_F(SplitRunTest, ASourceThatShrinksDuringTheRunFailsThePartWhoseBytesAreMiss
 
     EXPECT_EQ(messages.shown, Error(msg::kErrorCreatingFile + Part(".ab")));
     EXPECT_TRUE(ReadFileBytes(Part(".aa")) == source.substr(0, 1000));
-    EXPECT_EQ(ReadFileBytes(Part(".ab")), "");
+    // The part holds what the source still had.
+    EXPECT_EQ(ReadFileBytes(Part(".ab")), source.substr(1000, 3));
     EXPECT_FALSE(PathExists(Part(".ac")));
     EXPECT_FALSE(PathExists(Part(".bat")));
     EXPECT_EQ(ReadFileBytes(sourcePath).size(), 1003u);

@@ -5,10 +5,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -369,6 +372,59 @@ TEST_F(SplitRunTest, PartsOfAGigabyteAreSplitInAFewMebibytes) {
     EXPECT_TRUE(in.read(start, sizeof start));
     EXPECT_EQ(std::string(start, sizeof start), "start");
     EXPECT_TRUE(PathExists(Part(".bat")));
+}
+
+bool Succeeds(const std::string& command) {
+    return std::system(command.c_str()) == 0;
+}
+
+// Bytes in use on the file system of `path`, once what is pending is written.
+std::uint64_t UsedBytes(const std::string& path) {
+    sync();
+    struct statvfs fs {};
+    if (statvfs(path.c_str(), &fs) != 0) return 0;
+    return static_cast<std::uint64_t>(fs.f_blocks - fs.f_bfree) * fs.f_frsize;
+}
+
+// On a file system that shares extents, parts whose size is a multiple of the block size
+// are clones of the source: they join back to it and take almost no new space.
+TEST_F(SplitRunTest, OnAFileSystemThatClonesThePartsShareTheSourcesSpace) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a file system image needs root";
+    if (!Succeeds("command -v mkfs.xfs >/dev/null")) GTEST_SKIP() << "mkfs.xfs is not installed";
+    const std::string image = dir / "xfs.img";
+    const std::string mountPoint = dir / "xfs";
+    ASSERT_EQ(mkdir(mountPoint.c_str(), 0755), 0);
+    constexpr std::size_t kPart = 8u << 20;
+    const std::string content = PatternBytes(3 * kPart + 5000);
+    const auto result = RunInChild([&]() -> std::string {
+        if (!PrivateMounts()) return "skip: no mount namespace here";
+        WriteFileBytes(image, "");
+        if (truncate(image.c_str(), 512 << 20) != 0 ||
+            !Succeeds("mkfs.xfs -q -m reflink=1 " + image + " >/dev/null 2>&1"))
+            return "skip: mkfs.xfs cannot make a file system with shared extents";
+        if (!Succeeds("mount -o loop " + image + " " + mountPoint + " 2>/dev/null"))
+            return "skip: this machine does not allow mounting a loop device";
+        s.m_strSourcePath = mountPoint + "/src.bin";
+        s.m_strDestPath = mountPoint + "/p";
+        WriteFileBytes(s.m_strSourcePath, content);
+        s.m_dwFileSize = static_cast<std::uint32_t>(content.size());
+        PlanBySize(kPart);
+        const std::uint64_t before = UsedBytes(mountPoint);
+        RunSplit(s, form, messages, files, cursor);
+        const std::uint64_t grown = UsedBytes(mountPoint) - before;
+        std::string joined;
+        for (int i = 0; i < s.m_nPartCount; ++i)
+            joined += ReadFileBytes(s.m_strDestPath + Suffix(i));
+        const bool whole = s.m_nPartCount == 4 && joined == content && messages.shown.empty() &&
+                           PathExists(s.m_strDestPath + ".bat");
+        (void)Succeeds("umount " + mountPoint);
+        return whole ? std::to_string(grown) : std::string("the parts do not join to the source");
+    });
+    ASSERT_TRUE(result);
+    if (result->starts_with("skip: ")) GTEST_SKIP() << result->substr(6);
+    ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(result->front()))) << *result;
+    // 24 MiB of parts; what the file system needs besides is metadata of a few blocks.
+    EXPECT_LT(std::stoull(*result), 1u << 20) << "new space used by the parts";
 }
 
 // ---------------------------------------------------------------------------------------

@@ -4,12 +4,29 @@ add_library(tessaron_common INTERFACE)
 target_compile_features(tessaron_common INTERFACE cxx_std_20)
 set(CMAKE_CXX_EXTENSIONS OFF)
 target_compile_options(tessaron_common INTERFACE
-  -Wall -Wextra -Wpedantic
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast
+  -Wnon-virtual-dtor -Woverloaded-virtual
   # The planning arithmetic rounds every product before the next sum or product;
   # a fused multiply-add would change results such as 1.63 * 14.4 * 60000.
   -ffp-contract=off)
+# The test command builds with warnings as errors; a plain build of the program does not,
+# so that a newer compiler's new warning does not stop a user from building it.
+if(TESSARON_WERROR)
+  target_compile_options(tessaron_common INTERFACE -Werror)
+endif()
 if(TESSARON_SANITIZE)
   target_compile_options(tessaron_common INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(tessaron_common INTERFACE -fsanitize=address,undefined)
+endif()
+# In the fuzz build every library carries the fuzzer's coverage instrumentation and the
+# sanitizers; the fuzz programs link libFuzzer's driver themselves.
+if(TESSARON_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TESSARON_FUZZ needs Clang (configure with the fuzz preset, or CXX=clang++)")
+  endif()
+  target_compile_options(tessaron_common INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
   target_link_options(tessaron_common INTERFACE -fsanitize=address,undefined)
 endif()

@@ -35,7 +35,7 @@ protected:
             key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         if (held != Qt::NoModifier) return false;
         if (!key->isAutoRepeat()) {
-            if (ui::TemplateDialog* main = m_app.m_pMainWnd) {
+            if (ui::TemplateDialog* main = m_app.MainWnd()) {
                 main->OnCommand(ui::ID_HELP, ui::CommandSource::NoControl);
             }
         }
@@ -67,9 +67,9 @@ bool SplitterApp::InitInstance() {
     // counterpart here: the toolkit draws every control in the desktop's style.
     {
         ui::SplitterDialog dialog;
-        m_pMainWnd = &dialog;
+        SetMainWnd(&dialog);
         dialog.DoModal();  // the result is not examined
-        m_pMainWnd = nullptr;
+        SetMainWnd(nullptr);
     }  // the dialog and its files end here; nothing is saved
     return false;
 }
@@ -100,8 +100,8 @@ unsigned SplitterApp::CurrentHelpTopic() const {
             return ui::kHelpTopicDialogBase + static_cast<unsigned>(dialog->TemplateId());
         }
     }
-    if (m_pMainWnd)
-        return ui::kHelpTopicDialogBase + static_cast<unsigned>(m_pMainWnd->TemplateId());
+    if (const ui::TemplateDialog* main = MainWnd())
+        return ui::kHelpTopicDialogBase + static_cast<unsigned>(main->TemplateId());
     return 0;
 }
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ui/AppFrame.h"
+#include "ui/CommandIds.h"
 
 namespace tessaron::ui {
 
@@ -23,7 +23,7 @@ constexpr std::array<ControlTemplate, 5> kControls{{
      kCenterText | kGroup},
     {IDOK, ControlKind::PushButton, "OK", 27, 79, 150, 14, kTabStop},
     {IDC_VERSION, ControlKind::Edit, "Tessaron Version 1.1", 138, 9, 52, 12,
-     kTabStop | kReadOnly | kMultiLine | kRightText},
+     kTabStop | kReadOnly | kRightText},
 }};
 
 constexpr DialogTemplate kTemplate{
@@ -33,7 +33,7 @@ constexpr DialogTemplate kTemplate{
     100,
     "MS Sans Serif",
     8,
-    window::kCaption | window::kSysMenu | window::kModalFrame,
+    window::kCaption | window::kSysMenu,
     kControls,
 };
 

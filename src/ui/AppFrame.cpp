@@ -27,7 +27,7 @@ std::string AppTitle() {
 }
 
 QWidget* MessageOwner() {
-    if (AppFrame* app = AppFrame::Current()) return app->m_pMainWnd;
+    if (AppFrame* app = AppFrame::Current()) return app->MainWnd();
     return nullptr;
 }
 

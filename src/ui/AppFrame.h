@@ -3,18 +3,13 @@
 #include <exception>
 #include <string>
 
+#include "ui/CommandIds.h"
+
 class QWidget;
 
 namespace tessaron::ui {
 
 class TemplateDialog;
-
-// Command identifiers that the framework itself knows.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int ID_HELP = 57670;  // F1: the help command
-// System commands (title bar menu), compared after masking the low four bits.
-inline constexpr unsigned SC_CLOSE = 0xF060;
 
 // What the dispatch was handling when a handler let a failure escape.
 enum class MessageType {
@@ -61,6 +56,10 @@ public:
                                      const DispatchMessage& message) noexcept = 0;
 
     // The running main dialog, which owns the message boxes; nullptr before and after.
+    TemplateDialog* MainWnd() const { return m_pMainWnd; }
+    void SetMainWnd(TemplateDialog* dialog) { m_pMainWnd = dialog; }
+
+private:
     TemplateDialog* m_pMainWnd = nullptr;
 };
 

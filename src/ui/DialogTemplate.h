@@ -25,14 +25,13 @@ inline constexpr ControlStyles kGroup = 1u << 0;
 // Reached with Tab, in template order. Controls without it can still take the focus
 // with the mouse or an access key.
 inline constexpr ControlStyles kTabStop = 1u << 1;
-inline constexpr ControlStyles kBorder = 1u << 2;       // edit: framed
-inline constexpr ControlStyles kReadOnly = 1u << 3;     // edit: text cannot be typed
-inline constexpr ControlStyles kAutoHScroll = 1u << 4;  // edit: scrolls instead of wrapping
-inline constexpr ControlStyles kVCenter = 1u << 5;      // label: text centred vertically
-inline constexpr ControlStyles kAutoRadio = 1u << 6;    // radio: checks itself when clicked
-inline constexpr ControlStyles kCenterText = 1u << 7;   // label: text centred horizontally
-inline constexpr ControlStyles kRightText = 1u << 8;    // edit: text aligned right
-inline constexpr ControlStyles kMultiLine = 1u << 9;    // edit: may hold several lines
+// Edits are single-line fields that scroll their text horizontally.
+inline constexpr ControlStyles kBorder = 1u << 2;      // edit: framed
+inline constexpr ControlStyles kReadOnly = 1u << 3;    // edit: text cannot be typed
+inline constexpr ControlStyles kVCenter = 1u << 4;     // label: text centred vertically
+inline constexpr ControlStyles kAutoRadio = 1u << 5;   // radio: checks itself when clicked
+inline constexpr ControlStyles kCenterText = 1u << 6;  // label: text centred horizontally
+inline constexpr ControlStyles kRightText = 1u << 7;   // edit: text aligned right
 }  // namespace style
 
 // Identifier of a control that commands nothing (labels, frames).
@@ -50,12 +49,12 @@ struct ControlTemplate {
 // Styles of the dialog window itself.
 using WindowStyles = std::uint32_t;
 namespace window {
+// Every dialog has a fixed size: the template's.
 inline constexpr WindowStyles kCaption = 1u << 0;      // title bar
 inline constexpr WindowStyles kSysMenu = 1u << 1;      // window menu and close box
 inline constexpr WindowStyles kMinimizeBox = 1u << 2;  //
 inline constexpr WindowStyles kMaximizeBox = 1u << 3;  //
-inline constexpr WindowStyles kModalFrame = 1u << 4;   // fixed size dialog frame
-inline constexpr WindowStyles kAppWindow = 1u << 5;    // own taskbar entry (no owner window)
+inline constexpr WindowStyles kAppWindow = 1u << 4;    // own taskbar entry (no owner window)
 }  // namespace window
 
 // A dialog template: the window's caption, size and font, then its controls in template

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ui/AppFrame.h"
+#include "ui/CommandIds.h"
 
 namespace tessaron::ui {
 
@@ -15,8 +15,8 @@ constexpr ControlKind kPush = ControlKind::PushButton;
 constexpr ControlKind kRadio = ControlKind::RadioButton;
 constexpr ControlKind kFrame = ControlKind::GroupBox;
 
-constexpr ControlStyles kDisplay = kBorder | kReadOnly | kAutoHScroll;  // path and size fields
-constexpr ControlStyles kSizing = kBorder | kTabStop | kAutoHScroll;    // the four sizing edits
+constexpr ControlStyles kDisplay = kBorder | kReadOnly;  // path and size fields
+constexpr ControlStyles kSizing = kBorder | kTabStop;    // the four sizing edits
 
 // In template order. The destination label comes last although it stands beside the
 // destination path, and it alone has its text at the top of its box.
@@ -57,7 +57,7 @@ constexpr DialogTemplate kTemplate{
     202,
     "MS Sans Serif",
     8,
-    window::kCaption | window::kSysMenu | window::kModalFrame | window::kAppWindow,
+    window::kCaption | window::kSysMenu | window::kAppWindow,
     kControls,
 };
 

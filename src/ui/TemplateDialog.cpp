@@ -1,23 +1,20 @@
 #include "ui/TemplateDialog.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <cstdio>
-#include <limits>
 #include <new>
 
 #include "plan/Dialog.h"
+#include "ui/ControlFactory.h"
+#include "ui/DialogKeyboard.h"
 #include "ui/Exceptions.h"
 #include "ui/MessageBox.h"
-#include "ui/Resources.h"
 
 namespace tessaron::ui {
 
@@ -45,10 +42,6 @@ Qt::WindowFlags FlagsOf(WindowStyles styles) {
     if (styles & window::kMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
     if (styles & window::kMaximizeBox) flags |= Qt::WindowMaximizeButtonHint;
     return flags;
-}
-
-bool IsCommandButton(const ControlTemplate& row) {
-    return row.kind == ControlKind::PushButton || row.kind == ControlKind::RadioButton;
 }
 
 }  // namespace
@@ -79,10 +72,10 @@ bool TemplateDialog::Create() {
         m_created = true;
         if (OnInitDialog()) {
             // The first tab stop in template order takes the focus.
-            for (std::size_t i = 0; i < m_controls.size(); ++i) {
-                if (m_template.controls[i].styles & style::kTabStop) {
-                    m_initialFocus = m_controls[i];
-                    m_controls[i]->setFocus(Qt::OtherFocusReason);
+            for (const DialogControl& control : m_controls) {
+                if (control.IsTabStop()) {
+                    m_initialFocus = control.widget;
+                    control.widget->setFocus(Qt::OtherFocusReason);
                     break;
                 }
             }
@@ -174,13 +167,13 @@ int TemplateDialog::SendSysCommand(unsigned nID, std::intptr_t lParam) {
 
 QWidget* TemplateDialog::GetDlgItem(int id) const {
     const std::size_t index = IndexOf(id);
-    return index < m_controls.size() ? m_controls[index] : nullptr;
+    return index < m_controls.size() ? m_controls[index].widget : nullptr;
 }
 
 std::size_t TemplateDialog::IndexOf(int id) const {
     if (id == kIdStatic) return m_controls.size();
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
-        if (m_template.controls[i].id == id) return i;
+        if (m_controls[i].row->id == id) return i;
     }
     return m_controls.size();
 }
@@ -189,11 +182,9 @@ std::vector<QAbstractButton*> TemplateDialog::RadioGroup(int firstId) const {
     std::vector<QAbstractButton*> buttons;
     const std::size_t first = IndexOf(firstId);
     if (first >= m_controls.size()) return buttons;
-    for (std::size_t i = 0; i < m_controls.size(); ++i) {
-        const ControlTemplate& row = m_template.controls[i];
-        if (m_groupOf[i] == m_groupOf[first] && row.kind == ControlKind::RadioButton &&
-            (row.styles & style::kAutoRadio)) {
-            buttons.push_back(static_cast<QAbstractButton*>(m_controls[i]));
+    for (const DialogControl& control : m_controls) {
+        if (control.groupStart == m_controls[first].groupStart && control.IsAutoRadio()) {
+            buttons.push_back(static_cast<QAbstractButton*>(control.widget));
         }
     }
     return buttons;
@@ -229,102 +220,53 @@ void TemplateDialog::CreateControls() {
     setWindowFlags(FlagsOf(m_template.windowStyles));
     setFixedSize(m_units.ToPixels(QRect(0, 0, m_template.cx, m_template.cy)).size());
 
+    m_controls.reserve(m_template.controls.size());
     std::size_t groupStart = 0;
-    QButtonGroup* buttonGroup = nullptr;
+    QButtonGroup* radioGroup = nullptr;
     QWidget* previousTabStop = nullptr;
     for (std::size_t i = 0; i < m_template.controls.size(); ++i) {
         const ControlTemplate& row = m_template.controls[i];
         if (i == 0 || (row.styles & style::kGroup)) {
             groupStart = i;
-            buttonGroup = nullptr;
+            radioGroup = nullptr;
         }
-        QWidget* widget = CreateControl(row);
-        widget->setGeometry(m_units.ToPixels(QRect(row.x, row.y, row.cx, row.cy)));
-        widget->setObjectName(row.id == kIdStatic ? QStringLiteral("control%1").arg(i)
-                                                  : QStringLiteral("control%1").arg(row.id));
-        widget->setProperty("controlId", row.id);
-
-        if (row.kind == ControlKind::RadioButton && (row.styles & style::kAutoRadio)) {
-            if (!buttonGroup) {
-                buttonGroup = new QButtonGroup(this);
-                buttonGroup->setExclusive(true);
-            }
-            buttonGroup->addButton(static_cast<QAbstractButton*>(widget));
-            // The toolkit would move among the group's buttons by their places on screen
-            // and skip the edits between them; the template's group order decides.
-            widget->installEventFilter(this);
-        }
-        if (row.styles & style::kTabStop) {
-            widget->setFocusPolicy(Qt::StrongFocus);
-            if (previousTabStop) QWidget::setTabOrder(previousTabStop, widget);
-            previousTabStop = widget;
-        } else if (row.kind == ControlKind::Edit || IsCommandButton(row)) {
-            widget->setFocusPolicy(Qt::ClickFocus);
-        } else {
-            widget->setFocusPolicy(Qt::NoFocus);
-        }
-        if (IsCommandButton(row)) {
-            const int id = row.id;
-            connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
-                    [this, id] { OnCommand(id, CommandSource::Control); });
-        }
-        m_controls.push_back(widget);
-        m_groupOf.push_back(groupStart);
+        const DialogControl control{&row, CreateControlWidget(row, m_units, this), groupStart};
+        SetUpControl(control, i, previousTabStop, radioGroup);
+        m_controls.push_back(control);
     }
 }
 
-QWidget* TemplateDialog::CreateControl(const ControlTemplate& row) {
-    const QString text = row.text ? QString::fromUtf8(row.text) : QString();
-    switch (row.kind) {
-        case ControlKind::Label: {
-            auto* label = new QLabel(text, this);
-            label->setTextFormat(Qt::PlainText);
-            Qt::Alignment align =
-                (row.styles & style::kCenterText) ? Qt::AlignHCenter : Qt::AlignLeft;
-            if (row.styles & style::kVCenter) {
-                align |= Qt::AlignVCenter;
-            } else {
-                align |= Qt::AlignTop;
-                label->setWordWrap(true);
-            }
-            label->setAlignment(align);
-            return label;
+void TemplateDialog::SetUpControl(const DialogControl& control, std::size_t index,
+                                  QWidget*& previousTabStop, QButtonGroup*& radioGroup) {
+    const ControlTemplate& row = *control.row;
+    QWidget* widget = control.widget;
+    widget->setGeometry(m_units.ToPixels(QRect(row.x, row.y, row.cx, row.cy)));
+    widget->setObjectName(row.id == kIdStatic ? QStringLiteral("control%1").arg(index)
+                                              : QStringLiteral("control%1").arg(row.id));
+    widget->setProperty("controlId", row.id);
+
+    if (control.IsAutoRadio()) {
+        if (!radioGroup) {
+            radioGroup = new QButtonGroup(this);
+            radioGroup->setExclusive(true);
         }
-        case ControlKind::Edit: {
-            auto* edit = new QLineEdit(text, this);
-            edit->setFrame((row.styles & style::kBorder) != 0);
-            edit->setReadOnly((row.styles & style::kReadOnly) != 0);
-            edit->setAlignment(((row.styles & style::kRightText) ? Qt::AlignRight : Qt::AlignLeft) |
-                               Qt::AlignVCenter);
-            // No length limit of the field's own.
-            edit->setMaxLength(std::numeric_limits<int>::max());
-            return edit;
-        }
-        case ControlKind::PushButton: {
-            auto* button = new QPushButton(text, this);
-            // No push button is a default button; Enter on a focused button is handled by
-            // the dialog's key handling.
-            button->setAutoDefault(false);
-            button->setDefault(false);
-            return button;
-        }
-        case ControlKind::RadioButton: {
-            auto* radio = new QRadioButton(text, this);
-            radio->setAutoExclusive(false);
-            return radio;
-        }
-        case ControlKind::GroupBox:
-            return new QGroupBox(text, this);
-        case ControlKind::Icon: {
-            auto* picture = new QLabel(this);
-            const QIcon icon = LoadIconResource(text.toInt());
-            const QRect box = m_units.ToPixels(QRect(0, 0, row.cx, row.cy));
-            picture->setPixmap(icon.pixmap(box.size().boundedTo(QSize(32, 32))));
-            picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            return picture;
-        }
+        radioGroup->addButton(static_cast<QAbstractButton*>(widget));
+        widget->installEventFilter(this);  // the arrow keys move in template order
     }
-    return new QWidget(this);
+    if (control.IsTabStop()) {
+        widget->setFocusPolicy(Qt::StrongFocus);
+        if (previousTabStop) QWidget::setTabOrder(previousTabStop, widget);
+        previousTabStop = widget;
+    } else if (row.kind == ControlKind::Edit || control.IsCommandButton()) {
+        widget->setFocusPolicy(Qt::ClickFocus);
+    } else {
+        widget->setFocusPolicy(Qt::NoFocus);
+    }
+    if (control.IsCommandButton()) {
+        const int id = row.id;
+        connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
+                [this, id] { OnCommand(id, CommandSource::Control); });
+    }
 }
 
 void TemplateDialog::keyPressEvent(QKeyEvent* event) {
@@ -361,79 +303,19 @@ void TemplateDialog::closeEvent(QCloseEvent* event) {
 }
 
 bool TemplateDialog::focusNextPrevChild(bool next) {
-    std::vector<QWidget*> stops;
-    for (std::size_t i = 0; i < m_controls.size(); ++i) {
-        QWidget* w = m_controls[i];
-        if ((m_template.controls[i].styles & style::kTabStop) && w->isVisible() && w->isEnabled())
-            stops.push_back(w);
-    }
-    if (stops.empty()) return QDialog::focusNextPrevChild(next);
-    // From the control that has the focus, or from the start when none of ours has it.
-    QWidget* current = focusWidget();
-    std::size_t at = stops.size();
-    for (std::size_t i = 0; i < m_controls.size() && current; ++i) {
-        if (m_controls[i] != current) continue;
-        // The tab stop at or before this control in template order.
-        for (std::size_t k = 0; k < stops.size(); ++k) {
-            if (IndexOfWidget(stops[k]) <= i) at = k;
-        }
-        break;
-    }
-    std::size_t target;
-    if (at == stops.size()) {
-        target = next ? 0 : stops.size() - 1;
-    } else if (next) {
-        target = (at + 1) % stops.size();
-    } else if (stops[at] != current) {
-        target = at;  // the focus is between tab stops: back to the one before it
-    } else {
-        target = (at + stops.size() - 1) % stops.size();
-    }
-    stops[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    return MoveToTabStop(m_controls, focusWidget(), next) || QDialog::focusNextPrevChild(next);
 }
 
 bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const int k = key->key();
-        const bool arrow =
-            k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right;
-        const std::size_t at = IndexOfWidget(static_cast<QWidget*>(watched));
-        if (arrow && at < m_controls.size() &&
-            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            MoveWithinGroup(at, k == Qt::Key_Down || k == Qt::Key_Right);
+        bool forward = false;
+        const std::size_t at = IndexOfWidget(m_controls, static_cast<QWidget*>(watched));
+        if (at < m_controls.size() && IsGroupMoveKey(*static_cast<QKeyEvent*>(event), forward)) {
+            MoveWithinGroup(m_controls, at, forward);
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TemplateDialog::MoveWithinGroup(std::size_t from, bool forward) {
-    std::vector<std::size_t> members;
-    for (std::size_t i = 0; i < m_controls.size(); ++i) {
-        if (m_groupOf[i] == m_groupOf[from]) members.push_back(i);
-    }
-    std::size_t pos = 0;
-    while (members[pos] != from) ++pos;
-    for (std::size_t step = 1; step < members.size(); ++step) {
-        const std::size_t index =
-            members[(pos + (forward ? step : members.size() - step)) % members.size()];
-        QWidget* w = m_controls[index];
-        if (!w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) continue;
-        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        const ControlTemplate& row = m_template.controls[index];
-        if (row.kind == ControlKind::RadioButton && (row.styles & style::kAutoRadio))
-            static_cast<QAbstractButton*>(w)->click();
-        return;
-    }
-}
-
-std::size_t TemplateDialog::IndexOfWidget(const QWidget* widget) const {
-    for (std::size_t i = 0; i < m_controls.size(); ++i) {
-        if (m_controls[i] == widget) return i;
-    }
-    return m_controls.size();
 }
 
 void TemplateDialog::showEvent(QShowEvent* event) {

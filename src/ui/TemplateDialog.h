@@ -27,7 +27,8 @@
 //  4. Run it with `DoModal()`, or `Create()` and `show()` where a test drives it. Reach a
 //     control with `GetDlgItem<QLineEdit>(id)`.
 // While an exchange (`UpdateData`) runs, clicks of the dialog's controls reach no handler.
-// Enter presses the focused push button, or else issues IDOK; Esc issues IDCANCEL.
+// Enter presses the focused push button, or else issues IDOK; Esc issues IDCANCEL. Tab and
+// the arrow keys move as DialogKeyboard.h says.
 
 #include <QDialog>
 #include <QFont>
@@ -37,6 +38,7 @@
 #include <vector>
 
 #include "ui/AppFrame.h"
+#include "ui/DialogControl.h"
 #include "ui/DialogTemplate.h"
 #include "ui/DialogUnits.h"
 
@@ -105,8 +107,10 @@ public:
         return qobject_cast<W*>(GetDlgItem(id));
     }
     // The control of template row `index`, in template order.
-    QWidget* ControlAt(std::size_t index) const { return m_controls.at(index); }
+    QWidget* ControlAt(std::size_t index) const { return m_controls.at(index).widget; }
     std::size_t ControlCount() const { return m_controls.size(); }
+    // Every control with its template row and group, in template order.
+    std::span<const DialogControl> Controls() const { return m_controls; }
 
     // The automatic radio buttons of the group that holds control `firstId`, in template
     // order; positions count from 0.
@@ -134,10 +138,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // Tab and Shift+Tab move among the tab stops in template order, every radio button
-    // with a tab stop included, and wrap around.
+    // Tab and Shift+Tab, through the dialog's keyboard navigation.
     bool focusNextPrevChild(bool next) override;
-    // The arrow keys on an automatic radio button move within its template group.
+    // The arrow keys on an automatic radio button, through the keyboard navigation.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -147,21 +150,16 @@ private:
     };
 
     void CreateControls();
-    QWidget* CreateControl(const ControlTemplate& row);
+    // Gives the control its place, name, focus policy, radio group and command.
+    void SetUpControl(const DialogControl& control, std::size_t index, QWidget*& previousTabStop,
+                      QButtonGroup*& radioGroup);
     void RunCommand(int id);
     std::size_t IndexOf(int id) const;
-    std::size_t IndexOfWidget(const QWidget* widget) const;
-    // Moves the focus from control `from` to the next (or previous) control of its group
-    // that can take it, wrapping within the group; an automatic radio button reached this
-    // way is clicked, as when the user clicks it.
-    void MoveWithinGroup(std::size_t from, bool forward);
 
     const DialogTemplate& m_template;
     QFont m_font;
     DialogUnits m_units;
-    std::vector<QWidget*> m_controls;            // template order; owned by Qt as children
-    std::vector<std::size_t> m_groupOf;          // per control: index of its group's start
-    std::vector<QButtonGroup*> m_buttonGroupOf;  // per control: its exclusive group or null
+    std::vector<DialogControl> m_controls;  // template order
     std::vector<Binding> m_commands;
     bool m_created = false;
     bool m_ended = false;

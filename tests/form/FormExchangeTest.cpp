@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailingField{"part_size", FormField::PartSize, "2,5", msg::kEnterNumber},
         FailingField{"minutes", FormField::Minutes, "1e", msg::kEnterNumber},
         FailingField{"file_size", FormField::FileSize, "-1", msg::kEnterPositiveInteger}),
-    [](const testing::TestParamInfo<FailingField>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FailingField>& row) { return std::string(row.param.name); });
 
 TEST(FormExchange, RateKeepsItsOldValueAfterAParseFailureButTheNewOneAfterTheRangeTest) {
     const struct {

@@ -155,8 +155,8 @@ TEST_P(ReadRules, TypedTextGivesValueOrRejection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, ReadRules, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ReadCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<ReadCase>& row) {
+                             return std::string(row.param.name);
                          });
 
 TEST(ReadRulesRoundTrip, ARealReadsBackAsItsFifteenDigitText) {

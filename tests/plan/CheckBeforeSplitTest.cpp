@@ -80,8 +80,8 @@ TEST_P(CountChecks, CountDecidesTheOutcome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, CountChecks, testing::ValuesIn(kCountCases),
-                         [](const testing::TestParamInfo<CountCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<CountCase>& row) {
+                             return std::string(row.param.name);
                          });
 
 TEST_F(PlanTest, WithNeitherPathOnlyTheInputIsAskedFor) {

@@ -130,8 +130,8 @@ TEST_P(PlanCases, RecalculationDerivesTheOtherQuantities) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, PlanCases, testing::ValuesIn(kPlanCases),
-                         [](const testing::TestParamInfo<PlanCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<PlanCase>& row) {
+                             return std::string(row.param.name);
                          });
 
 TEST_F(PlanTest, ByCountShowsItsPartSizeInFifteenDigits) {

@@ -270,28 +270,31 @@ std::vector<std::size_t> Sizes(std::size_t count, std::size_t each, std::size_t 
 
 INSTANTIATE_TEST_SUITE_P(
     Plans, SplitRunPlans,
-    testing::Values(
-        PlanCase{"BySizeTheLastPartHoldsTheRest",
-                 10,
-                 [](SplitRunTest& t) { t.PlanBySize(4); },
-                 {4, 4, 2}},
-        PlanCase{"ByCountPartsAfterTheDataAreEmpty",
-                 10,
-                 [](SplitRunTest& t) { t.PlanByCount(6); },
-                 {2, 2, 2, 2, 2, 0}},
-        // 0.125 minutes at 1 unit of rate: 7,500 bytes a part.
-        PlanCase{
-            "ByTime", 20000, [](SplitRunTest& t) { t.PlanByTime(0.125, 1); }, {7500, 7500, 5000}},
-        PlanCase{
-            "EmptySourceGivesEmptyParts", 0, [](SplitRunTest& t) { t.PlanByCount(3); }, {0, 0, 0}},
-        PlanCase{"SixHundredSeventySixPartsEndWithZz", 2027,
-                 [](SplitRunTest& t) { t.PlanByCount(676); }, Sizes(676, 3, 2)},
-        PlanCase{"AnExtensionOfTheDestinationStays",
-                 10,
-                 [](SplitRunTest& t) { t.PlanBySize(5); },
-                 {5, 5},
-                 "film.avi"}),
-    [](const testing::TestParamInfo<PlanCase>& info) { return info.param.name; });
+    testing::Values(PlanCase{"BySizeTheLastPartHoldsTheRest",
+                             10,
+                             [](SplitRunTest& test) { test.PlanBySize(4); },
+                             {4, 4, 2}},
+                    PlanCase{"ByCountPartsAfterTheDataAreEmpty",
+                             10,
+                             [](SplitRunTest& test) { test.PlanByCount(6); },
+                             {2, 2, 2, 2, 2, 0}},
+                    // 0.125 minutes at 1 unit of rate: 7,500 bytes a part.
+                    PlanCase{"ByTime",
+                             20000,
+                             [](SplitRunTest& test) { test.PlanByTime(0.125, 1); },
+                             {7500, 7500, 5000}},
+                    PlanCase{"EmptySourceGivesEmptyParts",
+                             0,
+                             [](SplitRunTest& test) { test.PlanByCount(3); },
+                             {0, 0, 0}},
+                    PlanCase{"SixHundredSeventySixPartsEndWithZz", 2027,
+                             [](SplitRunTest& test) { test.PlanByCount(676); }, Sizes(676, 3, 2)},
+                    PlanCase{"AnExtensionOfTheDestinationStays",
+                             10,
+                             [](SplitRunTest& test) { test.PlanBySize(5); },
+                             {5, 5},
+                             "film.avi"}),
+    [](const testing::TestParamInfo<PlanCase>& row) { return row.param.name; });
 
 TEST_F(SplitRunTest, ReplacesExistingPartsAndLeavesPartsBeyondTheCount) {
     Source("0123456789");
@@ -600,37 +603,39 @@ INSTANTIATE_TEST_SUITE_P(
     Obstacles, SplitRunPartFailures,
     testing::Values(
         PartObstacle{"AFolderWhereThePartMustGo", "src.bin",
-                     [](SplitRunTest& t) -> std::unique_ptr<Child> {
-                         EXPECT_EQ(mkdir(t.Part(".ab").c_str(), 0755), 0);
+                     [](SplitRunTest& test) -> std::unique_ptr<Child> {
+                         EXPECT_EQ(mkdir(test.Part(".ab").c_str(), 0755), 0);
                          return nullptr;
                      }},
         PartObstacle{"ALinkToAFullDevice", "src.bin",
-                     [](SplitRunTest& t) -> std::unique_ptr<Child> {
+                     [](SplitRunTest& test) -> std::unique_ptr<Child> {
                          if (access("/dev/full", W_OK) != 0)
                              return std::make_unique<Child>([] { return false; });
-                         EXPECT_EQ(symlink("/dev/full", t.Part(".ab").c_str()), 0);
+                         EXPECT_EQ(symlink("/dev/full", test.Part(".ab").c_str()), 0);
                          return nullptr;
                      }},
         PartObstacle{"TheSourceItself", "p.ab",
                      [](SplitRunTest&) -> std::unique_ptr<Child> { return nullptr; }},
         PartObstacle{"ASymbolicLinkToTheSource", "src.bin",
-                     [](SplitRunTest& t) -> std::unique_ptr<Child> {
-                         EXPECT_EQ(symlink(t.s.m_strSourcePath.c_str(), t.Part(".ab").c_str()), 0);
+                     [](SplitRunTest& test) -> std::unique_ptr<Child> {
+                         EXPECT_EQ(
+                             symlink(test.s.m_strSourcePath.c_str(), test.Part(".ab").c_str()), 0);
                          return nullptr;
                      }},
         PartObstacle{"AHardLinkToTheSource", "src.bin",
-                     [](SplitRunTest& t) -> std::unique_ptr<Child> {
-                         EXPECT_EQ(link(t.s.m_strSourcePath.c_str(), t.Part(".ab").c_str()), 0);
+                     [](SplitRunTest& test) -> std::unique_ptr<Child> {
+                         EXPECT_EQ(link(test.s.m_strSourcePath.c_str(), test.Part(".ab").c_str()),
+                                   0);
                          return nullptr;
                      }},
         PartObstacle{"ANamedPipeWithNoReader", "src.bin",
-                     [](SplitRunTest& t) -> std::unique_ptr<Child> {
-                         EXPECT_EQ(mkfifo(t.Part(".ab").c_str(), 0644), 0);
+                     [](SplitRunTest& test) -> std::unique_ptr<Child> {
+                         EXPECT_EQ(mkfifo(test.Part(".ab").c_str(), 0644), 0);
                          return nullptr;
                      }},
         PartObstacle{"APartHeldByAnotherProcess", "src.bin",
-                     [](SplitRunTest& t) { return HoldWriteLocked(t.Part(".ab")); }}),
-    [](const testing::TestParamInfo<PartObstacle>& info) { return info.param.name; });
+                     [](SplitRunTest& test) { return HoldWriteLocked(test.Part(".ab")); }}),
+    [](const testing::TestParamInfo<PartObstacle>& row) { return row.param.name; });
 
 TEST_F(SplitRunTest, AfterAFailedPartTheSameNamesCanBeSplitAgain) {
     Source(PatternBytes(3000));

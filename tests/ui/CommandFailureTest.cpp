@@ -58,9 +58,9 @@ private:
 struct Probe {
     Probe() {
         app.StartUp(kProgramPath);
-        app.m_pMainWnd = &dialog;
+        app.SetMainWnd(&dialog);
     }
-    ~Probe() { app.m_pMainWnd = nullptr; }
+    ~Probe() { app.SetMainWnd(nullptr); }
     app::SplitterApp app;
     ProbeDialog dialog;
 };

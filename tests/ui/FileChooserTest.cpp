@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChooserCase{"SaveInAMissingFolderIsRefused", Kind::Save, "nowhere/base",
                     "nowhere\nFolder not found", std::nullopt},
         ChooserCase{"SaveCancelled", Kind::Save, "", nullptr, std::nullopt}),
-    [](const testing::TestParamInfo<ChooserCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ChooserCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tessaron::test

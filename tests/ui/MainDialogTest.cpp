@@ -322,7 +322,7 @@ TEST(MainDialog, program_runs_the_dialog_as_its_main_window_until_esc) {
         auto* d = qobject_cast<SplitterDialog*>(QApplication::activeModalWidget());
         if (!d || !d->isVisible()) return;
         poll.stop();
-        sawMainWindow = app.m_pMainWnd == d;
+        sawMainWindow = app.MainWnd() == d;
         sawVisible = d->isVisible();
         focusedId = IdOf(d->focusWidget());
         QTest::keyClick(d, Qt::Key_Escape);
@@ -332,7 +332,7 @@ TEST(MainDialog, program_runs_the_dialog_as_its_main_window_until_esc) {
     EXPECT_TRUE(sawMainWindow);
     EXPECT_TRUE(sawVisible);
     EXPECT_EQ(focusedId, ui::IDC_BROWSE_SOURCE);
-    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(app.MainWnd(), nullptr);
 }
 
 TEST(MainDialog, show_message_boxes_of_the_three_kinds) {

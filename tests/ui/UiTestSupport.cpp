@@ -33,7 +33,7 @@ BoxAnswerer::BoxAnswerer(std::vector<BoxSeen>& seen, QMessageBox::StandardButton
 RunningMainDialog::RunningMainDialog() {
     app.StartUp(kProgramPath);
     app.SetHelpViewer(std::make_unique<RecordingHelpViewer>(helpRequests));
-    app.m_pMainWnd = &dialog;
+    app.SetMainWnd(&dialog);
     dialog.Create();
     dialog.show();
     QApplication::setActiveWindow(&dialog);
@@ -41,7 +41,7 @@ RunningMainDialog::RunningMainDialog() {
 }
 
 RunningMainDialog::~RunningMainDialog() {
-    app.m_pMainWnd = nullptr;
+    app.SetMainWnd(nullptr);
 }
 
 bool WaitFor(const std::function<bool()>& done) {

@@ -4,21 +4,20 @@
 #include <QKeyEvent>
 #include <QWidget>
 #include <new>
+#include <optional>
 
-#include "plan/Dialog.h"
+#include "messages/Catalogue.h"
 #include "platform/FileException.h"
 #include "ui/Exceptions.h"
+#include "ui/HelpTopics.h"
 #include "ui/MessageBox.h"
-#include "ui/MessageNumbers.h"
 #include "ui/SplitterDialog.h"
-#include "ui/VersionInfo.h"
 #include "ui/WaitCursor.h"
+#include "version/Version.h"
 
 namespace tessaron::app {
 
 namespace {
-
-constexpr const char* kHelpFailed = "Failed to launch help.";
 
 // F1 with Shift, Ctrl and Alt released, in any window of the program, sends the help
 // command to the main window. Held-down repeats ask once.
@@ -116,8 +115,8 @@ void SplitterApp::OnHelp() {
     if (!started) {
         ui::BoxOptions options;
         options.dropsHelp = true;
-        ui::ShowMessageBox(ui::MessageOwner(), kHelpFailed, ui::BoxIcon::Exclamation,
-                           ui::BoxButtons::Ok, options);
+        ui::ShowMessageBox(ui::MessageOwner(), MessageOf(MessageId::HelpFailed),
+                           ui::BoxIcon::Exclamation, ui::BoxButtons::Ok, options);
     }
 }
 
@@ -130,30 +129,29 @@ int SplitterApp::ReportCommandFailure(std::exception_ptr failure,
     const bool isCommand = message.type == ui::MessageType::Command;
     const int result = isCommand ? 1 : 0;
     try {
-        const char* fallback = isCommand && message.source == ui::CommandSource::NoControl
-                                   ? tessaron::msg::kCommandFailed
-                                   : tessaron::msg::kInternalError;
-        std::string text;
+        const MessageId fallback = isCommand && message.source == ui::CommandSource::NoControl
+                                       ? MessageId::CommandFailed
+                                       : MessageId::InternalError;
+        std::optional<Message> report;
         ui::BoxIcon icon = ui::BoxIcon::Stop;
         ui::BoxOptions options;
         try {
             std::rethrow_exception(failure);
         } catch (const std::bad_alloc&) {
-            text = tessaron::msg::kOutOfMemory;
+            report = MessageOf(MessageId::OutOfMemory);
             icon = ui::BoxIcon::Exclamation;
             options.systemModal = true;
         } catch (const ui::ExchangeStopped&) {
             return result;  // the exchange has told the user already
         } catch (const FileException& e) {
-            text = e.Message();
-            options.messageNumber = ui::FileFailureMessageNumber(e.cause());
+            report = Message{e.messageId(), e.Message()};
         } catch (const std::exception& e) {
-            text = e.what();
+            report = FailureDescriptionMessage(e.what());
         } catch (...) {
         }
-        if (text.empty()) text = fallback;
+        if (!report || report->text.empty()) report = MessageOf(fallback);
         // The failure is discarded: the dialog stays open for the next command.
-        ui::ShowMessageBox(ui::MessageOwner(), text, icon, ui::BoxButtons::Ok, options);
+        ui::ShowMessageBox(ui::MessageOwner(), *report, icon, ui::BoxButtons::Ok, options);
     } catch (...) {
         // Not even the report could be shown (memory); the command still counts as handled.
     }

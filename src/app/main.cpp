@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "app/SplitterApp.h"
-#include "ui/VersionInfo.h"
+#include "version/Version.h"
 
 // The one application object, created before start-up and alive until the process ends.
 tessaron::app::SplitterApp theApp;

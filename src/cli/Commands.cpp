@@ -7,37 +7,30 @@
 #include <limits>
 #include <new>
 #include <ostream>
-#include <string_view>
 #include <system_error>
 
 #include "form/TextForms.h"
+#include "messages/Catalogue.h"
 #include "plan/Plan.h"
 #include "platform/File.h"
 #include "platform/FileException.h"
-#include "split/JoinScript.h"
 #include "split/SplitRun.h"
-
-#ifndef TESSARON_VERSION
-#define TESSARON_VERSION "unknown"
-#endif
+#include "version/Version.h"
 
 namespace tessaron::cli {
 
 namespace {
 
-// Recalculate plans only for a chosen source. A plan for a given file size has no file,
-// so the source path holds this placeholder, which nothing opens or shows.
-constexpr const char* kNoSourcePlaceholder = "(file size given on the command line)";
-
-void PrintUsageError(std::ostream& err, const std::string& error) {
-    err << "tessaron-cli: " << error << "\nTry 'tessaron-cli --help'." << std::endl;
+// A message of the terminal front end itself, after the program's name.
+void PrintError(std::ostream& err, const Message& message) {
+    err << "tessaron-cli: " << message.text << std::endl;
 }
 
 // Standard output that cannot be written is a failure, not a silent success.
 int Flushed(std::ostream& out, std::ostream& err, int status) {
     out.flush();
     if (!out) {
-        err << "tessaron-cli: cannot write to standard output" << std::endl;
+        PrintError(err, MessageOf(MessageId::CliCannotWriteOutput));
         return kExitFileFailure;
     }
     return status;
@@ -88,21 +81,21 @@ std::string NameComponent(const std::string& path) {
 // kExitDone with `length` set.
 int MeasureSource(const std::string& path, std::uint32_t& length, std::ostream& err) {
     if (IsFolder(path)) {
-        err << "tessaron-cli: SOURCE is a folder, not a file: " << path << std::endl;
+        PrintError(err, CliSourceIsFolderMessage(path));
         return kExitInvalid;
     }
     // The length of a pipe or a device is not the length of what it delivers, and opening
     // a pipe without a writer would wait for one.
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
-        err << "tessaron-cli: SOURCE is not a regular file: " << path << std::endl;
+        PrintError(err, CliSourceNotRegularMessage(path));
         return kExitInvalid;
     }
     File source;
     try {
         source.Open(path, OpenMode::ReadDenyWrite);
     } catch (const FileException&) {
-        err << msg::kErrorOpeningInput << path << std::endl;
+        err << ErrorOpeningInputMessage(path).text << std::endl;
         return kExitFileFailure;
     }
     const std::uint64_t full = source.GetLength64();
@@ -117,30 +110,21 @@ int MeasureSource(const std::string& path, std::uint32_t& length, std::ostream& 
     return kExitDone;
 }
 
-// Reads the filled form once before anything is computed, so that an invalid value stops
-// the command with the dialog's message instead of being replaced by the old value.
-bool ReadAndRemember(const Request& request, TerminalForm& form) {
-    if (!form.ReadForm()) return false;
-    // The recalculation derives from the quantity the user gave, as if that field had
-    // just been edited in its mode.
-    s_nLastMode = request.mode;
-    s_nLastUnit = request.unit.value_or(Megabytes);
-    return true;
-}
-
+// The form is read once before anything is computed, so that an invalid value stops the
+// command with the dialog's message instead of being replaced by the old value. The plan
+// derives from the quantity the user gave, as if that field had just been edited in its
+// mode.
 int RunPlan(const Request& request, Terminal& t) {
     SplitSettings s;
-    if (request.fileSizeText) {
-        s.m_strSourcePath = kNoSourcePlaceholder;
-    } else {
+    if (!request.fileSizeText) {
         s.m_strSourcePath = request.source;
         s.m_strSourceName = NameComponent(request.source);
         if (int status = MeasureSource(request.source, s.m_dwFileSize, t.err)) return status;
     }
     TerminalForm form(s, t.err);
     FillForm(request, s, form);
-    if (!ReadAndRemember(request, form)) return kExitInvalid;
-    Recalculate(s, form);
+    if (!form.ReadForm()) return kExitInvalid;
+    s = ComputePlan(s, request.mode);
     t.out << (request.json ? PlanJson(s) : PlanText(s));
     return Flushed(t.out, t.err, kExitDone);
 }
@@ -155,7 +139,7 @@ public:
 int RunSplitCommand(const Request& request, Terminal& t) {
     // A destination names the base of the part files: a folder cannot be one.
     if (request.dest.back() == '/' || IsFolder(request.dest)) {
-        t.err << "tessaron-cli: DEST must name a file, not a folder: " << request.dest << std::endl;
+        PrintError(t.err, CliDestIsFolderMessage(request.dest));
         return kExitInvalid;
     }
     SplitSettings s;
@@ -167,7 +151,10 @@ int RunSplitCommand(const Request& request, Terminal& t) {
 
     TerminalForm form(s, t.err);
     FillForm(request, s, form);
-    if (!ReadAndRemember(request, form)) return kExitInvalid;
+    if (!form.ReadForm()) return kExitInvalid;
+    // The run's recalculation derives from the mode held in the dialog's memory: the
+    // quantity the user gave counts as the field just edited.
+    s_nLastMode = request.mode;
     const QuestionPolicy policy = request.yes         ? QuestionPolicy::AnswerYes
                                   : t.inputIsTerminal ? QuestionPolicy::AskTerminal
                                                       : QuestionPolicy::AnswerNo;
@@ -175,30 +162,23 @@ int RunSplitCommand(const Request& request, Terminal& t) {
     return Flushed(t.out, t.err, SplitAndReport(s, form, messages, t.out, t.err));
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-// What the messages of a run say about how it ended. The run stops at its first refusal
-// or failure, so the last message decides; a question answered Yes lets the run go on.
-int OutcomeOf(const std::vector<TerminalMessages::Shown>& shown, const SplitSettings& s) {
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-        if (it->kind == MessageKind::WarningYesNo) {
-            if (it->answer == MessageAnswer::Yes) continue;
+// The exit status of a run that returned.
+int ExitStatusOf(SplitOutcome outcome) {
+    switch (outcome) {
+        case SplitOutcome::Done:
+            return kExitDone;
+        case SplitOutcome::Refused:
+        case SplitOutcome::Declined:
+        case SplitOutcome::SourceChanged:
             return kExitRefused;
-        }
-        if (StartsWith(it->text, msg::kErrorOpeningInput) ||
-            StartsWith(it->text, msg::kErrorCreatingFile)) {
-            return kExitFileFailure;
-        }
-        // A name that the join script cannot quote is a problem of the paths given.
-        if (const auto unsafe = CheckScriptNames(s); unsafe && *unsafe == it->text) {
+        case SplitOutcome::UnsafeName:
+            // A name that the join script cannot quote is a problem of the paths given.
             return kExitInvalid;
-        }
-        // The checks' refusals and the changed length.
-        return kExitRefused;
+        case SplitOutcome::SourceNotOpened:
+        case SplitOutcome::PartFailed:
+            return kExitFileFailure;
     }
-    return kExitDone;
+    return kExitFileFailure;
 }
 
 }  // namespace
@@ -237,27 +217,25 @@ int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messa
     NoWaitCursor cursor;
     // Failures the run has no message of its own for leave it; they are reported as the
     // application frame reports a failed command.
+    SplitOutcome outcome = SplitOutcome::Done;
     try {
-        RunSplit(s, form, messages, files, cursor);
+        outcome = RunSplit(s, form, messages, files, cursor);
     } catch (const FileException& e) {
         err << e.Message() << std::endl;
         return kExitFileFailure;
     } catch (const std::bad_alloc&) {
-        err << msg::kOutOfMemory << std::endl;
+        err << MessageText(MessageId::OutOfMemory) << std::endl;
         return kExitFileFailure;
     }
-    const int status = OutcomeOf(messages.shown(), s);
-    if (status == kExitDone) {
-        out << "Wrote " << s.m_nPartCount << " parts and the join script " << s.m_strDestPath
-            << ".bat\n";
-    }
-    return status;
+    if (outcome == SplitOutcome::Done)
+        out << CliSplitDoneMessage(s.m_nPartCount, s.m_strDestPath).text << '\n';
+    return ExitStatusOf(outcome);
 }
 
 int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal) {
     const ParseResult parsed = ParseCommandLine(args);
     if (!parsed.request) {
-        PrintUsageError(terminal.err, parsed.error);
+        PrintError(terminal.err, CliUsageErrorMessage(parsed.error));
         return kExitInvalid;
     }
     const Request& request = *parsed.request;
@@ -266,7 +244,7 @@ int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal) {
             terminal.out << HelpText();
             return Flushed(terminal.out, terminal.err, kExitDone);
         case Command::Version:
-            terminal.out << "tessaron-cli " TESSARON_VERSION "\n";
+            terminal.out << "tessaron-cli " << version::kVersion << "\n";
             return Flushed(terminal.out, terminal.err, kExitDone);
         case Command::Plan:
             return RunPlan(request, terminal);

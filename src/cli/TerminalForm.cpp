@@ -28,9 +28,7 @@ const char* OptionOf(FormField field) {
 // own message sink is never asked.
 class NoMessages : public MessageSink {
 public:
-    MessageAnswer ShowMessage(const std::string&, MessageKind) override {
-        return MessageAnswer::Ok;
-    }
+    MessageAnswer ShowMessage(const Message&, MessageKind) override { return MessageAnswer::Ok; }
 };
 
 MessageSink& Unused() {
@@ -43,9 +41,9 @@ MessageSink& Unused() {
 TerminalForm::TerminalForm(SplitSettings& settings, std::ostream& err)
     : TableForm(settings, Unused()), m_err(err) {}
 
-void TerminalForm::RejectField(FormField field, const std::string& message) {
+void TerminalForm::RejectField(FormField field, const Message& message) {
     if (const char* option = OptionOf(field)) m_err << option << ": ";
-    m_err << message << '\n';
+    m_err << message.text << '\n';
 }
 
 }  // namespace tessaron::cli

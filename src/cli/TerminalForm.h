@@ -19,7 +19,7 @@ public:
     // Puts the text that the user gave for a field in place of what the form shows.
     void SetFieldText(FormField field, const std::string& text) { Text(field) = text; }
 
-    void RejectField(FormField field, const std::string& message) override;
+    void RejectField(FormField field, const Message& message) override;
 
 private:
     std::ostream& m_err;

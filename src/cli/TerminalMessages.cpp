@@ -10,15 +10,10 @@ namespace tessaron::cli {
 TerminalMessages::TerminalMessages(std::istream& in, std::ostream& err, QuestionPolicy policy)
     : m_in(in), m_err(err), m_policy(policy) {}
 
-MessageAnswer TerminalMessages::ShowMessage(const std::string& text, MessageKind kind) {
-    MessageAnswer answer = MessageAnswer::Ok;
-    if (kind == MessageKind::WarningYesNo) {
-        answer = Ask(text);
-    } else {
-        m_err << text << std::endl;
-    }
-    m_shown.push_back({text, kind, answer});
-    return answer;
+MessageAnswer TerminalMessages::ShowMessage(const Message& message, MessageKind kind) {
+    if (kind == MessageKind::WarningYesNo) return Ask(message.text);
+    m_err << message.text << std::endl;
+    return MessageAnswer::Ok;
 }
 
 MessageAnswer TerminalMessages::Ask(const std::string& question) {
@@ -27,9 +22,7 @@ MessageAnswer TerminalMessages::Ask(const std::string& question) {
             return MessageAnswer::Yes;
         case QuestionPolicy::AnswerNo:
             m_err << question << '\n'
-                  << "tessaron-cli: standard input is not a terminal, so the answer is No"
-                     " (--yes answers Yes)"
-                  << std::endl;
+                  << "tessaron-cli: " << MessageText(MessageId::CliAnsweredNo) << std::endl;
             return MessageAnswer::No;
         case QuestionPolicy::AskTerminal:
             break;

@@ -2,9 +2,8 @@
 
 #include <iosfwd>
 #include <string>
-#include <vector>
 
-#include "plan/Dialog.h"
+#include "plan/MessageSink.h"
 
 namespace tessaron::cli {
 
@@ -16,21 +15,12 @@ enum class QuestionPolicy {
 };
 
 // The program's message boxes on a terminal: each message on its own line of standard
-// error, word for word. Every message shown is recorded so that the caller can tell how
-// the run that showed it ended.
+// error, word for word.
 class TerminalMessages : public MessageSink {
 public:
-    struct Shown {
-        std::string text;
-        MessageKind kind;
-        MessageAnswer answer;
-    };
-
     TerminalMessages(std::istream& in, std::ostream& err, QuestionPolicy policy);
 
-    MessageAnswer ShowMessage(const std::string& text, MessageKind kind) override;
-
-    const std::vector<Shown>& shown() const { return m_shown; }
+    MessageAnswer ShowMessage(const Message& message, MessageKind kind) override;
 
 private:
     MessageAnswer Ask(const std::string& question);
@@ -38,7 +28,6 @@ private:
     std::istream& m_in;
     std::ostream& m_err;
     QuestionPolicy m_policy;
-    std::vector<Shown> m_shown;
 };
 
 }  // namespace tessaron::cli

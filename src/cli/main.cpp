@@ -5,10 +5,11 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/Commands.h"
-#include "plan/Dialog.h"
+#include "messages/Catalogue.h"
 
 int main(int argc, char** argv) {
     try {
@@ -16,11 +17,13 @@ int main(int argc, char** argv) {
         tessaron::cli::Terminal terminal{std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1};
         return tessaron::cli::RunCommandLine(args, terminal);
     } catch (const std::bad_alloc&) {
-        std::cerr << tessaron::msg::kOutOfMemory << std::endl;
+        std::cerr << tessaron::MessageText(tessaron::MessageId::OutOfMemory) << std::endl;
     } catch (const std::exception& e) {
         // Any other failure that escapes, worded as the frame words one without a text.
         const std::string what = e.what();
-        std::cerr << (what.empty() ? tessaron::msg::kInternalError : what) << std::endl;
+        std::cerr << (what.empty() ? tessaron::MessageText(tessaron::MessageId::InternalError)
+                                   : std::string_view(what))
+                  << std::endl;
     }
     return tessaron::cli::kExitFileFailure;
 }

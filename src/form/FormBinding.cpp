@@ -18,9 +18,9 @@ void ShowText(FormControls& controls, FormField field, const std::string& text) 
 // Reads one numeric field; on a rejection the field is reported and keeps its value.
 template <typename Value, typename Reader>
 bool ReadNumber(FormControls& controls, FormField field, Reader read, Value& value,
-                const char* message) {
+                MessageId message) {
     if (read(controls.GetText(field), value) == ReadStatus::Ok) return true;
-    controls.RejectField(field, message);
+    controls.RejectField(field, MessageOf(message));
     return false;
 }
 
@@ -46,20 +46,22 @@ bool ReadFormFrom(FormControls& controls, SplitSettings& s) {
     s.m_nMode = static_cast<SplitMode>(controls.GetCheckedPosition(FormField::Mode));
     s.m_nUnit = static_cast<SizeUnit>(controls.GetCheckedPosition(FormField::Unit));
 
-    if (!ReadNumber(controls, FormField::Kbps, ReadReal, s.m_dKbps, msg::kEnterNumber)) {
+    if (!ReadNumber(controls, FormField::Kbps, ReadReal, s.m_dKbps, MessageId::EnterNumber)) {
         return false;
     }
     // The rate is stored before its range is tested, so it keeps an out-of-range value.
     if (!RateInRange(s.m_dKbps)) {
-        controls.RejectField(FormField::Kbps, msg::RateRangeMessage());
+        controls.RejectField(FormField::Kbps, RateRangeMessage());
         return false;
     }
     return ReadNumber(controls, FormField::PartCount, ReadSigned, s.m_nPartCount,
-                      msg::kEnterInteger) &&
-           ReadNumber(controls, FormField::PartSize, ReadReal, s.m_dPartSize, msg::kEnterNumber) &&
-           ReadNumber(controls, FormField::Minutes, ReadReal, s.m_dMinutes, msg::kEnterNumber) &&
+                      MessageId::EnterInteger) &&
+           ReadNumber(controls, FormField::PartSize, ReadReal, s.m_dPartSize,
+                      MessageId::EnterNumber) &&
+           ReadNumber(controls, FormField::Minutes, ReadReal, s.m_dMinutes,
+                      MessageId::EnterNumber) &&
            ReadNumber(controls, FormField::FileSize, ReadUnsigned, s.m_dwFileSize,
-                      msg::kEnterPositiveInteger);
+                      MessageId::EnterPositiveInteger);
 }
 
 }  // namespace tessaron

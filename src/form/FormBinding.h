@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "messages/Catalogue.h"
 #include "plan/SplitSettings.h"
 
 namespace tessaron {
@@ -36,7 +37,7 @@ public:
     virtual void SetCheckedPosition(FormField group, int position) = 0;
     // A field was rejected: show `message` as a warning, then move the focus to the field
     // and select its whole text.
-    virtual void RejectField(FormField field, const std::string& message) = 0;
+    virtual void RejectField(FormField field, const Message& message) = 0;
 };
 
 // Shows every bound field of `s` on the controls, in exchange order. No checks.

@@ -61,7 +61,7 @@ void TableForm::SetCheckedPosition(FormField group, int position) {
     Checked(group) = position >= 0 && position <= 2 ? position : -1;
 }
 
-void TableForm::RejectField(FormField field, const std::string& message) {
+void TableForm::RejectField(FormField field, const Message& message) {
     m_messages.ShowMessage(message, MessageKind::Warning);
     m_focus = field;
     m_hasFocus = true;

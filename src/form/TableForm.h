@@ -4,7 +4,8 @@
 #include <string>
 
 #include "form/FormBinding.h"
-#include "plan/Dialog.h"
+#include "plan/FormExchange.h"
+#include "plan/MessageSink.h"
 
 namespace tessaron {
 
@@ -32,7 +33,7 @@ public:
     void SetText(FormField field, const std::string& text) override;
     int GetCheckedPosition(FormField group) const override;
     void SetCheckedPosition(FormField group, int position) override;
-    void RejectField(FormField field, const std::string& message) override;
+    void RejectField(FormField field, const Message& message) override;
 
 private:
     SplitSettings& m_settings;

@@ -237,19 +237,8 @@ bool RateInRange(double kbps) {
     return kbps >= 1 && kbps <= 1000000;
 }
 
-namespace msg {
-
-std::string RateRangeMessage() {
-    std::string text = "Please enter a number between %1 and %2.";
-    const auto replace = [&text](std::string_view marker, const std::string& with) {
-        const std::size_t at = text.find(marker);
-        if (at != std::string::npos) text.replace(at, marker.size(), with);
-    };
-    replace("%1", FormatReal(1));
-    replace("%2", FormatReal(1000000));
-    return text;
+Message RateRangeMessage() {
+    return RateRangeMessage(FormatReal(1), FormatReal(1000000));
 }
-
-}  // namespace msg
 
 }  // namespace tessaron

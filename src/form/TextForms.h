@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "messages/Catalogue.h"
+
 namespace tessaron {
 
 // How the form shows numbers: a real as "%.*g" with precision 15 and an exponent of at
@@ -28,12 +30,7 @@ ReadStatus ReadUnsigned(std::string_view text, std::uint32_t& out);
 // The rate's range test: false below 1, above 1,000,000 or not a number.
 bool RateInRange(double kbps);
 
-namespace msg {
-inline constexpr const char* kEnterNumber = "Please enter a number.";
-inline constexpr const char* kEnterInteger = "Please enter an integer.";
-inline constexpr const char* kEnterPositiveInteger = "Please enter a positive integer.";
-// "Please enter a number between %1 and %2." with the two limits in the real form.
-std::string RateRangeMessage();
-}  // namespace msg
+// The rejection of a rate outside its range, the two limits in the real form.
+Message RateRangeMessage();
 
 }  // namespace tessaron

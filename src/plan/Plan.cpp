@@ -69,16 +69,9 @@ void ShowPartSizeInUnit(SplitSettings& s) {
     }
 }
 
-void Recalculate(SplitSettings& s, FormExchange& form) {
-    // An invalid field has been reported by the read; the plan goes on with what it left.
-    (void)form.ReadForm();
-    if (s.m_strSourcePath.empty()) {
-        s_nLastMode = s.m_nMode;
-        return;
-    }
-    // The computation follows the mode that was in force until now, whose field the user
-    // has been editing, not the mode just selected.
-    switch (s_nLastMode) {
+SplitSettings ComputePlan(const SplitSettings& settings, SplitMode derivedFrom) {
+    SplitSettings s = settings;
+    switch (derivedFrom) {
         case BySize:
             s.m_nPartBytes = PartSizeToBytes(s.m_dPartSize, s.m_nUnit);
             s.m_nPartCount = CountParts(s);
@@ -99,6 +92,19 @@ void Recalculate(SplitSettings& s, FormExchange& form) {
             // No mode button was checked at the last recalculation: nothing to derive from.
             break;
     }
+    return s;
+}
+
+void Recalculate(SplitSettings& s, FormExchange& form) {
+    // An invalid field has been reported by the read; the plan goes on with what it left.
+    (void)form.ReadForm();
+    if (s.m_strSourcePath.empty()) {
+        s_nLastMode = s.m_nMode;
+        return;
+    }
+    // The computation follows the mode that was in force until now, whose field the user
+    // has been editing, not the mode just selected.
+    s = ComputePlan(s, s_nLastMode);
     s_nLastMode = s.m_nMode;
     form.WriteForm();
 }
@@ -112,31 +118,36 @@ void ConvertPartSizeUnit(SplitSettings& s, FormExchange& form) {
     form.WriteForm();
 }
 
-bool CheckBeforeSplit(SplitSettings& s, FormExchange& form, MessageSink& messages) {
+PlanVerdict CheckPlan(SplitSettings& s, FormExchange& form, MessageSink& messages) {
     (void)form.ReadForm();
     if (s.m_strSourcePath.empty()) {
-        messages.ShowMessage(msg::kChooseInput, MessageKind::Warning);
-        return false;
+        messages.ShowMessage(MessageOf(MessageId::ChooseInput), MessageKind::Warning);
+        return PlanVerdict::Refused;
     }
     if (s.m_strDestPath.empty()) {
-        messages.ShowMessage(msg::kChooseOutput, MessageKind::Warning);
-        return false;
+        messages.ShowMessage(MessageOf(MessageId::ChooseOutput), MessageKind::Warning);
+        return PlanVerdict::Refused;
     }
     Recalculate(s, form);
     // 676 = 26 * 26, the number of two-letter part suffixes.
     if (s.m_nPartCount > 676) {
-        messages.ShowMessage(msg::kTooManyParts, MessageKind::Error);
-        return false;
+        messages.ShowMessage(MessageOf(MessageId::TooManyParts), MessageKind::Error);
+        return PlanVerdict::Refused;
     }
     if (s.m_nPartCount > 50 &&
-        messages.ShowMessage(msg::kOver50Parts, MessageKind::WarningYesNo) != MessageAnswer::Yes) {
-        return false;
+        messages.ShowMessage(MessageOf(MessageId::Over50Parts), MessageKind::WarningYesNo) !=
+            MessageAnswer::Yes) {
+        return PlanVerdict::Declined;
     }
     if (s.m_nPartCount < 2) {
-        messages.ShowMessage(msg::kMoreThanOnePart, MessageKind::Error);
-        return false;
+        messages.ShowMessage(MessageOf(MessageId::MoreThanOnePart), MessageKind::Error);
+        return PlanVerdict::Refused;
     }
-    return true;
+    return PlanVerdict::Accepted;
+}
+
+bool CheckBeforeSplit(SplitSettings& s, FormExchange& form, MessageSink& messages) {
+    return CheckPlan(s, form, messages) == PlanVerdict::Accepted;
 }
 
 }  // namespace tessaron

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "plan/Dialog.h"
+#include "plan/FormExchange.h"
+#include "plan/MessageSink.h"
 #include "plan/SplitSettings.h"
 
 namespace tessaron {
@@ -18,6 +19,11 @@ std::int32_t CountParts(const SplitSettings& s);
 // Sets m_dPartSize from m_nPartBytes in the unit m_nUnit.
 void ShowPartSizeInUnit(SplitSettings& s);
 
+// The plan derived from the quantity of `derivedFrom` (the one the user has been editing):
+// `s` with its part bytes and the other two quantities recomputed for m_dwFileSize. A mode
+// outside the three known ones derives nothing. Reads and writes nothing else.
+SplitSettings ComputePlan(const SplitSettings& s, SplitMode derivedFrom);
+
 // Reads the form, recomputes the plan from the mode held in s_nLastMode (the quantity the
 // user has been editing), remembers m_nMode in s_nLastMode and writes the form. Without a
 // source it only remembers the mode.
@@ -27,17 +33,17 @@ void Recalculate(SplitSettings& s, FormExchange& form);
 // through whole bytes, remembers the unit and writes the form.
 void ConvertPartSizeUnit(SplitSettings& s, FormExchange& form);
 
+// What the checks before a split decided.
+enum class PlanVerdict {
+    Accepted,
+    Refused,   // a path missing, or too many or too few parts
+    Declined,  // the user answered No to the question above 50 parts
+};
+
 // Decides whether the plan may be split: both paths chosen, a fresh recalculation, 2 to
 // 676 parts, and the user's Yes above 50 parts. Shows its own messages.
+PlanVerdict CheckPlan(SplitSettings& s, FormExchange& form, MessageSink& messages);
+// Whether CheckPlan accepts the plan.
 bool CheckBeforeSplit(SplitSettings& s, FormExchange& form, MessageSink& messages);
-
-// The program's messages of the checks.
-namespace msg {
-inline constexpr const char* kChooseInput = "Please choose an input file";
-inline constexpr const char* kChooseOutput = "Please choose an output file";
-inline constexpr const char* kTooManyParts = "File will be split into too many parts!";
-inline constexpr const char* kOver50Parts = "File will be split into over 50 parts!  Are you sure?";
-inline constexpr const char* kMoreThanOnePart = "Try splitting the file into more than one part!";
-}  // namespace msg
 
 }  // namespace tessaron

@@ -1,6 +1,7 @@
 #include "platform/FileException.h"
 
 #include <cerrno>
+#include <string_view>
 #include <utility>
 
 namespace tessaron {
@@ -51,49 +52,22 @@ FileCause ClassifyErrno(int err) {
     }
 }
 
-const char* CauseMessageTemplate(FileCause cause) {
-    switch (cause) {
-        case FileCause::None:
-            return "No error occurred.";
-        case FileCause::Generic:
-            break;
-        case FileCause::FileNotFound:
-            return "%1 was not found.";
-        case FileCause::BadPath:
-            return "%1 contains an invalid path.";
-        case FileCause::TooManyOpenFiles:
-            return "%1 could not be opened because there are too many open files.";
-        case FileCause::AccessDenied:
-            return "Access to %1 was denied.";
-        case FileCause::InvalidFile:
-            return "An invalid file handle was associated with %1.";
-        case FileCause::RemoveCurrentDir:
-            return "%1 could not be removed because it is the current directory.";
-        case FileCause::DirectoryFull:
-            return "%1 could not be created because the directory is full.";
-        case FileCause::BadSeek:
-            return "Seek failed on %1";
-        case FileCause::HardIO:
-            return "A hardware I/O error was reported while accessing %1.";
-        case FileCause::SharingViolation:
-            return "A sharing violation occurred while accessing %1.";
-        case FileCause::LockViolation:
-            return "A locking violation occurred while accessing %1.";
-        case FileCause::DiskFull:
-            return "Disk full while accessing %1.";
-        case FileCause::EndOfFile:
-            return "An attempt was made to access %1 past its end.";
-    }
-    return "An unknown error occurred while accessing %1.";
+MessageId CauseMessageId(FileCause cause) {
+    static_assert(static_cast<int>(MessageId::FileEndOfFile) -
+                      static_cast<int>(MessageId::FileNone) ==
+                  static_cast<int>(FileCause::EndOfFile));
+    const int number = static_cast<int>(cause);
+    if (number < 0 || number > static_cast<int>(FileCause::EndOfFile))
+        return MessageId::FileGeneric;
+    return static_cast<MessageId>(static_cast<int>(MessageId::FileNone) + number);
 }
 
 namespace {
 
 std::string BuildMessage(FileCause cause, const std::optional<std::string>& path) {
-    std::string text = CauseMessageTemplate(cause);
-    const std::string name = path ? *path : std::string("an unnamed file");
-    if (const auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, name);
-    return text;
+    return FileFailureMessage(CauseMessageId(cause),
+                              path ? std::optional<std::string_view>(*path) : std::nullopt)
+        .text;
 }
 
 }  // namespace

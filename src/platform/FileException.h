@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "messages/Catalogue.h"
+
 namespace tessaron {
 
 // Why a file operation failed. The numbers are stable: the help topic of a file-failure
@@ -30,6 +32,9 @@ enum class FileCause : int {
 // values are interpreted.
 FileCause ClassifyErrno(int err);
 
+// The message that reports a failure of `cause`.
+MessageId CauseMessageId(FileCause cause);
+
 // A failed file operation: its cause, the system's error code (errno, or 0 when the
 // failure was detected by us rather than reported by the system) and the path of the file
 // when the operation carries one (opening, creating and writing do; reading, measuring
@@ -42,9 +47,10 @@ public:
     int osError() const { return m_osError; }
     const std::optional<std::string>& path() const { return m_path; }
 
-    // The user-facing text: the cause's message with %1 replaced by the path, or by
-    // "an unnamed file" when the failure carries no path.
+    // The user-facing text: the cause's message naming the path, or "an unnamed file"
+    // when the failure carries no path; its help number is that of CauseMessageId.
     const std::string& Message() const { return m_message; }
+    MessageId messageId() const { return CauseMessageId(m_cause); }
     const char* what() const noexcept override { return m_message.c_str(); }
 
 private:
@@ -53,8 +59,5 @@ private:
     std::optional<std::string> m_path;
     std::string m_message;
 };
-
-// The message template of a cause, with its %1 placeholder.
-const char* CauseMessageTemplate(FileCause cause);
 
 }  // namespace tessaron

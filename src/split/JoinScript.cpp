@@ -92,23 +92,14 @@ void WriteJoinScript(const SplitSettings& s, std::optional<FileId> mustNotBe) {
     script.Close();
 }
 
-std::optional<std::string> CheckScriptNames(const SplitSettings& s) {
+std::optional<Message> CheckScriptNames(const SplitSettings& s) {
     const auto unsafe = [](const std::string& name) {
         return std::any_of(name.begin(), name.end(),
                            [](char c) { return UnsafeInBatchName(static_cast<unsigned char>(c)); });
     };
-    const char* which = nullptr;
-    const std::string* name = nullptr;
-    if (unsafe(s.m_strSourceName)) {
-        which = msg::kUnsafeInputName;
-        name = &s.m_strSourceName;
-    } else if (unsafe(s.m_strDestName)) {
-        which = msg::kUnsafeOutputName;
-        name = &s.m_strDestName;
-    } else {
-        return std::nullopt;
-    }
-    return std::string(which) + "\"" + Escaped(*name) + "\"" + msg::kUnsafeNameReason;
+    if (unsafe(s.m_strSourceName)) return UnsafeInputNameMessage(Escaped(s.m_strSourceName));
+    if (unsafe(s.m_strDestName)) return UnsafeOutputNameMessage(Escaped(s.m_strDestName));
+    return std::nullopt;
 }
 
 }  // namespace tessaron

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "messages/Catalogue.h"
 #include "plan/SplitSettings.h"
 #include "platform/File.h"
 
@@ -20,14 +21,6 @@ void WriteJoinScript(const SplitSettings& s, std::optional<FileId> mustNotBe = s
 // of the name run as commands. Returns nullopt when both are safe, else the message to show,
 // naming the first offending name with its control bytes escaped so that it stays one line.
 // A percent sign is allowed and written unchanged.
-std::optional<std::string> CheckScriptNames(const SplitSettings& s);
-
-namespace msg {
-inline constexpr const char* kUnsafeInputName = "Input file name ";
-inline constexpr const char* kUnsafeOutputName = "Output file name ";
-inline constexpr const char* kUnsafeNameReason =
-    " cannot be written into the join script!\nA batch file cannot hold double quotes or "
-    "control characters in a file name.";
-}  // namespace msg
+std::optional<Message> CheckScriptNames(const SplitSettings& s);
 
 }  // namespace tessaron

@@ -53,23 +53,32 @@ void WritePart(SplitFiles& files, const std::string& path, FileId source, CopyBu
 
 // The source no longer has the length the plan was made for: tell the user, take the new
 // length into the settings and the form, recalculate, and end the run without a script.
-void TakeChangedLength(SplitSettings& s, FormExchange& form, MessageSink& messages, File& source) {
-    messages.ShowMessage(msg::kLengthChanged, MessageKind::Warning);
+SplitOutcome TakeChangedLength(SplitSettings& s, FormExchange& form, MessageSink& messages,
+                               File& source) {
+    messages.ShowMessage(MessageOf(MessageId::LengthChanged), MessageKind::Warning);
     s.m_dwFileSize = source.GetLength();
     source.Close();
     form.WriteForm();
     Recalculate(s, form);
+    return SplitOutcome::SourceChanged;
 }
 
 }  // namespace
 
-void RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages, SplitFiles& files,
-              WaitCursorHost& cursor) {
+SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages,
+                      SplitFiles& files, WaitCursorHost& cursor) {
     WaitCursorScope wait(cursor);
-    if (!CheckBeforeSplit(s, form, messages)) return;
+    switch (CheckPlan(s, form, messages)) {
+        case PlanVerdict::Accepted:
+            break;
+        case PlanVerdict::Refused:
+            return SplitOutcome::Refused;
+        case PlanVerdict::Declined:
+            return SplitOutcome::Declined;
+    }
     if (const auto unsafe = CheckScriptNames(s)) {
         messages.ShowMessage(*unsafe, MessageKind::Error);
-        return;
+        return SplitOutcome::UnsafeName;
     }
 
     // Accepted plans have 0 or more part bytes.
@@ -77,8 +86,8 @@ void RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages, Split
     // A part size brought down to the 32-bit limit (4,294,967,295 bytes in 2 parts) leaves
     // parts that cannot hold the whole source; the join would lose its last bytes.
     if (partBytes * static_cast<std::uint64_t>(s.m_nPartCount) < s.m_dwFileSize) {
-        messages.ShowMessage(msg::kPartsTooSmall, MessageKind::Error);
-        return;
+        messages.ShowMessage(MessageOf(MessageId::PartsTooSmall), MessageKind::Error);
+        return SplitOutcome::Refused;
     }
     // The one buffer of the run, for the bytes the kernel does not copy.
     CopyBuffer buffer;
@@ -87,13 +96,12 @@ void RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages, Split
     try {
         files.m_fileSource.Open(s.m_strSourcePath, OpenMode::ReadDenyWrite);
     } catch (const FileException&) {
-        messages.ShowMessage(msg::kErrorOpeningInput + s.m_strSourcePath, MessageKind::Error);
-        return;
+        messages.ShowMessage(ErrorOpeningInputMessage(s.m_strSourcePath), MessageKind::Error);
+        return SplitOutcome::SourceNotOpened;
     }
 
     if (files.m_fileSource.GetLength() != s.m_dwFileSize) {
-        TakeChangedLength(s, form, messages, files.m_fileSource);
-        return;
+        return TakeChangedLength(s, form, messages, files.m_fileSource);
     }
 
     // No part and no script may ever be the source under another name.
@@ -107,8 +115,8 @@ void RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages, Split
             WritePart(files, path, source, buffer, count);
         } catch (const FileException&) {
             files.m_filePart.Abort();
-            messages.ShowMessage(msg::kErrorCreatingFile + path, MessageKind::Error);
-            return;
+            messages.ShowMessage(ErrorCreatingFileMessage(path), MessageKind::Error);
+            return SplitOutcome::PartFailed;
         }
         remaining -= count;
         suffix.Advance();
@@ -118,12 +126,12 @@ void RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages, Split
     // the parts were written holds bytes that no part has: the parts are not a whole copy,
     // so the run ends as for a changed length, without a join script.
     if (files.m_fileSource.GetLength64() != s.m_dwFileSize) {
-        TakeChangedLength(s, form, messages, files.m_fileSource);
-        return;
+        return TakeChangedLength(s, form, messages, files.m_fileSource);
     }
 
     files.m_fileSource.Close();
     WriteJoinScript(s, source);
+    return SplitOutcome::Done;
 }
 
 }  // namespace tessaron

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "plan/Dialog.h"
+#include "plan/FormExchange.h"
+#include "plan/MessageSink.h"
 #include "plan/SplitSettings.h"
 #include "platform/File.h"
 
@@ -21,21 +22,24 @@ struct SplitFiles {
     File m_filePart;
 };
 
-// The Split command: lets the checks accept the plan, cuts the source into m_nPartCount
-// parts of m_nPartBytes bytes named m_strDestPath + suffix, then writes the join script.
-// Failures the run has no message for (out of memory, measuring or closing the source,
-// the join script) leave it as exceptions; every file is closed and the buffer released on
-// every path.
-void RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages, SplitFiles& files,
-              WaitCursorHost& cursor);
+// What became of a split run that returned. Every value but Done has shown its message.
+enum class SplitOutcome {
+    Done,             // every part and the join script written
+    Refused,          // the checks refused the plan, or its parts would not hold the source
+    Declined,         // the user answered No to the question above 50 parts
+    UnsafeName,       // a name that the join script cannot hold
+    SourceNotOpened,  // the source could not be opened
+    PartFailed,       // a part could not be created or written
+    SourceChanged,    // the source's length is no longer the planned one; no script
+};
 
-namespace msg {
-inline constexpr const char* kErrorOpeningInput = "Error opening input file: ";
-inline constexpr const char* kErrorCreatingFile = "Error creating file: ";
-inline constexpr const char* kLengthChanged =
-    "Length of input file has changed!\nPlease check settings before trying again.";
-inline constexpr const char* kPartsTooSmall =
-    "The parts would not hold the whole input file!\nPlease choose more parts.";
-}  // namespace msg
+// The Split command: lets the checks accept the plan, cuts the source into m_nPartCount
+// parts of m_nPartBytes bytes named m_strDestPath + suffix, then writes the join script,
+// and says how it ended. Failures the run has no message for (out of memory, measuring or
+// closing the source, the join script) are not outcomes: they leave it as exceptions, for
+// the frame's report of a failed command. Every file is closed and the buffer released on
+// every path.
+SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages,
+                      SplitFiles& files, WaitCursorHost& cursor);
 
 }  // namespace tessaron

@@ -1,7 +1,7 @@
 #include "ui/AppFrame.h"
 
 #include "ui/TemplateDialog.h"
-#include "ui/VersionInfo.h"
+#include "version/Version.h"
 
 namespace tessaron::ui {
 

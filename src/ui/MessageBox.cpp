@@ -6,10 +6,10 @@
 
 namespace tessaron::ui {
 
-BoxAnswer ShowMessageBox(QWidget* owner, const std::string& text, BoxIcon icon, BoxButtons buttons,
-                         const BoxOptions& options) {
+MessageAnswer ShowMessageBox(QWidget* owner, const Message& message, BoxIcon icon,
+                             BoxButtons buttons, const BoxOptions& options) {
     QMessageBox box(icon == BoxIcon::Stop ? QMessageBox::Critical : QMessageBox::Warning,
-                    QString::fromStdString(AppTitle()), QString::fromStdString(text),
+                    QString::fromStdString(AppTitle()), QString::fromStdString(message.text),
                     QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
     if (buttons == BoxButtons::YesNo) {
@@ -21,28 +21,24 @@ BoxAnswer ShowMessageBox(QWidget* owner, const std::string& text, BoxIcon icon, 
     }
     box.setWindowModality(Qt::ApplicationModal);
     if (options.systemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    if (options.messageNumber != 0) box.setProperty(kMessageNumberProperty, options.messageNumber);
+    if (const unsigned number = MessageHelpNumber(message.id); number != 0)
+        box.setProperty(kMessageNumberProperty, number);
     if (options.dropsHelp) box.setProperty(kDropsHelpProperty, true);
 
     const int pressed = box.exec();
-    if (buttons == BoxButtons::Ok) return BoxAnswer::Ok;
-    return pressed == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
+    if (buttons == BoxButtons::Ok) return MessageAnswer::Ok;
+    return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
-MessageAnswer ShowMessageOfKind(QWidget* owner, const std::string& text, MessageKind kind) {
+MessageAnswer ShowMessageOfKind(QWidget* owner, const Message& message, MessageKind kind) {
     switch (kind) {
         case MessageKind::Error:
-            ShowMessageBox(owner, text, BoxIcon::Stop, BoxButtons::Ok);
-            return MessageAnswer::Ok;
+            return ShowMessageBox(owner, message, BoxIcon::Stop, BoxButtons::Ok);
         case MessageKind::WarningYesNo:
-            return ShowMessageBox(owner, text, BoxIcon::Exclamation, BoxButtons::YesNo) ==
-                           BoxAnswer::Yes
-                       ? MessageAnswer::Yes
-                       : MessageAnswer::No;
+            return ShowMessageBox(owner, message, BoxIcon::Exclamation, BoxButtons::YesNo);
         case MessageKind::Warning:
         default:
-            ShowMessageBox(owner, text, BoxIcon::Exclamation, BoxButtons::Ok);
-            return MessageAnswer::Ok;
+            return ShowMessageBox(owner, message, BoxIcon::Exclamation, BoxButtons::Ok);
     }
 }
 

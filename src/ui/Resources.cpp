@@ -1,6 +1,6 @@
 #include "ui/Resources.h"
 
-#include "ui/VersionInfo.h"
+#include "version/Version.h"
 
 namespace tessaron::ui {
 

@@ -12,7 +12,6 @@
 #include "ui/AboutDialog.h"
 #include "ui/AboutTemplate.h"
 #include "ui/MessageBox.h"
-#include "ui/MessageNumbers.h"
 #include "ui/Resources.h"
 #include "ui/SplitterTemplate.h"
 #include "ui/WindowMenu.h"
@@ -106,8 +105,8 @@ void SplitterDialog::OnSysCommand(unsigned nID, std::intptr_t lParam) {
     }
 }
 
-MessageAnswer SplitterDialog::ShowMessage(const std::string& text, MessageKind kind) {
-    return ShowMessageOfKind(this, text, kind);
+MessageAnswer SplitterDialog::ShowMessage(const Message& message, MessageKind kind) {
+    return ShowMessageOfKind(this, message, kind);
 }
 
 void SplitterDialog::BeginWaitCursor() {
@@ -148,10 +147,8 @@ void SplitterDialog::SetCheckedPosition(FormField group, int position) {
     CheckRadio(ControlOf(group), position);
 }
 
-void SplitterDialog::RejectField(FormField field, const std::string& message) {
-    BoxOptions options;
-    options.messageNumber = ExchangeMessageNumber(message);
-    ShowMessageBox(this, message, BoxIcon::Exclamation, BoxButtons::Ok, options);
+void SplitterDialog::RejectField(FormField field, const Message& message) {
+    ShowMessageBox(this, message, BoxIcon::Exclamation, BoxButtons::Ok);
     if (QLineEdit* edit = EditOf(field)) {
         // The box has gone; its owner takes the keyboard back before the field the focus.
         activateWindow();
@@ -171,7 +168,7 @@ void SplitterDialog::OnBrowseSource() {
     try {
         source.Open(chosen->path, OpenMode::ReadDenyWrite);
     } catch (const FileException&) {
-        ShowMessage(tessaron::msg::kErrorOpeningInput + chosen->path, MessageKind::Error);
+        ShowMessage(ErrorOpeningInputMessage(chosen->path), MessageKind::Error);
         return;
     }
     std::uint64_t length = 0;
@@ -183,8 +180,7 @@ void SplitterDialog::OnBrowseSource() {
     }
     if (length > std::numeric_limits<std::uint32_t>::max()) {
         source.Abort();
-        ShowMessage(msg::kInputTooLarge + chosen->path + msg::kInputTooLargeReason,
-                    MessageKind::Error);
+        ShowMessage(InputTooLargeMessage(chosen->path), MessageKind::Error);
         return;
     }
     source.Close();  // a failure of close leaves the command like any other file failure

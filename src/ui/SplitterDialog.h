@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "form/FormBinding.h"
-#include "plan/Dialog.h"
+#include "plan/FormExchange.h"
+#include "plan/MessageSink.h"
 #include "plan/SplitSettings.h"
 #include "split/SplitRun.h"
 #include "ui/FileChooser.h"
@@ -36,7 +37,7 @@ public:
     void WriteForm() override;
 
     // MessageSink: a message box owned by this dialog.
-    MessageAnswer ShowMessage(const std::string& text, MessageKind kind) override;
+    MessageAnswer ShowMessage(const Message& message, MessageKind kind) override;
 
     // WaitCursorHost: nests; every Begin needs its End, and the destructor ends any left.
     void BeginWaitCursor() override;
@@ -60,7 +61,7 @@ public:
     void SetText(FormField field, const std::string& text) override;
     int GetCheckedPosition(FormField group) const override;
     void SetCheckedPosition(FormField group, int position) override;
-    void RejectField(FormField field, const std::string& message) override;
+    void RejectField(FormField field, const Message& message) override;
 
 protected:
     bool OnInitDialog() override;
@@ -100,12 +101,5 @@ private:
     std::unique_ptr<FileChooser> m_fileChooser;
     std::deque<WaitCursor> m_waitCursors;
 };
-
-namespace msg {
-// A source whose length does not fit the 32-bit length field: text + path + reason.
-inline constexpr const char* kInputTooLarge = "Input file is too large: ";
-inline constexpr const char* kInputTooLargeReason =
-    "\nOnly files of less than 4294967296 bytes (4 GB) can be split.";
-}  // namespace msg
 
 }  // namespace tessaron::ui

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <new>
 
-#include "plan/Dialog.h"
 #include "ui/ControlFactory.h"
 #include "ui/DialogKeyboard.h"
 #include "ui/Exceptions.h"
@@ -108,7 +107,8 @@ bool TemplateDialog::UpdateData(bool saveAndValidate) {
     } catch (const ExchangeStopped&) {
         return false;
     } catch (const std::bad_alloc&) {
-        ShowMessageBox(this, tessaron::msg::kOutOfMemory, BoxIcon::Exclamation, BoxButtons::Ok);
+        ShowMessageBox(this, MessageOf(MessageId::OutOfMemory), BoxIcon::Exclamation,
+                       BoxButtons::Ok);
         return false;
     }
 }

@@ -4,7 +4,7 @@
 # Usage: check_install.sh STEP BUILD_DIR STAGE_DIR SOURCE_DIR
 #   install                             installs BUILD_DIR with prefix /usr under STAGE_DIR
 #   files_are_in_their_standard_places  the program, the desktop entry, the icons, the
-#                                       metadata, with the texts of the version data
+#                                       metadata, with the project's version and names
 #   desktop_entry_validates             desktop-file-validate accepts the entry
 #   metainfo_validates                  appstreamcli accepts the metadata, offline
 # Exit status: 0 passed, 1 failed, 77 skipped (a validator is not installed).
@@ -20,14 +20,13 @@ fail() {
   exit 1
 }
 
-# The value of `kName` in the program's version data, read from the header itself so that
-# the check does not share the build's reading of it.
-version_datum() {
-  sed -n "s/^inline constexpr const char\* $1 = \"\(.*\)\";$/\1/p" "$source/src/ui/VersionInfo.h"
-}
-
-app_id=$(version_datum kAppId)
-[ -n "$app_id" ] || fail "no kAppId in the version data"
+# What the files must say: the project's version and names, which the build passes in the
+# environment from the same CMake variables that fill in the installed files.
+for datum in TESSARON_VERSION TESSARON_SUMMARY TESSARON_APP_TITLE TESSARON_DESKTOP_NAME \
+             TESSARON_APP_ID TESSARON_RELEASE_DATE; do
+  [ -n "${!datum:-}" ] || fail "$datum is not set"
+done
+app_id=$TESSARON_APP_ID
 desktop_entry=$root/share/applications/$app_id.desktop
 metainfo=$root/share/metainfo/$app_id.metainfo.xml
 
@@ -49,12 +48,13 @@ case $step in
   files_are_in_their_standard_places)
     [ -x "$root/bin/tessaron" ] || fail "no program at bin/tessaron"
     [ -f "$desktop_entry" ] || fail "no desktop entry at ${desktop_entry#"$stage"}"
-    expect_equal "Name" "$(entry_value Name)" "$(version_datum kAppTitle)"
-    expect_equal "Comment" "$(entry_value Comment)" "$(version_datum kComments)"
-    expect_equal "Exec" "$(entry_value Exec)" "$(version_datum kDesktopName)"
+    expect_equal "Name" "$(entry_value Name)" "$TESSARON_APP_TITLE"
+    expect_equal "Comment" "$(entry_value Comment)" "$TESSARON_SUMMARY"
+    expect_equal "Exec" "$(entry_value Exec)" "$TESSARON_DESKTOP_NAME"
     expect_equal "Icon" "$(entry_value Icon)" "$app_id"
     expect_equal "Type" "$(entry_value Type)" "Application"
     expect_equal "Categories" "$(entry_value Categories)" "Utility;"
+    expect_equal "X-Tessaron-Version" "$(entry_value X-Tessaron-Version)" "$TESSARON_VERSION"
     [ -x "$root/bin/$(entry_value Exec)" ] || fail "Exec names no installed program"
     for size in 16 32; do
       icon=$root/share/icons/hicolor/${size}x${size}/apps/$app_id.png
@@ -65,10 +65,10 @@ case $step in
     grep -q "<id>$app_id</id>" "$metainfo" || fail "the metadata has another id"
     grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
       fail "the metadata does not launch the desktop entry"
-    grep -q "<release version=\"$(version_datum kVersion)\" date=\"$(version_datum kReleaseDate)\"" \
-      "$metainfo" || fail "the metadata's release is not the version data's"
-    grep -q "<summary>$(version_datum kComments)</summary>" "$metainfo" ||
-      fail "the metadata's summary is not the version data's"
+    grep -q "<release version=\"$TESSARON_VERSION\" date=\"$TESSARON_RELEASE_DATE\"" \
+      "$metainfo" || fail "the metadata's release is not the project's version"
+    grep -q "<summary>$TESSARON_SUMMARY</summary>" "$metainfo" ||
+      fail "the metadata's summary is not the project's description"
     grep -q "<description>" "$metainfo" || fail "the metadata has no description"
     echo "installed: bin/tessaron, ${desktop_entry#"$root/"}, two icons, ${metainfo#"$root/"}"
     ;;

@@ -41,8 +41,8 @@ public:
     void SetCheckedPosition(FormField g, int position) override {
         (g == FormField::Mode ? mode : unit) = position;
     }
-    void RejectField(FormField f, const std::string& message) override {
-        rejections.push_back({f, message});
+    void RejectField(FormField f, const Message& message) override {
+        rejections.push_back({f, message.text});
     }
     int TotalSetTextCalls() const {
         int n = 0;
@@ -186,13 +186,18 @@ TEST_P(ReadStopsAtFirstFailure, EarlierFieldsAreReadAndLaterOnesKeepTheirValues)
 
 INSTANTIATE_TEST_SUITE_P(
     EachNumericField, ReadStopsAtFirstFailure,
-    testing::Values(
-        FailingField{"rate_not_a_number", FormField::Kbps, "abc", msg::kEnterNumber},
-        FailingField{"rate_out_of_range", FormField::Kbps, "0.5", msg::RateRangeMessage()},
-        FailingField{"count", FormField::PartCount, "5.0", msg::kEnterInteger},
-        FailingField{"part_size", FormField::PartSize, "2,5", msg::kEnterNumber},
-        FailingField{"minutes", FormField::Minutes, "1e", msg::kEnterNumber},
-        FailingField{"file_size", FormField::FileSize, "-1", msg::kEnterPositiveInteger}),
+    testing::Values(FailingField{"rate_not_a_number", FormField::Kbps, "abc",
+                                 test::CatalogueText(MessageId::EnterNumber)},
+                    FailingField{"rate_out_of_range", FormField::Kbps, "0.5",
+                                 RateRangeMessage().text},
+                    FailingField{"count", FormField::PartCount, "5.0",
+                                 test::CatalogueText(MessageId::EnterInteger)},
+                    FailingField{"part_size", FormField::PartSize, "2,5",
+                                 test::CatalogueText(MessageId::EnterNumber)},
+                    FailingField{"minutes", FormField::Minutes, "1e",
+                                 test::CatalogueText(MessageId::EnterNumber)},
+                    FailingField{"file_size", FormField::FileSize, "-1",
+                                 test::CatalogueText(MessageId::EnterPositiveInteger)}),
     [](const testing::TestParamInfo<FailingField>& row) { return std::string(row.param.name); });
 
 TEST(FormExchange, RateKeepsItsOldValueAfterAParseFailureButTheNewOneAfterTheRangeTest) {

@@ -64,7 +64,7 @@ TEST(TextForms, IntegersAreWrittenInDecimal) {
 }
 
 TEST(TextForms, RateRangeMessageShowsTheLimitsInTheRealForm) {
-    EXPECT_EQ(msg::RateRangeMessage(), "Please enter a number between 1 and 1000000.");
+    EXPECT_EQ(RateRangeMessage().text, "Please enter a number between 1 and 1000000.");
 }
 
 TEST(TextForms, RateRangeIsOneToOneMillionInclusive) {
@@ -91,7 +91,7 @@ void ExpectPointForms() {
     ASSERT_EQ(ReadReal("1.44", d), ReadStatus::Ok);
     EXPECT_EQ(d, 1.44);
     EXPECT_EQ(ReadReal("1,44", d), ReadStatus::Rejected);
-    EXPECT_EQ(msg::RateRangeMessage(), "Please enter a number between 1 and 1000000.");
+    EXPECT_EQ(RateRangeMessage().text, "Please enter a number between 1 and 1000000.");
 }
 
 TEST(TextForms, DecimalCommaOfTheCLocaleChangesNothing) {

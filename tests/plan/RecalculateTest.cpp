@@ -129,6 +129,36 @@ TEST_P(PlanCases, RecalculationDerivesTheOtherQuantities) {
     EXPECT_EQ(s_nLastMode, c.lastMode);
 }
 
+// The computation alone, as a front end without a form uses it: the same numbers, the form
+// and the process-wide memories untouched.
+TEST_P(PlanCases, ThePlanAloneDerivesTheSameQuantitiesAndRemembersNothing) {
+    const PlanCase& c = GetParam();
+    settings.m_dwFileSize = c.fileSize;
+    settings.m_nMode = c.lastMode;
+    settings.m_nUnit = c.unit;
+    form.WriteForm();
+    Text(FormField::Kbps) = c.rate;
+    Text(c.field) = c.entered;
+    ASSERT_TRUE(form.ReadForm());
+    const std::string shownCount = Text(FormField::PartCount);
+    s_nLastMode = static_cast<SplitMode>(-1);
+    s_nLastUnit = static_cast<SizeUnit>(-1);
+
+    const SplitSettings plan = ComputePlan(settings, c.lastMode);
+
+    EXPECT_EQ(plan.m_nPartBytes, c.partBytes);
+    EXPECT_EQ(plan.m_nPartCount, c.partCount);
+    if (c.minutes) {
+        EXPECT_EQ(plan.m_dMinutes, *c.minutes);
+    }
+    if (c.partSize) {
+        EXPECT_EQ(plan.m_dPartSize, *c.partSize);
+    }
+    EXPECT_EQ(Text(FormField::PartCount), shownCount);
+    EXPECT_EQ(s_nLastMode, static_cast<SplitMode>(-1));
+    EXPECT_EQ(s_nLastUnit, static_cast<SizeUnit>(-1));
+}
+
 INSTANTIATE_TEST_SUITE_P(Plans, PlanCases, testing::ValuesIn(kPlanCases),
                          [](const testing::TestParamInfo<PlanCase>& row) {
                              return std::string(row.param.name);

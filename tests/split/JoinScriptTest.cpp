@@ -97,7 +97,7 @@ TEST_F(JoinScriptTest, ListsEveryPartAfterTheFirstOnceInOrder) {
 
 TEST_F(JoinScriptTest, NamesWithSpacesAndPercentSignsAreWrittenUnchanged) {
     const auto s = Settings("100% my file.txt", "my %PATH% part", 2);
-    EXPECT_EQ(CheckScriptNames(s), std::nullopt);
+    EXPECT_FALSE(CheckScriptNames(s).has_value());
     EXPECT_EQ(Write(s), std::string(kHead) +
                             "COPY \"my %PATH% part.aa\" \"100% my file.txt\"\r\n"
                             "COPY /B \"100% my file.txt\"+\"my %PATH% part.ab\"\r\n"
@@ -172,9 +172,10 @@ TEST(CheckScriptNames, RefusesNamesABatchFileCannotQuoteAndShowsThemEscaped) {
         s.m_strDestName = c.dest;
         const auto message = CheckScriptNames(s);
         if (c.message == nullptr) {
-            EXPECT_EQ(message, std::nullopt);
+            EXPECT_FALSE(message.has_value());
         } else {
-            EXPECT_EQ(message, c.message);
+            ASSERT_TRUE(message.has_value());
+            EXPECT_EQ(message->text, c.message);
         }
     }
 }

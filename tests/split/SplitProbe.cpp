@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "plan/Dialog.h"
+#include "plan/FormExchange.h"
+#include "plan/MessageSink.h"
 #include "split/SplitRun.h"
 
 namespace {
@@ -31,9 +32,10 @@ std::string OneLine(std::string text) {
 
 class PrintingMessages : public MessageSink {
 public:
-    MessageAnswer ShowMessage(const std::string& text, MessageKind kind) override {
+    MessageAnswer ShowMessage(const Message& message, MessageKind kind) override {
         static const char* const kinds[] = {"warning", "error", "question"};
-        std::printf("message %s %s\n", kinds[static_cast<int>(kind)], OneLine(text).c_str());
+        std::printf("message %s %s\n", kinds[static_cast<int>(kind)],
+                    OneLine(message.text).c_str());
         return kind == MessageKind::WarningYesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
     }
 };

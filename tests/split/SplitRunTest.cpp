@@ -87,12 +87,14 @@ public:
     }
 
     // Runs the split and checks what every run leaves: the cursor ended, no descriptor.
-    // Returns the file failure that left the run, if one did.
+    // Returns the file failure that left the run, if one did; `outcome` holds what the run
+    // returned, if it did.
     std::optional<FileException> Run() {
         const int descriptors = OpenDescriptorCount();
         std::optional<FileException> failure;
+        outcome.reset();
         try {
-            RunSplit(s, form, messages, files, cursor);
+            outcome = RunSplit(s, form, messages, files, cursor);
         } catch (const FileException& e) {
             failure = e;
         }
@@ -114,6 +116,7 @@ public:
     CountingCursor cursor;
     SplitFiles files;
     std::string source;
+    std::optional<SplitOutcome> outcome;
 };
 
 // Rebuilds the source the way the join script does, reading the parts from `folder`: the
@@ -239,10 +242,12 @@ TEST_P(SplitRunPlans, PartsHoldConsecutiveBytesAndTheScriptJoinsThemBack) {
     c.plan(*this);
     messages.QueueAnswer(MessageAnswer::Yes);  // more than 50 parts
     ASSERT_FALSE(Run());
+    EXPECT_EQ(outcome, SplitOutcome::Done);
 
     if (c.partSizes.size() > 50) {
-        EXPECT_EQ(messages.shown, (std::vector<RecordingMessages::Shown>{
-                                      {msg::kOver50Parts, MessageKind::WarningYesNo}}));
+        EXPECT_EQ(messages.shown,
+                  (std::vector<RecordingMessages::Shown>{
+                      {CatalogueText(MessageId::Over50Parts), MessageKind::WarningYesNo}}));
     } else {
         EXPECT_TRUE(messages.shown.empty());
     }
@@ -302,6 +307,7 @@ TEST_F(SplitRunTest, ReplacesExistingPartsAndLeavesPartsBeyondTheCount) {
     WriteFileBytes(Part(".aa"), "an older and longer part");
     WriteFileBytes(Part(".ad"), "from an earlier split");
     ASSERT_FALSE(Run());
+    EXPECT_EQ(outcome, SplitOutcome::Done);
     EXPECT_EQ(ReadFileBytes(Part(".aa")), "0123");
     EXPECT_EQ(ReadFileBytes(Part(".ac")), "89");
     EXPECT_EQ(ReadFileBytes(Part(".ad")), "from an earlier split");
@@ -438,9 +444,27 @@ TEST_F(SplitRunTest, ARefusedPlanTouchesNothing) {
     PlanBySize(4);
     s.m_strDestPath.clear();
     ASSERT_FALSE(Run());
-    EXPECT_EQ(messages.shown,
-              (std::vector<RecordingMessages::Shown>{{msg::kChooseOutput, MessageKind::Warning}}));
+    EXPECT_EQ(outcome, SplitOutcome::Refused);
+    EXPECT_EQ(messages.shown, (std::vector<RecordingMessages::Shown>{
+                                  {CatalogueText(MessageId::ChooseOutput), MessageKind::Warning}}));
     EXPECT_EQ(cursor.begun, 1);
+    EXPECT_EQ(FolderNames(dir.path()), std::set<std::string>{"src.bin"});
+}
+
+TEST_F(SplitRunTest, ARunDeclinedAtTheQuestionTouchesNothing) {
+    Source(
+        "0123456789"
+        "0123456789"
+        "0123456789"
+        "0123456789"
+        "0123456789"
+        "0");
+    PlanBySize(1);  // 51 parts; the question is answered No
+    ASSERT_FALSE(Run());
+    EXPECT_EQ(outcome, SplitOutcome::Declined);
+    EXPECT_EQ(messages.shown,
+              (std::vector<RecordingMessages::Shown>{
+                  {CatalogueText(MessageId::Over50Parts), MessageKind::WarningYesNo}}));
     EXPECT_EQ(FolderNames(dir.path()), std::set<std::string>{"src.bin"});
 }
 
@@ -465,8 +489,9 @@ TEST_F(SplitRunTest, NamesTheScriptCannotQuoteAreRefusedBeforeAnyFileIsCreated) 
         PlanBySize(4);
         messages.shown.clear();
         ASSERT_FALSE(Run());
+        EXPECT_EQ(outcome, SplitOutcome::UnsafeName);
         ASSERT_TRUE(CheckScriptNames(s));
-        EXPECT_EQ(messages.shown, Error(*CheckScriptNames(s)));
+        EXPECT_EQ(messages.shown, Error(CheckScriptNames(s)->text));
         EXPECT_EQ(FolderNames(fresh.path()), std::set<std::string>{c.sourceName});
     }
 }
@@ -481,8 +506,9 @@ TEST_F(SplitRunTest, PartsThatCannotHoldTheWholeSourceAreRefusedBeforeAnyFileIsO
     s.m_dwFileSize = 4294967295u;
     PlanByCount(2);
     ASSERT_FALSE(Run());
+    EXPECT_EQ(outcome, SplitOutcome::Refused);
     EXPECT_EQ(s.m_nPartBytes, 2147483647);
-    EXPECT_EQ(messages.shown, Error(msg::kPartsTooSmall));
+    EXPECT_EQ(messages.shown, Error(CatalogueText(MessageId::PartsTooSmall)));
     EXPECT_TRUE(FolderNames(dir.path()).empty());
 }
 
@@ -534,7 +560,8 @@ TEST_F(SplitRunTest, ASourceThatCannotBeOpenedIsReportedAndNoPartIsCreated) {
             ASSERT_TRUE(child->ready());
         }
         ASSERT_FALSE(Run());
-        EXPECT_EQ(messages.shown, Error(msg::kErrorOpeningInput + s.m_strSourcePath));
+        EXPECT_EQ(outcome, SplitOutcome::SourceNotOpened);
+        EXPECT_EQ(messages.shown, Error(ErrorOpeningInputMessage(s.m_strSourcePath).text));
         EXPECT_FALSE(PathExists(Part(".aa")));
     }
 }
@@ -550,9 +577,10 @@ TEST_F(SplitRunTest, ALengthChangedSinceItWasMeasuredIsShownAndTheNextSplitFollo
         PlanBySize(4);
         messages.shown.clear();
         ASSERT_FALSE(Run());
-        EXPECT_EQ(
-            messages.shown,
-            (std::vector<RecordingMessages::Shown>{{msg::kLengthChanged, MessageKind::Warning}}));
+        EXPECT_EQ(outcome, SplitOutcome::SourceChanged);
+        EXPECT_EQ(messages.shown,
+                  (std::vector<RecordingMessages::Shown>{
+                      {CatalogueText(MessageId::LengthChanged), MessageKind::Warning}}));
         EXPECT_EQ(s.m_dwFileSize, now);
         EXPECT_EQ(form.shownFileSizes.back(), now);
         EXPECT_EQ(s.m_nPartCount, int((now + 3) / 4));
@@ -560,6 +588,7 @@ TEST_F(SplitRunTest, ALengthChangedSinceItWasMeasuredIsShownAndTheNextSplitFollo
 
         messages.shown.clear();
         ASSERT_FALSE(Run());
+        EXPECT_EQ(outcome, SplitOutcome::Done);
         EXPECT_TRUE(messages.shown.empty());
         std::string joined;
         for (int i = 0; i < s.m_nPartCount; ++i) joined += ReadFileBytes(Part(Suffix(i)));
@@ -592,7 +621,8 @@ TEST_P(SplitRunPartFailures, EndTheRunAtThatPartAndKeepTheSourceIntact) {
     if (child && !child->ready()) GTEST_SKIP() << "the obstacle could not be set up here";
     ASSERT_FALSE(Run());
 
-    EXPECT_EQ(messages.shown, Error(msg::kErrorCreatingFile + Part(".ab")));
+    EXPECT_EQ(outcome, SplitOutcome::PartFailed);
+    EXPECT_EQ(messages.shown, Error(ErrorCreatingFileMessage(Part(".ab")).text));
     EXPECT_TRUE(ReadFileBytes(Part(".aa")) == source.substr(0, 1000));
     EXPECT_FALSE(PathExists(Part(".ac")));
     EXPECT_FALSE(PathExists(Part(".bat")));
@@ -642,7 +672,7 @@ TEST_F(SplitRunTest, AfterAFailedPartTheSameNamesCanBeSplitAgain) {
     PlanBySize(1000);
     ASSERT_EQ(mkdir(Part(".ab").c_str(), 0755), 0);
     ASSERT_FALSE(Run());
-    ASSERT_EQ(messages.shown, Error(msg::kErrorCreatingFile + Part(".ab")));
+    ASSERT_EQ(messages.shown, Error(ErrorCreatingFileMessage(Part(".ab")).text));
     ASSERT_EQ(rmdir(Part(".ab").c_str()), 0);
     messages.shown.clear();
     ASSERT_FALSE(Run());
@@ -689,7 +719,7 @@ TEST_F(SplitRunTest, ASourceThatShrinksDuringTheRunFailsThePartWhoseBytesAreMiss
     if (!shrinker->ready()) GTEST_SKIP() << "file leases are not available here";
     ASSERT_FALSE(Run());
 
-    EXPECT_EQ(messages.shown, Error(msg::kErrorCreatingFile + Part(".ab")));
+    EXPECT_EQ(messages.shown, Error(ErrorCreatingFileMessage(Part(".ab")).text));
     EXPECT_TRUE(ReadFileBytes(Part(".aa")) == source.substr(0, 1000));
     // The part holds what the source still had.
     EXPECT_EQ(ReadFileBytes(Part(".ab")), source.substr(1000, 3));
@@ -713,8 +743,10 @@ TEST_F(SplitRunTest, ASourceThatGrowsDuringTheRunEndsItWithoutAJoinScript) {
     if (!grower->ready()) GTEST_SKIP() << "file leases are not available here";
     ASSERT_FALSE(Run());
 
+    EXPECT_EQ(outcome, SplitOutcome::SourceChanged);
     EXPECT_EQ(messages.shown,
-              (std::vector<RecordingMessages::Shown>{{msg::kLengthChanged, MessageKind::Warning}}));
+              (std::vector<RecordingMessages::Shown>{
+                  {CatalogueText(MessageId::LengthChanged), MessageKind::Warning}}));
     EXPECT_EQ(s.m_dwFileSize, 3004u);
     EXPECT_EQ(form.shownFileSizes.back(), 3004u);
     EXPECT_TRUE(ReadFileBytes(Part(".ac")) == source.substr(2000, 1000));
@@ -747,6 +779,7 @@ TEST_F(SplitRunTest, AScriptThatWouldBeTheSourceFailsTheRunAndLeavesTheSourceInt
         messages.shown.clear();
         const auto failure = Run();
         ASSERT_TRUE(failure);
+        EXPECT_FALSE(outcome) << "a failure without a message of the run's own leaves it";
         EXPECT_EQ(failure->cause(), FileCause::SharingViolation);
         EXPECT_EQ(failure->path(), Part(".bat"));
         EXPECT_TRUE(messages.shown.empty());

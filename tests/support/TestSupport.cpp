@@ -141,8 +141,8 @@ bool PrivateMounts() {
            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
-MessageAnswer RecordingMessages::ShowMessage(const std::string& text, MessageKind kind) {
-    shown.push_back({text, kind});
+MessageAnswer RecordingMessages::ShowMessage(const Message& message, MessageKind kind) {
+    shown.push_back({message.text, kind});
     if (kind != MessageKind::WarningYesNo) return MessageAnswer::Ok;
     if (m_answers.empty()) return MessageAnswer::No;
     MessageAnswer answer = m_answers.front();

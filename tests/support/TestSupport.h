@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "plan/Dialog.h"
+#include "messages/Catalogue.h"
+#include "plan/MessageSink.h"
 
 namespace tessaron::test {
 
@@ -44,6 +45,10 @@ std::optional<std::string> RunInChild(const std::function<std::string()>& body);
 // Makes the calling process's mounts its own, so that what it mounts is gone when it ends.
 // False when the system does not allow it (no privilege, no namespaces).
 bool PrivateMounts();
+// The catalogue's text of a message that takes no value.
+inline std::string CatalogueText(MessageId id) {
+    return std::string(MessageText(id));
+}
 
 // A message sink that records every message and answers Yes/No questions from a queue
 // (No when the queue is empty).
@@ -55,7 +60,7 @@ public:
         friend bool operator==(const Shown&, const Shown&) = default;
     };
 
-    MessageAnswer ShowMessage(const std::string& text, MessageKind kind) override;
+    MessageAnswer ShowMessage(const Message& message, MessageKind kind) override;
     void QueueAnswer(MessageAnswer answer) { m_answers.push_back(answer); }
 
     std::vector<Shown> shown;

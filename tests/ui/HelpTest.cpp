@@ -69,7 +69,7 @@ TEST(HelpKey, f1_over_a_message_asks_for_the_message_topic_when_it_is_numbered) 
     std::vector<BoxSeen> boxes;
     BoxAnswerer answerer(boxes, QMessageBox::Ok,
                          [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_F1); });
-    run.dialog.ShowMessage("Please choose an input file", MessageKind::Warning);
+    run.dialog.ShowMessage(MessageOf(MessageId::ChooseInput), MessageKind::Warning);
     ASSERT_EQ(run.helpRequests.size(), 1u);
     EXPECT_EQ(run.helpRequests[0].topic, kMainTopic);
 }

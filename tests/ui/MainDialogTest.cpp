@@ -360,7 +360,7 @@ TEST(MainDialog, show_message_boxes_of_the_three_kinds) {
         BoxAnswerer answerer(boxes, c.answer,
                              [&](QMessageBox* box) { parent = box->parentWidget(); });
         const MessageAnswer answer =
-            run.dialog.ShowMessage("File will be split into over 50 parts!  Are you sure?", c.kind);
+            run.dialog.ShowMessage(MessageOf(MessageId::Over50Parts), c.kind);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].title, "Tessaron");
         EXPECT_EQ(boxes[0].text, "File will be split into over 50 parts!  Are you sure?");

@@ -1,0 +1,198 @@
+#include "messages/Catalogue.h"
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+
+namespace tessaron {
+
+namespace {
+
+struct Entry {
+    MessageId id;
+    const char* text;
+    unsigned helpNumber;  // 0: no help topic of its own
+};
+
+// The numbered messages share the string numbers of the form's rejections (61840 on) and
+// of the file failures (61856 plus the cause).
+constexpr unsigned kFileFailureBase = 61856;
+
+// Every message, in the order of MessageId.
+constexpr Entry kCatalogue[] = {
+    {MessageId::EnterInteger, "Please enter an integer.", 61840},
+    {MessageId::EnterNumber, "Please enter a number.", 61841},
+    {MessageId::EnterPositiveInteger, "Please enter a positive integer.", 61842},
+    {MessageId::RateRange, "Please enter a number between %1 and %2.", 61843},
+
+    {MessageId::ChooseInput, "Please choose an input file", 0},
+    {MessageId::ChooseOutput, "Please choose an output file", 0},
+    {MessageId::TooManyParts, "File will be split into too many parts!", 0},
+    {MessageId::Over50Parts, "File will be split into over 50 parts!  Are you sure?", 0},
+    {MessageId::MoreThanOnePart, "Try splitting the file into more than one part!", 0},
+
+    {MessageId::ErrorOpeningInput, "Error opening input file: %1", 0},
+    {MessageId::ErrorCreatingFile, "Error creating file: %1", 0},
+    {MessageId::LengthChanged,
+     "Length of input file has changed!\nPlease check settings before trying again.", 0},
+    {MessageId::PartsTooSmall,
+     "The parts would not hold the whole input file!\nPlease choose more parts.", 0},
+    {MessageId::UnsafeInputName,
+     "Input file name \"%1\" cannot be written into the join script!\nA batch file cannot "
+     "hold double quotes or control characters in a file name.",
+     0},
+    {MessageId::UnsafeOutputName,
+     "Output file name \"%1\" cannot be written into the join script!\nA batch file cannot "
+     "hold double quotes or control characters in a file name.",
+     0},
+    {MessageId::InputTooLarge,
+     "Input file is too large: %1\nOnly files of less than 4294967296 bytes (4 GB) can be "
+     "split.",
+     0},
+
+    {MessageId::FileNone, "No error occurred.", kFileFailureBase + 0},
+    {MessageId::FileGeneric, "An unknown error occurred while accessing %1.", kFileFailureBase + 1},
+    {MessageId::FileNotFound, "%1 was not found.", kFileFailureBase + 2},
+    {MessageId::FileBadPath, "%1 contains an invalid path.", kFileFailureBase + 3},
+    {MessageId::FileTooManyOpenFiles,
+     "%1 could not be opened because there are too many open files.", kFileFailureBase + 4},
+    {MessageId::FileAccessDenied, "Access to %1 was denied.", kFileFailureBase + 5},
+    {MessageId::FileInvalidFile, "An invalid file handle was associated with %1.",
+     kFileFailureBase + 6},
+    {MessageId::FileRemoveCurrentDir,
+     "%1 could not be removed because it is the current directory.", kFileFailureBase + 7},
+    {MessageId::FileDirectoryFull, "%1 could not be created because the directory is full.",
+     kFileFailureBase + 8},
+    {MessageId::FileBadSeek, "Seek failed on %1", kFileFailureBase + 9},
+    {MessageId::FileHardIO, "A hardware I/O error was reported while accessing %1.",
+     kFileFailureBase + 10},
+    {MessageId::FileSharingViolation, "A sharing violation occurred while accessing %1.",
+     kFileFailureBase + 11},
+    {MessageId::FileLockViolation, "A locking violation occurred while accessing %1.",
+     kFileFailureBase + 12},
+    {MessageId::FileDiskFull, "Disk full while accessing %1.", kFileFailureBase + 13},
+    {MessageId::FileEndOfFile, "An attempt was made to access %1 past its end.",
+     kFileFailureBase + 14},
+    {MessageId::UnnamedFile, "an unnamed file", 0},
+
+    {MessageId::OutOfMemory, "Out of memory.", 0},
+    {MessageId::CommandFailed, "Command failed.", 0},
+    {MessageId::InternalError, "Internal application error.", 0},
+    {MessageId::HelpFailed, "Failed to launch help.", 0},
+    {MessageId::FailureDescription, "%1", 0},
+
+    {MessageId::CliUsageError, "%1\nTry 'tessaron-cli --help'.", 0},
+    {MessageId::CliSourceIsFolder, "SOURCE is a folder, not a file: %1", 0},
+    {MessageId::CliSourceNotRegular, "SOURCE is not a regular file: %1", 0},
+    {MessageId::CliDestIsFolder, "DEST must name a file, not a folder: %1", 0},
+    {MessageId::CliCannotWriteOutput, "cannot write to standard output", 0},
+    {MessageId::CliAnsweredNo,
+     "standard input is not a terminal, so the answer is No (--yes answers Yes)", 0},
+    {MessageId::CliSplitDone, "Wrote %1 parts and the join script %2.bat", 0},
+};
+
+constexpr bool InIdOrder() {
+    for (std::size_t i = 0; i < std::size(kCatalogue); ++i) {
+        if (static_cast<std::size_t>(kCatalogue[i].id) != i) return false;
+    }
+    return true;
+}
+static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
+static_assert(static_cast<std::size_t>(MessageId::CliSplitDone) + 1 == std::size(kCatalogue),
+              "every MessageId has its row");
+
+const Entry& EntryOf(MessageId id) {
+    return kCatalogue[static_cast<std::size_t>(id)];
+}
+
+// The table's text with %1, %2 ... replaced by the values in order. The text is scanned
+// once, so a value that itself holds "%1" (a file name may) is copied unchanged.
+std::string Fill(MessageId id, std::initializer_list<std::string_view> values) {
+    const std::string_view text = EntryOf(id).text;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const auto index = static_cast<std::size_t>(text[i + 1] - '1');
+            if (index < values.size()) {
+                out += values.begin()[index];
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+Message Built(MessageId id, std::initializer_list<std::string_view> values) {
+    return Message{id, Fill(id, values)};
+}
+
+}  // namespace
+
+std::string_view MessageText(MessageId id) {
+    return EntryOf(id).text;
+}
+
+unsigned MessageHelpNumber(MessageId id) {
+    return EntryOf(id).helpNumber;
+}
+
+Message MessageOf(MessageId id) {
+    return Message{id, std::string(EntryOf(id).text)};
+}
+
+Message RateRangeMessage(std::string_view low, std::string_view high) {
+    return Built(MessageId::RateRange, {low, high});
+}
+
+Message ErrorOpeningInputMessage(std::string_view path) {
+    return Built(MessageId::ErrorOpeningInput, {path});
+}
+
+Message ErrorCreatingFileMessage(std::string_view path) {
+    return Built(MessageId::ErrorCreatingFile, {path});
+}
+
+Message UnsafeInputNameMessage(std::string_view escapedName) {
+    return Built(MessageId::UnsafeInputName, {escapedName});
+}
+
+Message UnsafeOutputNameMessage(std::string_view escapedName) {
+    return Built(MessageId::UnsafeOutputName, {escapedName});
+}
+
+Message InputTooLargeMessage(std::string_view path) {
+    return Built(MessageId::InputTooLarge, {path});
+}
+
+Message FileFailureMessage(MessageId id, std::optional<std::string_view> path) {
+    return Built(id, {path ? *path : MessageText(MessageId::UnnamedFile)});
+}
+
+Message FailureDescriptionMessage(std::string_view description) {
+    return Built(MessageId::FailureDescription, {description});
+}
+
+Message CliUsageErrorMessage(std::string_view problem) {
+    return Built(MessageId::CliUsageError, {problem});
+}
+
+Message CliSourceIsFolderMessage(std::string_view path) {
+    return Built(MessageId::CliSourceIsFolder, {path});
+}
+
+Message CliSourceNotRegularMessage(std::string_view path) {
+    return Built(MessageId::CliSourceNotRegular, {path});
+}
+
+Message CliDestIsFolderMessage(std::string_view path) {
+    return Built(MessageId::CliDestIsFolder, {path});
+}
+
+Message CliSplitDoneMessage(std::int32_t parts, std::string_view destPath) {
+    return Built(MessageId::CliSplitDone, {std::to_string(parts), destPath});
+}
+
+}  // namespace tessaron

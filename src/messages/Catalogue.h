@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tessaron {
+
+// One identifier per message the system shows. The catalogue holds each one's text and
+// help number; front ends look both up by identifier and never by text.
+enum class MessageId : int {
+    // Rejections of a form field.
+    EnterInteger,
+    EnterNumber,
+    EnterPositiveInteger,
+    RateRange,  // %1 and %2: the limits
+
+    // The checks before a split.
+    ChooseInput,
+    ChooseOutput,
+    TooManyParts,
+    Over50Parts,
+    MoreThanOnePart,
+
+    // The split run and the choice of a source.
+    ErrorOpeningInput,  // %1: the source's path
+    ErrorCreatingFile,  // %1: the part's path
+    LengthChanged,
+    PartsTooSmall,
+    UnsafeInputName,   // %1: the name, escaped
+    UnsafeOutputName,  // %1: the name, escaped
+    InputTooLarge,     // %1: the source's path
+
+    // The report of a file failure, one per cause in the order of the causes; %1 names
+    // the file.
+    FileNone,
+    FileGeneric,
+    FileNotFound,
+    FileBadPath,
+    FileTooManyOpenFiles,
+    FileAccessDenied,
+    FileInvalidFile,
+    FileRemoveCurrentDir,
+    FileDirectoryFull,
+    FileBadSeek,
+    FileHardIO,
+    FileSharingViolation,
+    FileLockViolation,
+    FileDiskFull,
+    FileEndOfFile,
+    UnnamedFile,  // what %1 of a file failure says when the failure carries no path
+
+    // The frame's report of a failure that leaves a command, and the help request.
+    OutOfMemory,
+    CommandFailed,
+    InternalError,
+    HelpFailed,
+    FailureDescription,  // %1: the words that a failure of another kind carries
+
+    // The terminal front end.
+    CliUsageError,        // %1: what is wrong with the command line
+    CliSourceIsFolder,    // %1: the path
+    CliSourceNotRegular,  // %1: the path
+    CliDestIsFolder,      // %1: the path
+    CliCannotWriteOutput,
+    CliAnsweredNo,
+    CliSplitDone,  // %1: the number of parts, %2: the destination path
+};
+
+// A message as shown: its identifier and its finished text.
+struct Message {
+    MessageId id;
+    std::string text;
+    friend bool operator==(const Message&, const Message&) = default;
+};
+
+// The table's text of `id`, with its placeholders %1, %2 where it takes values.
+std::string_view MessageText(MessageId id);
+
+// The string number of a numbered message, 0 for none. F1 while a numbered message shows
+// asks for the help topic that this number leads to.
+unsigned MessageHelpNumber(MessageId id);
+
+// A message whose text takes no value.
+Message MessageOf(MessageId id);
+
+// The messages that take a value, each built from its table text.
+Message RateRangeMessage(std::string_view low, std::string_view high);
+Message ErrorOpeningInputMessage(std::string_view path);
+Message ErrorCreatingFileMessage(std::string_view path);
+Message UnsafeInputNameMessage(std::string_view escapedName);
+Message UnsafeOutputNameMessage(std::string_view escapedName);
+Message InputTooLargeMessage(std::string_view path);
+// `id` is one of FileNone to FileEndOfFile; without a path the text says "an unnamed file".
+Message FileFailureMessage(MessageId id, std::optional<std::string_view> path);
+Message FailureDescriptionMessage(std::string_view description);
+Message CliUsageErrorMessage(std::string_view problem);
+Message CliSourceIsFolderMessage(std::string_view path);
+Message CliSourceNotRegularMessage(std::string_view path);
+Message CliDestIsFolderMessage(std::string_view path);
+Message CliSplitDoneMessage(std::int32_t parts, std::string_view destPath);
+
+}  // namespace tessaron

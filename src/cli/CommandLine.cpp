@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include <string_view>
+#include <utility>
 
 namespace tessaron::cli {
 
@@ -25,53 +26,52 @@ std::optional<SizeUnit> ParseUnit(std::string_view text) {
     return std::nullopt;
 }
 
-ParseResult Fail(std::string error) {
+ParseResult Fail(Message error) {
     return ParseResult{std::nullopt, std::move(error)};
 }
 
 // Checks what the options of one command may be combined with, once all are known.
-std::string CheckCombination(const Request& r, std::size_t positionals) {
+std::optional<Message> CheckCombination(const Request& r, std::size_t positionals) {
     const int sizing =
         int(r.sizeText.has_value()) + int(r.countText.has_value()) + int(r.minutesText.has_value());
-    if (sizing > 1) return "give at most one of --size, --count and --minutes";
-    if (r.unit && sizing == 0) return "--unit needs --size, --count or --minutes";
+    if (sizing > 1) return MessageOf(MessageId::CliSizingOptionsExclusive);
+    if (r.unit && sizing == 0) return MessageOf(MessageId::CliUnitNeedsSizing);
     if (r.command == Command::Plan) {
-        if (r.yes) return "--yes belongs to split";
-        if (positionals > 1) return "plan takes one SOURCE";
-        if (positionals == 1 && r.fileSizeText)
-            return "give either SOURCE or --file-size, not both";
-        if (positionals == 0 && !r.fileSizeText) return "plan needs SOURCE or --file-size";
-        if (positionals == 1 && r.source.empty()) return "SOURCE is empty";
+        if (r.yes) return MessageOf(MessageId::CliYesBelongsToSplit);
+        if (positionals > 1) return MessageOf(MessageId::CliPlanTakesOneSource);
+        if (positionals == 1 && r.fileSizeText) return MessageOf(MessageId::CliSourceOrFileSize);
+        if (positionals == 0 && !r.fileSizeText) return MessageOf(MessageId::CliPlanNeedsSource);
+        if (positionals == 1 && r.source.empty()) return MessageOf(MessageId::CliSourceEmpty);
     } else {
-        if (r.json) return "--json belongs to plan";
-        if (r.fileSizeText) return "--file-size belongs to plan";
-        if (positionals != 2) return "split needs SOURCE and DEST";
-        if (r.source.empty()) return "SOURCE is empty";
-        if (r.dest.empty()) return "DEST is empty";
+        if (r.json) return MessageOf(MessageId::CliJsonBelongsToPlan);
+        if (r.fileSizeText) return MessageOf(MessageId::CliFileSizeBelongsToPlan);
+        if (positionals != 2) return MessageOf(MessageId::CliSplitNeedsSourceAndDest);
+        if (r.source.empty()) return MessageOf(MessageId::CliSourceEmpty);
+        if (r.dest.empty()) return MessageOf(MessageId::CliDestEmpty);
     }
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
-    if (args.empty()) return Fail("no command given");
+    if (args.empty()) return Fail(MessageOf(MessageId::CliNoCommand));
     Request r;
     const std::string& first = args[0];
     if (first == "--help" || first == "-h") {
         r.command = Command::Help;
-        return ParseResult{r, {}};
+        return ParseResult{r, std::nullopt};
     }
     if (first == "--version") {
         r.command = Command::Version;
-        return ParseResult{r, {}};
+        return ParseResult{r, std::nullopt};
     }
     if (first == "plan") {
         r.command = Command::Plan;
     } else if (first == "split") {
         r.command = Command::Split;
     } else {
-        return Fail("unknown command '" + first + "'");
+        return Fail(CliUnknownCommandMessage(first));
     }
 
     std::vector<std::string> positionals;
@@ -89,7 +89,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
         if (arg == "--help" || arg == "--version") {
             r.command = arg == "--help" ? Command::Help : Command::Version;
-            return ParseResult{r, {}};
+            return ParseResult{r, std::nullopt};
         }
         // "--name=value" and "--name value" are the same option.
         const std::size_t eq = arg.find('=');
@@ -98,9 +98,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (eq != std::string::npos) inlineValue = arg.substr(eq + 1);
 
         if (name == "--json" || name == "--yes") {
-            if (inlineValue) return Fail("option '" + name + "' takes no value");
+            if (inlineValue) return Fail(CliOptionTakesNoValueMessage(name));
             bool& flag = name == "--json" ? r.json : r.yes;
-            if (flag) return Fail("option '" + name + "' given more than once");
+            if (flag) return Fail(CliOptionRepeatedMessage(name));
             flag = true;
             continue;
         }
@@ -108,7 +108,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         for (const ValueOption& o : kValueOptions) {
             if (o.name == name) option = &o;
         }
-        if (option == nullptr && name != "--unit") return Fail("unknown option '" + name + "'");
+        if (option == nullptr && name != "--unit") return Fail(CliUnknownOptionMessage(name));
         // The value is the next argument whatever it looks like, so "--size -1" passes a
         // negative size on to the read rules.
         std::string value;
@@ -117,26 +117,26 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            return Fail("option '" + name + "' needs a value");
+            return Fail(CliOptionNeedsValueMessage(name));
         }
         if (name == "--unit") {
-            if (r.unit) return Fail("option '--unit' given more than once");
+            if (r.unit) return Fail(CliOptionRepeatedMessage("--unit"));
             r.unit = ParseUnit(value);
-            if (!r.unit) return Fail("--unit must be bytes, kb or mb, not '" + value + "'");
+            if (!r.unit) return Fail(CliUnknownUnitMessage(value));
             continue;
         }
         std::optional<std::string>& field = r.*(option->field);
-        if (field) return Fail("option '" + name + "' given more than once");
+        if (field) return Fail(CliOptionRepeatedMessage(name));
         field = value;
     }
 
     if (!positionals.empty()) r.source = positionals[0];
     if (positionals.size() > 1) r.dest = positionals[1];
-    if (std::string error = CheckCombination(r, positionals.size()); !error.empty()) {
-        return Fail(error);
+    if (std::optional<Message> error = CheckCombination(r, positionals.size())) {
+        return Fail(std::move(*error));
     }
     r.mode = r.countText ? ByCount : r.minutesText ? ByTime : BySize;
-    return ParseResult{r, {}};
+    return ParseResult{r, std::nullopt};
 }
 
 std::string HelpText() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/Catalogue.h"
 #include "plan/SplitSettings.h"
 
 namespace tessaron::cli {
@@ -35,10 +36,10 @@ struct Request {
     bool yes = false;
 };
 
-// The outcome of parsing: a request, or the text of a usage error.
+// The outcome of parsing: a request, or what is wrong with the command line.
 struct ParseResult {
     std::optional<Request> request;
-    std::string error;
+    std::optional<Message> error;
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);

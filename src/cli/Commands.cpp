@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <new>
 #include <ostream>
 #include <system_error>
@@ -14,6 +13,7 @@
 #include "plan/Plan.h"
 #include "platform/File.h"
 #include "platform/FileException.h"
+#include "split/SourceMeasure.h"
 #include "split/SplitRun.h"
 #include "version/Version.h"
 
@@ -76,38 +76,35 @@ std::string NameComponent(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
-// Measures the source as the dialog's source browse does: open it for reading while
-// denying writers, take its length, close it. Returns the exit status of a failure, or
-// kExitDone with `length` set.
-int MeasureSource(const std::string& path, std::uint32_t& length, std::ostream& err) {
-    if (IsFolder(path)) {
-        PrintError(err, CliSourceIsFolderMessage(path));
-        return kExitInvalid;
-    }
-    // The length of a pipe or a device is not the length of what it delivers, and opening
-    // a pipe without a writer would wait for one.
+// Measures the source as the dialog's source browse does, and words a refusal for the
+// terminal. Returns the exit status of a refusal, or kExitDone with `length` set.
+int MeasureSourceFor(const std::string& path, std::uint32_t& length, std::ostream& err) {
+    // The length of a device is not the length of what it delivers, and the open admits
+    // devices; it refuses a pipe, but without saying why. A folder is left to the open.
     std::error_code ec;
-    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+    const std::filesystem::file_status found = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(found) && !std::filesystem::is_regular_file(found) &&
+        !std::filesystem::is_directory(found)) {
         PrintError(err, CliSourceNotRegularMessage(path));
         return kExitInvalid;
     }
     File source;
-    try {
-        source.Open(path, OpenMode::ReadDenyWrite);
-    } catch (const FileException&) {
-        err << ErrorOpeningInputMessage(path).text << std::endl;
-        return kExitFileFailure;
+    const SourceMeasure measured = MeasureSource(source, path);
+    switch (measured.status) {
+        case MeasureStatus::Measured:
+            length = measured.length;
+            return kExitDone;
+        case MeasureStatus::Folder:
+            PrintError(err, CliSourceIsFolderMessage(path));
+            return kExitInvalid;
+        case MeasureStatus::NotOpened:
+            err << measured.refusal->text << std::endl;
+            return kExitFileFailure;
+        case MeasureStatus::TooLarge:
+            err << measured.refusal->text << std::endl;
+            return kExitInvalid;
     }
-    const std::uint64_t full = source.GetLength64();
-    source.Close();
-    // File sizes are 32-bit throughout the plan and the run.
-    if (full > std::numeric_limits<std::uint32_t>::max()) {
-        err << "tessaron-cli: SOURCE is 4 GiB or larger (" << full
-            << " bytes); at most 4294967295 bytes can be split: " << path << std::endl;
-        return kExitInvalid;
-    }
-    length = static_cast<std::uint32_t>(full);
-    return kExitDone;
+    return kExitFileFailure;
 }
 
 // The form is read once before anything is computed, so that an invalid value stops the
@@ -119,7 +116,7 @@ int RunPlan(const Request& request, Terminal& t) {
     if (!request.fileSizeText) {
         s.m_strSourcePath = request.source;
         s.m_strSourceName = NameComponent(request.source);
-        if (int status = MeasureSource(request.source, s.m_dwFileSize, t.err)) return status;
+        if (int status = MeasureSourceFor(request.source, s.m_dwFileSize, t.err)) return status;
     }
     TerminalForm form(s, t.err);
     FillForm(request, s, form);
@@ -147,7 +144,7 @@ int RunSplitCommand(const Request& request, Terminal& t) {
     s.m_strSourceName = NameComponent(request.source);
     s.m_strDestPath = request.dest;
     s.m_strDestName = NameComponent(request.dest);
-    if (int status = MeasureSource(request.source, s.m_dwFileSize, t.err)) return status;
+    if (int status = MeasureSourceFor(request.source, s.m_dwFileSize, t.err)) return status;
 
     TerminalForm form(s, t.err);
     FillForm(request, s, form);
@@ -235,7 +232,7 @@ int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messa
 int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal) {
     const ParseResult parsed = ParseCommandLine(args);
     if (!parsed.request) {
-        PrintError(terminal.err, CliUsageErrorMessage(parsed.error));
+        PrintError(terminal.err, CliUsageErrorMessage(parsed.error->text));
         return kExitInvalid;
     }
     const Request& request = *parsed.request;

@@ -89,6 +89,25 @@ constexpr Entry kCatalogue[] = {
     {MessageId::CliAnsweredNo,
      "standard input is not a terminal, so the answer is No (--yes answers Yes)", 0},
     {MessageId::CliSplitDone, "Wrote %1 parts and the join script %2.bat", 0},
+
+    {MessageId::CliNoCommand, "no command given", 0},
+    {MessageId::CliUnknownCommand, "unknown command '%1'", 0},
+    {MessageId::CliUnknownOption, "unknown option '%1'", 0},
+    {MessageId::CliOptionTakesNoValue, "option '%1' takes no value", 0},
+    {MessageId::CliOptionRepeated, "option '%1' given more than once", 0},
+    {MessageId::CliOptionNeedsValue, "option '%1' needs a value", 0},
+    {MessageId::CliUnknownUnit, "--unit must be bytes, kb or mb, not '%1'", 0},
+    {MessageId::CliSizingOptionsExclusive, "give at most one of --size, --count and --minutes", 0},
+    {MessageId::CliUnitNeedsSizing, "--unit needs --size, --count or --minutes", 0},
+    {MessageId::CliYesBelongsToSplit, "--yes belongs to split", 0},
+    {MessageId::CliPlanTakesOneSource, "plan takes one SOURCE", 0},
+    {MessageId::CliSourceOrFileSize, "give either SOURCE or --file-size, not both", 0},
+    {MessageId::CliPlanNeedsSource, "plan needs SOURCE or --file-size", 0},
+    {MessageId::CliSourceEmpty, "SOURCE is empty", 0},
+    {MessageId::CliJsonBelongsToPlan, "--json belongs to plan", 0},
+    {MessageId::CliFileSizeBelongsToPlan, "--file-size belongs to plan", 0},
+    {MessageId::CliSplitNeedsSourceAndDest, "split needs SOURCE and DEST", 0},
+    {MessageId::CliDestEmpty, "DEST is empty", 0},
 };
 
 constexpr bool InIdOrder() {
@@ -98,7 +117,7 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::CliSplitDone) + 1 == std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::CliDestEmpty) + 1 == std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {
@@ -193,6 +212,30 @@ Message CliDestIsFolderMessage(std::string_view path) {
 
 Message CliSplitDoneMessage(std::int32_t parts, std::string_view destPath) {
     return Built(MessageId::CliSplitDone, {std::to_string(parts), destPath});
+}
+
+Message CliUnknownCommandMessage(std::string_view command) {
+    return Built(MessageId::CliUnknownCommand, {command});
+}
+
+Message CliUnknownOptionMessage(std::string_view option) {
+    return Built(MessageId::CliUnknownOption, {option});
+}
+
+Message CliOptionTakesNoValueMessage(std::string_view option) {
+    return Built(MessageId::CliOptionTakesNoValue, {option});
+}
+
+Message CliOptionRepeatedMessage(std::string_view option) {
+    return Built(MessageId::CliOptionRepeated, {option});
+}
+
+Message CliOptionNeedsValueMessage(std::string_view option) {
+    return Built(MessageId::CliOptionNeedsValue, {option});
+}
+
+Message CliUnknownUnitMessage(std::string_view value) {
+    return Built(MessageId::CliUnknownUnit, {value});
 }
 
 }  // namespace tessaron

@@ -66,6 +66,26 @@ enum class MessageId : int {
     CliCannotWriteOutput,
     CliAnsweredNo,
     CliSplitDone,  // %1: the number of parts, %2: the destination path
+
+    // What is wrong with a command line, inside CliUsageError.
+    CliNoCommand,
+    CliUnknownCommand,      // %1: the command
+    CliUnknownOption,       // %1: the option
+    CliOptionTakesNoValue,  // %1: the option
+    CliOptionRepeated,      // %1: the option
+    CliOptionNeedsValue,    // %1: the option
+    CliUnknownUnit,         // %1: the value
+    CliSizingOptionsExclusive,
+    CliUnitNeedsSizing,
+    CliYesBelongsToSplit,
+    CliPlanTakesOneSource,
+    CliSourceOrFileSize,
+    CliPlanNeedsSource,
+    CliSourceEmpty,
+    CliJsonBelongsToPlan,
+    CliFileSizeBelongsToPlan,
+    CliSplitNeedsSourceAndDest,
+    CliDestEmpty,
 };
 
 // A message as shown: its identifier and its finished text.
@@ -100,5 +120,11 @@ Message CliSourceIsFolderMessage(std::string_view path);
 Message CliSourceNotRegularMessage(std::string_view path);
 Message CliDestIsFolderMessage(std::string_view path);
 Message CliSplitDoneMessage(std::int32_t parts, std::string_view destPath);
+Message CliUnknownCommandMessage(std::string_view command);
+Message CliUnknownOptionMessage(std::string_view option);
+Message CliOptionTakesNoValueMessage(std::string_view option);
+Message CliOptionRepeatedMessage(std::string_view option);
+Message CliOptionNeedsValueMessage(std::string_view option);
+Message CliUnknownUnitMessage(std::string_view value);
 
 }  // namespace tessaron

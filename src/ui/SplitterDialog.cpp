@@ -4,11 +4,10 @@
 #include <QLineEdit>
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <optional>
 
 #include "plan/Plan.h"
-#include "platform/FileException.h"
+#include "split/SourceMeasure.h"
 #include "ui/AboutDialog.h"
 #include "ui/AboutTemplate.h"
 #include "ui/MessageBox.h"
@@ -164,30 +163,16 @@ void SplitterDialog::OnBrowseSource() {
     // The path, the name and the length of the source change together, and only once the
     // chosen file has been measured: a choice that fails leaves the previous source whole,
     // so that the join script never rebuilds one file under another file's name.
-    File& source = m_files.m_fileSource;
-    try {
-        source.Open(chosen->path, OpenMode::ReadDenyWrite);
-    } catch (const FileException&) {
-        ShowMessage(ErrorOpeningInputMessage(chosen->path), MessageKind::Error);
+    // A failure of measuring or closing has no message of ours: the dispatch reports it.
+    const SourceMeasure measured = MeasureSource(m_files.m_fileSource, chosen->path);
+    if (measured.refusal) {
+        ShowMessage(*measured.refusal, MessageKind::Error);
         return;
     }
-    std::uint64_t length = 0;
-    try {
-        length = source.GetLength64();
-    } catch (...) {
-        source.Abort();
-        throw;  // no message of ours: the dispatch reports it
-    }
-    if (length > std::numeric_limits<std::uint32_t>::max()) {
-        source.Abort();
-        ShowMessage(InputTooLargeMessage(chosen->path), MessageKind::Error);
-        return;
-    }
-    source.Close();  // a failure of close leaves the command like any other file failure
 
     m_settings.m_strSourcePath = chosen->path;
     m_settings.m_strSourceName = chosen->name;
-    m_settings.m_dwFileSize = static_cast<std::uint32_t>(length);
+    m_settings.m_dwFileSize = measured.length;
     // Written before any read: values typed since the last read give way to the settings.
     WriteForm();
     Recalculate(m_settings, *this);

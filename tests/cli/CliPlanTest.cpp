@@ -199,8 +199,8 @@ TEST(CliPlan, SourceOf4GiBOrMoreIsRefused) {
     ASSERT_EQ(::truncate(big.c_str(), 4294967296LL), 0);
     EXPECT_EQ(RunCli({"plan", "big.bin"}, dir.path()),
               Failed(2,
-                     "tessaron-cli: SOURCE is 4 GiB or larger (4294967296 bytes); at most "
-                     "4294967295 bytes can be split: big.bin\n"));
+                     "Input file is too large: big.bin\nOnly files of less than 4294967296 "
+                     "bytes (4 GB) can be split.\n"));
     ASSERT_EQ(::truncate(big.c_str(), 4294967295LL), 0);
     EXPECT_EQ(RunCli({"plan", "big.bin", "--json"}, dir.path()).out,
               "{\"file_size\":4294967295,\"part_bytes\":1440000,\"parts\":2983,"

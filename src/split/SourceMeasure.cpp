@@ -1,0 +1,33 @@
+#include "split/SourceMeasure.h"
+
+#include <cerrno>
+#include <limits>
+
+#include "platform/FileException.h"
+
+namespace tessaron {
+
+SourceMeasure MeasureSource(File& file, const std::string& path) {
+    try {
+        file.Open(path, OpenMode::ReadDenyWrite);
+    } catch (const FileException& e) {
+        // The open refuses a folder with EISDIR: a front end may word that apart.
+        return {e.osError() == EISDIR ? MeasureStatus::Folder : MeasureStatus::NotOpened, 0,
+                ErrorOpeningInputMessage(path)};
+    }
+    std::uint64_t length = 0;
+    try {
+        length = file.GetLength64();
+    } catch (...) {
+        file.Abort();
+        throw;
+    }
+    if (length > std::numeric_limits<std::uint32_t>::max()) {
+        file.Abort();
+        return {MeasureStatus::TooLarge, 0, InputTooLargeMessage(path)};
+    }
+    file.Close();  // a failure of close leaves like any other file failure
+    return {MeasureStatus::Measured, static_cast<std::uint32_t>(length), std::nullopt};
+}
+
+}  // namespace tessaron

@@ -16,7 +16,19 @@ struct ValueOption {
 constexpr ValueOption kValueOptions[] = {
     {"--size", &Request::sizeText},          {"--count", &Request::countText},
     {"--minutes", &Request::minutesText},    {"--kbps", &Request::kbpsText},
-    {"--file-size", &Request::fileSizeText},
+    {"--file-size", &Request::fileSizeText}, {"--output", &Request::output},
+};
+
+// Options that take no value, and the flag each sets.
+struct FlagOption {
+    std::string_view name;
+    bool Request::*field;
+};
+
+constexpr FlagOption kFlagOptions[] = {
+    {"--json", &Request::json},
+    {"--yes", &Request::yes},
+    {"--force", &Request::force},
 };
 
 std::optional<SizeUnit> ParseUnit(std::string_view text) {
@@ -36,6 +48,22 @@ std::optional<Message> CheckCombination(const Request& r, std::size_t positional
         int(r.sizeText.has_value()) + int(r.countText.has_value()) + int(r.minutesText.has_value());
     if (sizing > 1) return MessageOf(MessageId::CliSizingOptionsExclusive);
     if (r.unit && sizing == 0) return MessageOf(MessageId::CliUnitNeedsSizing);
+    if (r.command == Command::Join || r.command == Command::Verify) {
+        const char* command = r.command == Command::Join ? "join" : "verify";
+        if (sizing > 0 || r.kbpsText || r.fileSizeText || r.json || r.yes)
+            return MessageWith(MessageId::CliSplitOptionsNotHere, {command});
+        if (r.command == Command::Verify && (r.output || r.force))
+            return MessageOf(MessageId::CliOutputBelongsToJoin);
+        if (positionals != 1)
+            return MessageOf(r.command == Command::Join ? MessageId::CliJoinNeedsScript
+                                                        : MessageId::CliVerifyNeedsFile);
+        if (r.source.empty())
+            return MessageOf(r.command == Command::Join ? MessageId::CliScriptEmpty
+                                                        : MessageId::CliFileEmpty);
+        if (r.output && r.output->empty()) return MessageOf(MessageId::CliOutputEmpty);
+        return std::nullopt;
+    }
+    if (r.output || r.force) return MessageOf(MessageId::CliOutputBelongsToJoin);
     if (r.command == Command::Plan) {
         if (r.yes) return MessageOf(MessageId::CliYesBelongsToSplit);
         if (positionals > 1) return MessageOf(MessageId::CliPlanTakesOneSource);
@@ -70,6 +98,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         r.command = Command::Plan;
     } else if (first == "split") {
         r.command = Command::Split;
+    } else if (first == "join") {
+        r.command = Command::Join;
+    } else if (first == "verify") {
+        r.command = Command::Verify;
     } else {
         return Fail(CliUnknownCommandMessage(first));
     }
@@ -97,9 +129,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::optional<std::string> inlineValue;
         if (eq != std::string::npos) inlineValue = arg.substr(eq + 1);
 
-        if (name == "--json" || name == "--yes") {
+        const FlagOption* flagOption = nullptr;
+        for (const FlagOption& o : kFlagOptions) {
+            if (o.name == name) flagOption = &o;
+        }
+        if (flagOption != nullptr) {
             if (inlineValue) return Fail(CliOptionTakesNoValueMessage(name));
-            bool& flag = name == "--json" ? r.json : r.yes;
+            bool& flag = r.*(flagOption->field);
             if (flag) return Fail(CliOptionRepeatedMessage(name));
             flag = true;
             continue;
@@ -143,6 +179,8 @@ std::string HelpText() {
     return R"(Usage:
   tessaron-cli plan  (SOURCE | --file-size N) [SIZING] [--json]
   tessaron-cli split SOURCE DEST [SIZING] [--yes]
+  tessaron-cli join SCRIPT [--output PATH] [--force]
+  tessaron-cli verify (SCRIPT | CHECKSUMS)
   tessaron-cli --help
   tessaron-cli --version
 
@@ -152,6 +190,12 @@ DEST.zz), and writes beside them the DOS batch script DEST.bat that joins them a
 Commands:
   plan    print the plan for SOURCE, or for a file of N bytes
   split   cut SOURCE into parts named DEST + .aa, .ab, ..., then write DEST.bat
+  join    rebuild the file that SCRIPT (a DEST.bat that Tessaron wrote) joins, from
+          the parts beside it, into the current folder; a DEST.sha256 beside the
+          script is checked first, and the result after
+  verify  check the parts, and the rebuilt file where it is found (the current
+          folder, then beside the checksums), against DEST.sha256; one line per
+          file: NAME: OK, NAME: FAILED or NAME: missing
 
 SIZING, at most one of the three (none: 1.44 in MB):
   --size VALUE     size of each part, in the unit of --unit
@@ -168,6 +212,8 @@ Options:
   --yes            split: answer Yes to the question asked above 50 parts
                    (without it the question is asked on the terminal, and answered
                    No when standard input is not a terminal)
+  --output PATH    join: write the rebuilt file to PATH (a folder: into it)
+  --force          join: replace an existing output
   --help           print this help
   --version        print the version
 
@@ -175,7 +221,9 @@ Every value is read as the dialog reads its fields. Options may also be written 
 --name=VALUE; "--" ends the options.
 
 Exit status: 0 done; 1 refused by the checks, by the answer No, or the source changed
-length; 2 invalid input or usage; 3 a file failure.
+length; for join and verify, a part missing or not matching its checksum, or an
+existing output without --force; 2 invalid input or usage, or a script or checksum
+file that cannot be used; 3 a file failure.
 )";
 }
 

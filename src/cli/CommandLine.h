@@ -17,7 +17,7 @@ enum ExitStatus : int {
     kExitFileFailure = 3,  // a file failure, or any other failure that ended the run
 };
 
-enum class Command { Help, Version, Plan, Split };
+enum class Command { Help, Version, Plan, Split, Join, Verify };
 
 // One command line, parsed but not yet validated against the read rules: option values
 // are kept as the text the user typed, so that the form reads them with its own rules.
@@ -30,10 +30,12 @@ struct Request {
     std::optional<std::string> minutesText;
     std::optional<std::string> kbpsText;
     std::optional<std::string> fileSizeText;
-    std::string source;  // plan: empty when --file-size is given
+    std::string source;  // plan: empty when --file-size is given; join, verify: the file read
     std::string dest;
+    std::optional<std::string> output;  // join: where the rebuilt file goes
     bool json = false;
     bool yes = false;
+    bool force = false;  // join: replace an existing output
 };
 
 // The outcome of parsing: a request, or what is wrong with the command line.

@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "cli/Receive.h"
 
 #include <charconv>
 #include <cmath>
@@ -247,6 +248,10 @@ int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal) {
             return RunPlan(request, terminal);
         case Command::Split:
             return RunSplitCommand(request, terminal);
+        case Command::Join:
+            return Flushed(terminal.out, terminal.err, RunJoin(request, terminal));
+        case Command::Verify:
+            return Flushed(terminal.out, terminal.err, RunVerify(request, terminal));
     }
     return kExitInvalid;
 }

@@ -50,6 +50,9 @@ constexpr Entry kCatalogue[] = {
      "split.",
      0},
 
+    {MessageId::FolderNotFound,
+     "%1\nFolder not found.\nPlease verify the correct folder name was given.", 0},
+
     {MessageId::FileNone, "No error occurred.", kFileFailureBase + 0},
     {MessageId::FileGeneric, "An unknown error occurred while accessing %1.", kFileFailureBase + 1},
     {MessageId::FileNotFound, "%1 was not found.", kFileFailureBase + 2},
@@ -108,6 +111,39 @@ constexpr Entry kCatalogue[] = {
     {MessageId::CliFileSizeBelongsToPlan, "--file-size belongs to plan", 0},
     {MessageId::CliSplitNeedsSourceAndDest, "split needs SOURCE and DEST", 0},
     {MessageId::CliDestEmpty, "DEST is empty", 0},
+    {MessageId::CliSplitOptionsNotHere, "sizing and split options do not belong to %1", 0},
+    {MessageId::CliOutputBelongsToJoin, "--output and --force belong to join", 0},
+    {MessageId::CliJoinNeedsScript, "join needs one SCRIPT", 0},
+    {MessageId::CliVerifyNeedsFile, "verify needs one SCRIPT or CHECKSUMS file", 0},
+    {MessageId::CliScriptEmpty, "SCRIPT is empty", 0},
+    {MessageId::CliFileEmpty, "the file name is empty", 0},
+    {MessageId::CliOutputEmpty, "--output is empty", 0},
+
+    {MessageId::ReceiveNotAScript,
+     "%1 is not a join script that Tessaron wrote: line %2 differs: %3", 0},
+    {MessageId::ReceiveScriptEndsEarly,
+     "%1 is not a join script that Tessaron wrote: it ends before line %2", 0},
+    {MessageId::ReceiveNotAChecksumFile,
+     "%1 is not a checksum file: line %2 is not a checksum line", 0},
+    {MessageId::ReceiveTooLarge, "%1 is too large to be a join script or a checksum file", 0},
+    {MessageId::ReceiveIsFolder, "%1 is a folder, not a file", 0},
+    {MessageId::ReceiveNotRegular, "not a regular file: %1", 0},
+    {MessageId::ReceiveUnusableName, "%1 names a file that cannot be used here: \"%2\"", 0},
+    {MessageId::ReceiveChecksumsOfOtherSplit,
+     "%1 does not list the parts of %2 and then the joined file", 0},
+    {MessageId::ReceiveNoChecksumFile, "no checksum file beside the join script: %1", 0},
+    {MessageId::JoinPartMissing, "part missing: %1", 0},
+    {MessageId::JoinPartDamaged, "part does not match its checksum: %1; nothing written", 0},
+    {MessageId::JoinResultDamaged,
+     "the joined parts do not match the checksum of %1; nothing written", 0},
+    {MessageId::JoinOutputExists, "%1 exists; --force replaces it", 0},
+    {MessageId::JoinOutputIsInput, "the output would replace a file that the join reads: %1", 0},
+    {MessageId::JoinOutputIsFolder, "the output is a folder: %1", 0},
+    {MessageId::JoinDone, "Joined %1 parts into %2", 0},
+    {MessageId::JoinCancelled, "cancelled; nothing written", 0},
+    {MessageId::VerifyOk, "%1: OK", 0},
+    {MessageId::VerifyFailed, "%1: FAILED", 0},
+    {MessageId::VerifyMissing, "%1: missing", 0},
 };
 
 constexpr bool InIdOrder() {
@@ -117,7 +153,7 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::CliDestEmpty) + 1 == std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::VerifyMissing) + 1 == std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {
@@ -158,6 +194,10 @@ unsigned MessageHelpNumber(MessageId id) {
     return EntryOf(id).helpNumber;
 }
 
+Message MessageWith(MessageId id, std::initializer_list<std::string_view> values) {
+    return Built(id, values);
+}
+
 Message MessageOf(MessageId id) {
     return Message{id, std::string(EntryOf(id).text)};
 }
@@ -184,6 +224,10 @@ Message UnsafeOutputNameMessage(std::string_view escapedName) {
 
 Message InputTooLargeMessage(std::string_view path) {
     return Built(MessageId::InputTooLarge, {path});
+}
+
+Message FolderNotFoundMessage(std::string_view folder) {
+    return Built(MessageId::FolderNotFound, {folder});
 }
 
 Message FileFailureMessage(MessageId id, std::optional<std::string_view> path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ enum class MessageId : int {
     UnsafeInputName,   // %1: the name, escaped
     UnsafeOutputName,  // %1: the name, escaped
     InputTooLarge,     // %1: the source's path
+
+    // The save chooser's refusal of a name in a folder that does not exist.
+    FolderNotFound,  // %1: the folder
 
     // The report of a file failure, one per cause in the order of the causes; %1 names
     // the file.
@@ -86,6 +90,35 @@ enum class MessageId : int {
     CliFileSizeBelongsToPlan,
     CliSplitNeedsSourceAndDest,
     CliDestEmpty,
+    CliSplitOptionsNotHere,  // %1: the command
+    CliOutputBelongsToJoin,
+    CliJoinNeedsScript,
+    CliVerifyNeedsFile,
+    CliScriptEmpty,
+    CliFileEmpty,
+    CliOutputEmpty,
+
+    // The receiving side: join and verify.
+    ReceiveNotAScript,             // %1: the script, %2: the line's number, %3: its text
+    ReceiveScriptEndsEarly,        // %1: the script, %2: the line's number
+    ReceiveNotAChecksumFile,       // %1: the file, %2: the line's number
+    ReceiveTooLarge,               // %1: the file
+    ReceiveIsFolder,               // %1: the path
+    ReceiveNotRegular,             // %1: the path
+    ReceiveUnusableName,           // %1: the script or checksum file, %2: the name
+    ReceiveChecksumsOfOtherSplit,  // %1: the checksum file, %2: the script
+    ReceiveNoChecksumFile,         // %1: the checksum file's path
+    JoinPartMissing,               // %1: the part's path
+    JoinPartDamaged,               // %1: the part's path
+    JoinResultDamaged,             // %1: the source's name
+    JoinOutputExists,              // %1: the output's path
+    JoinOutputIsInput,             // %1: the output's path
+    JoinOutputIsFolder,            // %1: the output's path
+    JoinDone,                      // %1: the number of parts, %2: the output's path
+    JoinCancelled,
+    VerifyOk,       // %1: the file's name
+    VerifyFailed,   // %1: the file's name
+    VerifyMissing,  // %1: the file's name
 };
 
 // A message as shown: its identifier and its finished text.
@@ -105,6 +138,9 @@ unsigned MessageHelpNumber(MessageId id);
 // A message whose text takes no value.
 Message MessageOf(MessageId id);
 
+// A message that takes values, built from its table text: %1 is the first value.
+Message MessageWith(MessageId id, std::initializer_list<std::string_view> values);
+
 // The messages that take a value, each built from its table text.
 Message RateRangeMessage(std::string_view low, std::string_view high);
 Message ErrorOpeningInputMessage(std::string_view path);
@@ -112,6 +148,7 @@ Message ErrorCreatingFileMessage(std::string_view path);
 Message UnsafeInputNameMessage(std::string_view escapedName);
 Message UnsafeOutputNameMessage(std::string_view escapedName);
 Message InputTooLargeMessage(std::string_view path);
+Message FolderNotFoundMessage(std::string_view folder);
 // `id` is one of FileNone to FileEndOfFile; without a path the text says "an unnamed file".
 Message FileFailureMessage(MessageId id, std::optional<std::string_view> path);
 Message FailureDescriptionMessage(std::string_view description);

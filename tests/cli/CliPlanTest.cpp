@@ -233,6 +233,16 @@ TEST(CliUsage, BadCommandLinesAreRefusedWithStatus2) {
          Usage("--file-size belongs to plan")},
         {"split without DEST", {"split", "a"}, Usage("split needs SOURCE and DEST")},
         {"split with an empty DEST", {"split", "a", ""}, Usage("DEST is empty")},
+        {"join without SCRIPT", {"join"}, Usage("join needs one SCRIPT")},
+        {"verify of two files", {"verify", "a", "b"},
+         Usage("verify needs one SCRIPT or CHECKSUMS file")},
+        {"join with a sizing", {"join", "a.bat", "--count", "3"},
+         Usage("sizing and split options do not belong to join")},
+        {"--force on verify", {"verify", "a.bat", "--force"},
+         Usage("--output and --force belong to join")},
+        {"--output on split", {"split", "a", "b", "--output", "c"},
+         Usage("--output and --force belong to join")},
+        {"an empty --output", {"join", "a.bat", "--output="}, Usage("--output is empty")},
     });
 }
 

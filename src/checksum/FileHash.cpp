@@ -1,0 +1,34 @@
+#include "checksum/FileHash.h"
+
+#include <memory>
+
+namespace tessaron {
+
+FileHash HashFile(File& file, HashObserver* observer) {
+    // One MiB a read keeps the system calls few against the hash's own cost, and the
+    // buffer small enough to stay in the processor's caches.
+    constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    Sha256 hash;
+    FileHash result;
+    std::uint64_t sinceReport = 0;
+    for (;;) {
+        const std::size_t n = file.Read(buffer.get(), kBufferSize);
+        if (n == 0) break;
+        hash.Update(buffer.get(), n);
+        result.bytes += n;
+        sinceReport += n;
+        if (observer != nullptr && sinceReport >= kHashStep) {
+            sinceReport = 0;
+            if (!observer->OnHashed(result.bytes)) {
+                result.stopped = true;
+                return result;
+            }
+        }
+    }
+    if (observer != nullptr && !observer->OnHashed(result.bytes)) result.stopped = true;
+    result.digest = hash.Finish();
+    return result;
+}
+
+}  // namespace tessaron

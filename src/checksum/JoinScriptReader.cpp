@@ -1,0 +1,201 @@
+#include "checksum/JoinScriptReader.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tessaron {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kEchoOff = "@ECHO OFF";
+constexpr std::string_view kCodePage = "CHCP 65001 >NUL";
+constexpr std::size_t kMaxNameBytes = 255;
+constexpr std::int32_t kMaxParts = 26 * 26;
+
+// A batch file reads %% as one %; every other byte of a name stands for itself.
+std::string AsWritten(const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+        out += c;
+        if (c == '%') out += '%';
+    }
+    return out;
+}
+
+std::optional<std::string> FromWritten(std::string_view written) {
+    std::string name;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        name += written[i];
+        if (written[i] == '%') {
+            if (i + 1 == written.size() || written[i + 1] != '%') return std::nullopt;
+            ++i;
+        }
+    }
+    return name;
+}
+
+bool HasHighByte(const std::string& name) {
+    return std::any_of(name.begin(), name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+std::string Suffix(std::int32_t part) {
+    return {'.', static_cast<char>('a' + part / 26), static_cast<char>('a' + part % 26)};
+}
+
+// The script's lines without their CR LF. A last piece that has no CR LF after it is a
+// line too, so that it is compared (and found to differ).
+std::vector<std::string_view> Lines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find(kCrLf);
+        if (end == std::string_view::npos) {
+            lines.push_back(bytes);
+            break;
+        }
+        lines.push_back(bytes.substr(0, end));
+        bytes.remove_prefix(end + kCrLf.size());
+    }
+    return lines;
+}
+
+// S and D from the line COPY "D.aa" "S", as written; neither may hold a double quote.
+std::optional<JoinScriptContents> NamesOfFirstCopy(std::string_view line) {
+    constexpr std::string_view kStart = "COPY \"";
+    constexpr std::string_view kMiddle = ".aa\" \"";
+    if (line.substr(0, kStart.size()) != kStart || line.size() < kStart.size() + 1 ||
+        line.back() != '"') {
+        return std::nullopt;
+    }
+    line.remove_prefix(kStart.size());
+    line.remove_suffix(1);
+    const std::size_t quote = line.find('"');
+    // D ends three bytes before the first quote, with its ".aa".
+    if (quote == std::string_view::npos || quote < 3) return std::nullopt;
+    const std::size_t middle = quote - 3;
+    if (line.substr(middle, kMiddle.size()) != kMiddle) return std::nullopt;
+    const std::string_view dest = line.substr(0, middle);
+    const std::string_view source = line.substr(middle + kMiddle.size());
+    if (source.find('"') != std::string_view::npos) return std::nullopt;
+    auto destName = FromWritten(dest);
+    auto sourceName = FromWritten(source);
+    if (!destName || !sourceName) return std::nullopt;
+    return JoinScriptContents{std::move(*sourceName), std::move(*destName), 0};
+}
+
+// The part count that a last COPY /B line ending in "<D>.xy" gives, or 0.
+std::int32_t CountFromLastEntry(std::string_view line) {
+    if (line.size() < 5 || line.back() != '"') return 0;
+    const char middle = line[line.size() - 3];
+    const char last = line[line.size() - 2];
+    if (line[line.size() - 4] != '.' || middle < 'a' || middle > 'z' || last < 'a' || last > 'z') {
+        return 0;
+    }
+    return (middle - 'a') * 26 + (last - 'a') + 1;
+}
+
+JoinScriptRead Differs(std::size_t index, const std::vector<std::string_view>& lines) {
+    JoinScriptRead read;
+    read.differingLine = index + 1;
+    // A line ends at a lone CR or LF too when it is shown.
+    if (index < lines.size()) {
+        const std::string_view line = lines[index];
+        read.differingText = std::string(line.substr(0, line.find_first_of("\r\n")));
+    } else {
+        read.endsBefore = true;
+    }
+    return read;
+}
+
+}  // namespace
+
+std::string JoinScriptForm(const std::string& sourceName, const std::string& destName,
+                           std::int32_t partCount) {
+    const std::string S = AsWritten(sourceName);
+    const std::string D = AsWritten(destName);
+    std::string text(kEchoOff);
+    text += kCrLf;
+    if (HasHighByte(sourceName) || HasHighByte(destName)) {
+        text += kCodePage;
+        text += kCrLf;
+    }
+    text += "ECHO Tessaron by Brevimoor\r\nECHO Joining files...\r\n";
+    text += "COPY \"" + D + ".aa\" \"" + S + "\"\r\n";
+    // An entry other than the last of its line takes length of D + 6 bytes; a line stays
+    // within 1007 characters, and holds at least one entry.
+    const auto budget = std::max<std::int64_t>(
+        (997 - static_cast<std::int64_t>(S.size())) / (static_cast<std::int64_t>(D.size()) + 6), 1);
+    std::int32_t part = 1;
+    while (part < partCount) {
+        const auto entries =
+            static_cast<std::int32_t>(std::min<std::int64_t>(budget, partCount - part));
+        text += "COPY /B \"" + S + "\"+";
+        for (std::int32_t i = 0; i < entries; ++i, ++part) {
+            text += '"' + D + Suffix(part) + (i + 1 < entries ? "\"+" : "\"\r\n");
+        }
+    }
+    text += "ECHO Done!\r\n";
+    return text;
+}
+
+JoinScriptRead ReadJoinScript(std::string_view bytes) {
+    const std::vector<std::string_view> lines = Lines(bytes);
+    // The last line lacks its CR LF.
+    const bool cut = !bytes.empty() && !bytes.ends_with(kCrLf);
+    const auto isLine = [&](std::size_t at, std::string_view text) {
+        return at < lines.size() && lines[at] == text && !(cut && at + 1 == lines.size());
+    };
+    // The fixed lines come first, so that a script of another program is named at its
+    // first line that is not Tessaron's, before any name is looked at.
+    if (!isLine(0, kEchoOff)) return Differs(0, lines);
+    const bool codePage = isLine(1, kCodePage);
+    const std::size_t firstCopy = codePage ? 4 : 3;
+    const std::string_view fixed[] = {"ECHO Tessaron by Brevimoor", "ECHO Joining files..."};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::size_t at = firstCopy - 2 + i;
+        if (!isLine(at, fixed[i])) return Differs(at, lines);
+    }
+    if (firstCopy >= lines.size()) return Differs(firstCopy, lines);
+    auto contents = NamesOfFirstCopy(lines[firstCopy]);
+    if (!contents || contents->sourceName.empty() || contents->destName.empty() ||
+        contents->sourceName.size() > kMaxNameBytes || contents->destName.size() > kMaxNameBytes) {
+        return Differs(firstCopy, lines);
+    }
+    // The code-page line is there exactly when a name needs it.
+    if (codePage != (HasHighByte(contents->sourceName) || HasHighByte(contents->destName))) {
+        return Differs(1, lines);
+    }
+
+    // The count is taken from the last entry of the last COPY /B line before ECHO Done! (or
+    // before the end, when that is missing). A script without such an entry is compared
+    // with the smallest script, two parts, and so differs where it lacks what that one has.
+    std::size_t done = firstCopy + 1;
+    while (done < lines.size() && lines[done] != "ECHO Done!") ++done;
+    std::int32_t count = 0;
+    for (std::size_t at = done - 1; at > firstCopy && count == 0; --at) {
+        count = CountFromLastEntry(lines[at]);
+    }
+    if (count < 2 || count > kMaxParts) count = 2;
+    contents->partCount = count;
+
+    const std::string expected =
+        JoinScriptForm(contents->sourceName, contents->destName, contents->partCount);
+    const auto [e, b] = std::mismatch(expected.begin(), expected.end(), bytes.begin(), bytes.end());
+    if (e == expected.end() && b == bytes.end()) {
+        JoinScriptRead read;
+        read.contents = std::move(contents);
+        return read;
+    }
+    // The line of the first differing byte: the CR LFs the two have in common before it.
+    const auto common =
+        std::string_view(expected).substr(0, static_cast<std::size_t>(e - expected.begin()));
+    std::size_t line = 0;
+    for (std::size_t at = common.find(kCrLf); at != std::string_view::npos;
+         at = common.find(kCrLf, at + kCrLf.size())) {
+        ++line;
+    }
+    return Differs(line, lines);
+}
+
+}  // namespace tessaron

@@ -1,0 +1,268 @@
+// tessaron-cli join: rebuilds the source from the parts that a join script names.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <random>
+
+#include "checksum/FileHash.h"
+#include "cli/Receive.h"
+#include "messages/Catalogue.h"
+#include "platform/File.h"
+#include "platform/FileException.h"
+
+namespace tessaron::cli {
+
+namespace {
+
+constexpr std::string_view kPrefix = "tessaron-cli: ";
+
+std::string Text(MessageId id, std::initializer_list<std::string_view> values) {
+    return MessageWith(id, values).text;
+}
+
+// A new, empty file with a name of its own in the output's folder, removed when this
+// object ends unless it was renamed to the output. The output name is never written
+// until the whole file is there.
+class TemporaryOutput {
+public:
+    explicit TemporaryOutput(const std::string& folder) {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            char name[32];
+            std::snprintf(name, sizeof name, ".tessaron-join-%08x", random());
+            const std::string path = folder == "." ? name : folder + "/" + name;
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                ::close(fd);
+                m_path = path;
+                return;
+            }
+            if (errno != EEXIST) throw FileException(ClassifyErrno(errno), errno, path);
+        }
+        throw FileException(FileCause::DirectoryFull, EEXIST, folder);
+    }
+    ~TemporaryOutput() {
+        if (!m_path.empty()) ::unlink(m_path.c_str());
+    }
+    TemporaryOutput(const TemporaryOutput&) = delete;
+    TemporaryOutput& operator=(const TemporaryOutput&) = delete;
+
+    const std::string& path() const { return m_path; }
+    // The file now has the output's name.
+    void Kept() { m_path.clear(); }
+
+private:
+    std::string m_path;
+};
+
+std::string FolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// Where the rebuilt file goes: the source's name in the current folder, as the script puts
+// it, or --output; an --output that is a folder gets the source's name inside it.
+std::string OutputPath(const Request& request, const ReceivedSplit& split) {
+    if (!request.output) return split.sourceName;
+    std::string output = *request.output;
+    std::error_code ec;
+    if (output.ends_with('/')) return output + split.sourceName;
+    if (std::filesystem::is_directory(output, ec)) return output + "/" + split.sourceName;
+    return output;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Progress and cancel for the reads and the copies of a join.
+class JoinWatch : public HashObserver {
+public:
+    bool OnHashed(std::uint64_t) override { return !Cancelled(); }
+    static bool Cancelled() { return false; }
+};
+
+// Appends the rest of `part` to `target`; false when the watch stopped it.
+bool CopyAll(File& part, File& target, std::vector<char>& buffer, JoinWatch&) {
+    for (;;) {
+        const std::size_t n = part.Read(buffer.data(), buffer.size());
+        if (n == 0) return true;
+        target.Write(buffer.data(), n);
+        if (JoinWatch::Cancelled()) return false;
+    }
+}
+
+// The result of one step of the join: go on, or end with this status and message.
+struct Step {
+    int status = kExitDone;
+    std::string message;
+    bool ok() const { return status == kExitDone && message.empty(); }
+};
+
+Step Failed(int status, std::string message) {
+    return Step{status, std::move(message)};
+}
+
+// A failure of a file of the join, named by `path` when the failure itself has none (reads
+// do not carry one), and by the output's name instead of the temporary file's.
+Step FileFailure(const FileException& e, const std::string& path, const std::string& temporary,
+                 const std::string& output) {
+    std::string named = e.path().value_or(path);
+    if (!temporary.empty() &&
+        std::filesystem::path(named).filename() == std::filesystem::path(temporary).filename()) {
+        named = output;
+    }
+    return Failed(kExitFileFailure, FileException(e.cause(), e.osError(), named).Message());
+}
+
+Step Cancelled() {
+    return Failed(kExitRefused, Text(MessageId::JoinCancelled, {}));
+}
+
+// Every part is there and a regular file; the output may be written.
+Step CheckInputs(const ReceivedSplit& split, const std::string& output, bool force) {
+    std::vector<struct stat> inputs;
+    for (const std::string& name : split.partNames) {
+        const std::string path = split.PathOf(name);
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                return Failed(kExitRefused, Text(MessageId::JoinPartMissing, {path}));
+            return Failed(kExitFileFailure,
+                          FileException(ClassifyErrno(errno), errno, path).Message());
+        }
+        if (!S_ISREG(st.st_mode))
+            return Failed(kExitInvalid, Text(MessageId::ReceiveNotRegular, {path}));
+        inputs.push_back(st);
+    }
+    for (const std::string* path : {&split.scriptPath, &split.checksumPath}) {
+        struct stat st {};
+        if (!path->empty() && ::stat(path->c_str(), &st) == 0) inputs.push_back(st);
+    }
+
+    struct stat out {};
+    if (::lstat(output.c_str(), &out) != 0) return {};
+    if (S_ISDIR(out.st_mode))
+        return Failed(kExitInvalid, Text(MessageId::JoinOutputIsFolder, {output}));
+    // Even with --force the output never replaces what the join reads: a part, the script
+    // or the checksum file, under any name.
+    if (::stat(output.c_str(), &out) == 0) {
+        for (const struct stat& in : inputs) {
+            if (SameFile(in, out))
+                return Failed(kExitInvalid, Text(MessageId::JoinOutputIsInput, {output}));
+        }
+    }
+    if (!force) return Failed(kExitRefused, Text(MessageId::JoinOutputExists, {output}));
+    return {};
+}
+
+// Each part against its checksum, before anything is written.
+Step CheckParts(const ReceivedSplit& split, JoinWatch& watch) {
+    for (std::size_t i = 0; i < split.partNames.size(); ++i) {
+        const std::string path = split.PathOf(split.partNames[i]);
+        try {
+            File part;
+            part.Open(path, OpenMode::ReadDenyWrite);
+            const FileHash hash = HashFile(part, &watch);
+            if (hash.stopped) return Cancelled();
+            if (hash.digest != split.partDigests[i])
+                return Failed(kExitRefused, Text(MessageId::JoinPartDamaged, {path}));
+        } catch (const FileException& e) {
+            return FileFailure(e, path, {}, {});
+        }
+    }
+    return {};
+}
+
+// Moves the complete temporary file to the output's name. Without --force an output that
+// appeared meanwhile is not replaced.
+Step Publish(TemporaryOutput& temporary, const std::string& output, bool force) {
+    int rc;
+    if (force) {
+        rc = ::rename(temporary.path().c_str(), output.c_str());
+    } else {
+        rc = ::renameat2(AT_FDCWD, temporary.path().c_str(), AT_FDCWD, output.c_str(),
+                         RENAME_NOREPLACE);
+        // A file system that cannot rename without replacing can still link a new name;
+        // the temporary name then goes when `temporary` ends.
+        if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            if (::link(temporary.path().c_str(), output.c_str()) == 0) return {};
+        }
+    }
+    if (rc != 0) {
+        if (errno == EEXIST)
+            return Failed(kExitRefused, Text(MessageId::JoinOutputExists, {output}));
+        return Failed(kExitFileFailure,
+                      FileException(ClassifyErrno(errno), errno, output).Message());
+    }
+    temporary.Kept();
+    return {};
+}
+
+Step Join(const ReceivedSplit& split, const std::string& output, bool force) {
+    if (Step step = CheckInputs(split, output, force); !step.ok()) return step;
+    JoinWatch watch;
+    if (split.sourceDigest) {
+        if (Step step = CheckParts(split, watch); !step.ok()) return step;
+    }
+
+    std::unique_ptr<TemporaryOutput> temporary;
+    std::string partPath;
+    try {
+        temporary = std::make_unique<TemporaryOutput>(FolderOf(output));
+        File target;
+        target.Open(temporary->path(), OpenMode::CreateExclusive);
+        std::vector<char> buffer(std::size_t{128} << 10);
+        for (const std::string& name : split.partNames) {
+            partPath = split.PathOf(name);
+            File part;
+            part.Open(partPath, OpenMode::ReadDenyWrite);
+            if (!CopyAll(part, target, buffer, watch)) return Cancelled();
+            part.Close();
+        }
+        partPath.clear();
+        target.Close();
+
+        // The bytes as they landed, against the source's checksum.
+        if (split.sourceDigest) {
+            File written;
+            written.Open(temporary->path(), OpenMode::ReadDenyWrite);
+            const FileHash hash = HashFile(written, &watch);
+            if (hash.stopped) return Cancelled();
+            if (hash.digest != *split.sourceDigest)
+                return Failed(kExitRefused, Text(MessageId::JoinResultDamaged, {split.sourceName}));
+        }
+    } catch (const FileException& e) {
+        return FileFailure(e, partPath.empty() ? output : partPath,
+                           temporary ? temporary->path() : std::string(), output);
+    }
+    if (JoinWatch::Cancelled()) return Cancelled();
+    return Publish(*temporary, output, force);
+}
+
+}  // namespace
+
+int RunJoin(const Request& request, Terminal& t) {
+    const ReceivedRead read = ReadReceived(request.source, Given::ScriptOnly);
+    if (!read.split) {
+        t.err << kPrefix << read.message << std::endl;
+        return read.status;
+    }
+    const std::string output = OutputPath(request, *read.split);
+    const Step step = Join(*read.split, output, request.force);
+    if (!step.ok()) {
+        t.err << kPrefix << step.message << std::endl;
+        return step.status;
+    }
+    t.out << Text(MessageId::JoinDone, {std::to_string(read.split->partNames.size()), output})
+          << '\n';
+    return kExitDone;
+}
+
+}  // namespace tessaron::cli

@@ -1,0 +1,281 @@
+#include "cli/Receive.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <ostream>
+
+#include "checksum/ChecksumFile.h"
+#include "checksum/FileHash.h"
+#include "checksum/JoinScriptReader.h"
+#include "messages/Catalogue.h"
+#include "platform/File.h"
+#include "platform/FileException.h"
+
+namespace tessaron::cli {
+
+namespace {
+
+// A script of 676 parts with names of 255 bytes is about 190 KB, a checksum file for them
+// about 220 KB; anything far larger is neither, and is not read into memory.
+constexpr std::uint64_t kMaxListBytes = std::uint64_t{4} << 20;
+
+constexpr std::string_view kPrefix = "tessaron-cli: ";
+
+std::string Text(MessageId id, std::initializer_list<std::string_view> values) {
+    return MessageWith(id, values).text;
+}
+
+ReceivedRead Refused(int status, std::string message) {
+    return ReceivedRead{std::nullopt, status, std::move(message)};
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// The bytes of a small regular file, or why they cannot be had.
+ReceivedRead ReadSmallFile(const std::string& path, std::string& bytes) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return Refused(kExitInvalid, Text(MessageId::ReceiveIsFolder, {path}));
+        if (!S_ISREG(st.st_mode))
+            return Refused(kExitInvalid, Text(MessageId::ReceiveNotRegular, {path}));
+    }
+    try {
+        File file;
+        file.Open(path, OpenMode::ReadDenyWrite);
+        if (file.GetLength64() > kMaxListBytes)
+            return Refused(kExitInvalid, Text(MessageId::ReceiveTooLarge, {path}));
+        bytes.resize(kMaxListBytes + 1);
+        bytes.resize(file.Read(bytes.data(), bytes.size()));
+        file.Close();
+    } catch (const FileException& e) {
+        return Refused(kExitFileFailure, FileException(e.cause(), e.osError(), path).Message());
+    }
+    if (bytes.size() > kMaxListBytes)
+        return Refused(kExitInvalid, Text(MessageId::ReceiveTooLarge, {path}));
+    return ReceivedRead{ReceivedSplit{}, kExitDone, {}};
+}
+
+// Whether a name read from a script or checksum file names a file in its folder and
+// nothing else: one path component, not . or .., without a NUL.
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+}
+
+// Whether a name from a script is one that the split writes into a script: a plain name
+// without the bytes that a file name on the script's side cannot hold.
+bool IsScriptName(const std::string& name) {
+    return IsPlainName(name) && std::none_of(name.begin(), name.end(), [](char ch) {
+               const auto c = static_cast<unsigned char>(ch);
+               return c < 0x20 || c == 0x7F ||
+                      std::string_view("\\/:*?<>|\"").find(ch) != std::string_view::npos;
+           });
+}
+
+std::string PartName(const std::string& dest, std::int32_t part) {
+    return dest + '.' + static_cast<char>('a' + part / 26) + static_cast<char>('a' + part % 26);
+}
+
+ReceivedRead FromScript(const std::string& path, const std::string& bytes) {
+    const JoinScriptRead read = ReadJoinScript(bytes);
+    if (!read.contents) {
+        const std::string line = std::to_string(read.differingLine);
+        if (read.endsBefore) {
+            return Refused(kExitInvalid, Text(MessageId::ReceiveScriptEndsEarly, {path, line}));
+        }
+        // A line of another program may be long; a line of the script is at most 1007.
+        std::string text = read.differingText.substr(0, 1007);
+        for (char& c : text) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+        }
+        return Refused(kExitInvalid, Text(MessageId::ReceiveNotAScript, {path, line, text}));
+    }
+    const JoinScriptContents& contents = *read.contents;
+    for (const std::string* name : {&contents.sourceName, &contents.destName}) {
+        if (!IsScriptName(*name))
+            return Refused(kExitInvalid, Text(MessageId::ReceiveUnusableName, {path, *name}));
+    }
+    ReceivedSplit split;
+    split.folder = FolderOf(path);
+    split.scriptPath = path;
+    split.sourceName = contents.sourceName;
+    split.destName = contents.destName;
+    for (std::int32_t part = 0; part < contents.partCount; ++part)
+        split.partNames.push_back(PartName(contents.destName, part));
+
+    // The checksum file that the split writes beside the script, DEST.sha256.
+    const std::string checksums = split.PathOf(contents.destName + ".sha256");
+    struct stat st {};
+    if (::lstat(checksums.c_str(), &st) != 0 && errno == ENOENT)
+        return ReceivedRead{split, kExitDone, {}};
+    std::string list;
+    if (ReceivedRead failed = ReadSmallFile(checksums, list); !failed.split) return failed;
+    const ChecksumFileRead entries = ReadChecksumFile(list);
+    if (!entries.ok()) {
+        return Refused(kExitInvalid, Text(MessageId::ReceiveNotAChecksumFile,
+                                          {checksums, std::to_string(entries.badLine)}));
+    }
+    const bool matches =
+        entries.entries.size() == split.partNames.size() + 1 &&
+        std::equal(
+            split.partNames.begin(), split.partNames.end(), entries.entries.begin(),
+            [](const std::string& name, const ChecksumEntry& e) { return e.name == name; }) &&
+        entries.entries.back().name == split.sourceName;
+    if (!matches)
+        return Refused(kExitInvalid,
+                       Text(MessageId::ReceiveChecksumsOfOtherSplit, {checksums, path}));
+    split.checksumPath = checksums;
+    for (std::size_t i = 0; i + 1 < entries.entries.size(); ++i)
+        split.partDigests.push_back(entries.entries[i].digest);
+    split.sourceDigest = entries.entries.back().digest;
+    return ReceivedRead{split, kExitDone, {}};
+}
+
+ReceivedRead FromChecksumFile(const std::string& path, const std::string& bytes) {
+    const ChecksumFileRead entries = ReadChecksumFile(bytes);
+    if (!entries.ok()) {
+        return Refused(kExitInvalid, Text(MessageId::ReceiveNotAChecksumFile,
+                                          {path, std::to_string(entries.badLine)}));
+    }
+    for (const ChecksumEntry& entry : entries.entries) {
+        if (!IsPlainName(entry.name))
+            return Refused(kExitInvalid, Text(MessageId::ReceiveUnusableName, {path, entry.name}));
+    }
+    ReceivedSplit split;
+    split.folder = FolderOf(path);
+    split.checksumPath = path;
+    // The parts come first, the whole file last.
+    for (std::size_t i = 0; i + 1 < entries.entries.size(); ++i) {
+        split.partNames.push_back(entries.entries[i].name);
+        split.partDigests.push_back(entries.entries[i].digest);
+    }
+    split.sourceName = entries.entries.back().name;
+    split.sourceDigest = entries.entries.back().digest;
+    return ReceivedRead{split, kExitDone, {}};
+}
+
+// How hashing one named file went.
+enum class HashState { Ok, Missing, Failed };
+
+struct NamedHash {
+    HashState state = HashState::Failed;
+    Sha256Digest digest{};
+    int status = kExitDone;  // for Failed: the status of the failure
+    std::string message;     // for Failed
+};
+
+NamedHash HashPath(const std::string& path) {
+    NamedHash result;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        result.state = HashState::Missing;
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result.status = kExitFileFailure;
+        result.message = Text(MessageId::ReceiveNotRegular, {path});
+        return result;
+    }
+    try {
+        File file;
+        file.Open(path, OpenMode::ReadDenyWrite);
+        result.digest = HashFile(file).digest;
+        file.Close();
+        result.state = HashState::Ok;
+    } catch (const FileException& e) {
+        result.status = kExitFileFailure;
+        result.message = FileException(e.cause(), e.osError(), path).Message();
+    }
+    return result;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string ReceivedSplit::PathOf(const std::string& name) const {
+    return folder == "." ? name : folder + "/" + name;
+}
+
+ReceivedRead ReadReceived(const std::string& path, Given given) {
+    std::string bytes;
+    if (ReceivedRead failed = ReadSmallFile(path, bytes); !failed.split) return failed;
+    // A join script starts with the line that every script of the split starts with;
+    // anything else is read as a checksum file.
+    if (given == Given::ScriptOnly || bytes.starts_with("@ECHO OFF"))
+        return FromScript(path, bytes);
+    return FromChecksumFile(path, bytes);
+}
+
+int RunVerify(const Request& request, Terminal& t) {
+    const ReceivedRead read = ReadReceived(request.source, Given::ScriptOrChecksums);
+    if (!read.split) {
+        t.err << kPrefix << read.message << std::endl;
+        return read.status;
+    }
+    const ReceivedSplit& split = *read.split;
+    if (split.checksumPath.empty()) {
+        t.err << kPrefix
+              << Text(MessageId::ReceiveNoChecksumFile, {split.PathOf(split.destName + ".sha256")})
+              << std::endl;
+        return kExitInvalid;
+    }
+
+    int status = kExitDone;
+    const auto check = [&](const std::string& shown, const std::string& path,
+                           const Sha256Digest& expected, bool missingFails) {
+        const NamedHash hashed = HashPath(path);
+        switch (hashed.state) {
+            case HashState::Ok:
+                if (hashed.digest == expected) {
+                    t.out << Text(MessageId::VerifyOk, {shown}) << '\n';
+                } else {
+                    t.out << Text(MessageId::VerifyFailed, {shown}) << '\n';
+                    status = std::max<int>(status, kExitRefused);
+                }
+                break;
+            case HashState::Missing:
+                t.out << Text(MessageId::VerifyMissing, {shown}) << '\n';
+                if (missingFails) status = std::max<int>(status, kExitRefused);
+                break;
+            case HashState::Failed:
+                t.out << Text(MessageId::VerifyFailed, {shown}) << std::endl;
+                t.err << kPrefix << hashed.message << std::endl;
+                status = std::max(status, hashed.status);
+                break;
+        }
+        t.out.flush();
+    };
+    for (std::size_t i = 0; i < split.partNames.size(); ++i)
+        check(split.partNames[i], split.PathOf(split.partNames[i]), split.partDigests[i], true);
+
+    // The rebuilt file: where the script and join put it, the current folder, and beside
+    // the checksum file. Its absence is no failure: the parts may not have been joined yet.
+    const std::string here = split.sourceName;
+    const std::string beside = split.PathOf(split.sourceName);
+    const bool hereExists = Exists(here);
+    if (hereExists) check(here, here, *split.sourceDigest, false);
+    if (Exists(beside) && !(hereExists && SameFile(here, beside)))
+        check(beside, beside, *split.sourceDigest, false);
+    if (!hereExists && !Exists(beside)) check(here, here, *split.sourceDigest, false);
+    return status;
+}
+
+}  // namespace tessaron::cli

@@ -1,0 +1,235 @@
+// tessaron-cli join on real files: the parts of a split rebuilt byte for byte, the scripts
+// and parts it refuses, and that a join that fails or is cancelled leaves nothing behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CliProcess.h"
+#include "TestSupport.h"
+#include "checksum/JoinScriptReader.h"
+
+namespace tessaron::test {
+namespace {
+
+int Shell(const std::string& folder, const std::string& command) {
+    return std::system(("cd '" + folder + "' && " + command).c_str());
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(CliJoin, RebuildsTheSourceByteForByteFromAnotherFolder) {
+    struct Row {
+        const char* what;
+        std::size_t bytes;
+        std::string source;
+        std::string dest;
+        std::vector<std::string> sizing;
+        std::size_t parts;
+    } rows[] = {
+        {"by size", 2500, "src.bin", "p", {"--size", "1000", "--unit", "bytes"}, 3},
+        {"by count, empty trailing parts", 10, "ten.bin", "t", {"--count", "6"}, 6},
+        {"by time", 200000, "timed.bin", "m", {"--minutes", "0.05", "--kbps", "14.4"}, 5},
+        {"676 parts",
+         676 * 3 - 1,
+         "many.bin",
+         "z",
+         {"--size", "3", "--unit", "bytes", "--yes"},
+         676},
+        {"names with spaces",
+         3000,
+         "my film (1).avi",
+         "my parts",
+         {"--size", "1", "--unit", "kb"},
+         3},
+        {"an empty source", 0, "empty", "e", {"--count", "3"}, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        const std::string source = PatternBytes(row.bytes, 11);
+        ASSERT_EQ(mkdir((dir / "parts").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((dir / "out").c_str(), 0755), 0);
+        WriteFileBytes(dir / row.source, source);
+        std::vector<std::string> args = {"split", "../" + row.source, row.dest};
+        args.insert(args.end(), row.sizing.begin(), row.sizing.end());
+        ASSERT_EQ(RunCli(args, dir / "parts").status, 0);
+
+        const CliResult joined = RunCli({"join", "../parts/" + row.dest + ".bat"}, dir / "out");
+        EXPECT_EQ(joined,
+                  (CliResult{
+                      0, "Joined " + std::to_string(row.parts) + " parts into " + row.source + "\n",
+                      ""}));
+        EXPECT_EQ(ReadFileBytes(dir / "out/" + row.source), source);
+        EXPECT_EQ(Names(dir / "out"), std::vector<std::string>{row.source});
+
+        // --output, a file or a folder.
+        EXPECT_EQ(
+            RunCli({"join", "parts/" + row.dest + ".bat", "--output", "copy"}, dir.path()).status,
+            0);
+        EXPECT_EQ(ReadFileBytes(dir / "copy"), source);
+        EXPECT_EQ(
+            RunCli({"join", "parts/" + row.dest + ".bat", "--output", "parts/"}, dir.path()).status,
+            0);
+        EXPECT_EQ(ReadFileBytes(dir / "parts/" + row.source), source);
+    }
+}
+
+// A split of "src.bin" (2500 bytes) into p.aa to p.ac in "parts", with the checksums that
+// the system's own tool writes.
+class CliJoinRefuses : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(mkdir((dir / "parts").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((dir / "out").c_str(), 0755), 0);
+        WriteFileBytes(dir / "src.bin", source);
+        ASSERT_EQ(
+            RunCli({"split", "../src.bin", "p", "--size", "1000", "--unit", "bytes"}, dir / "parts")
+                .status,
+            0);
+    }
+    void WriteChecksums() {
+        ASSERT_EQ(Shell(dir / "parts",
+                        "sha256sum p.aa p.ab p.ac ../src.bin | "
+                        "sed 's| ../src.bin| src.bin|' > p.sha256"),
+                  0);
+    }
+    // The join of parts/p.bat into "out", and what is in "out" afterwards.
+    CliResult Join(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"join", "../parts/p.bat"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunCli(args, dir / "out");
+    }
+
+    TempDir dir;
+    const std::string source = PatternBytes(2500, 5);
+};
+
+TEST_F(CliJoinRefuses, ScriptsThatTessaronDidNotWriteAndNamesOutsideTheFolder) {
+    const auto script = [](const std::string& S, const std::string& D) {
+        return JoinScriptForm(S, D, 3);
+    };
+    struct Row {
+        const char* what;
+        std::string script;
+        std::string err;
+    } rows[] = {
+        {"an edited line", JoinScriptForm("src.bin", "p", 3) + "DEL *.*\r\n",
+         "../parts/p.bat is not a join script that Tessaron wrote: line 7 differs: DEL *.*"},
+        {"LF line ends", "@ECHO OFF\nECHO Tessaron by Brevimoor\n",
+         "../parts/p.bat is not a join script that Tessaron wrote: line 1 differs: @ECHO OFF"},
+        {"another program's script", "@ECHO OFF\r\nCOPY /B a+b c\r\n",
+         "../parts/p.bat is not a join script that Tessaron wrote: line 2 differs: COPY /B a+b c"},
+        {"S up the tree", script("../x", "p"),
+         "../parts/p.bat names a file that cannot be used here: \"../x\""},
+        {"D up the tree", script("src.bin", "../x"),
+         "../parts/p.bat names a file that cannot be used here: \"../x\""},
+        {"an absolute S", script("/tmp/x", "p"),
+         "../parts/p.bat names a file that cannot be used here: \"/tmp/x\""},
+        {"a backslash", script("a\\b", "p"),
+         "../parts/p.bat names a file that cannot be used here: \"a\\b\""},
+        {"S is ..", script("..", "p"),
+         "../parts/p.bat names a file that cannot be used here: \"..\""},
+        {"D is .", script("src.bin", "."),
+         "../parts/p.bat names a file that cannot be used here: \".\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        WriteFileBytes(dir / "parts/p.bat", row.script);
+        EXPECT_EQ(Join(), (CliResult{2, "", "tessaron-cli: " + row.err + "\n"}));
+        EXPECT_EQ(Names(dir / "out"), std::vector<std::string>{});
+        EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"out", "parts", "src.bin"}));
+    }
+}
+
+TEST_F(CliJoinRefuses, MissingOrUnusablePartsAndAnExistingOutput) {
+    struct Row {
+        const char* what;
+        std::string setUp;  // in "parts"
+        CliResult expected;
+    } rows[] = {
+        {"a missing part", "mv p.ab q.ab", {1, "", "tessaron-cli: part missing: ../parts/p.ab\n"}},
+        {"a part that is a folder",
+         "mv p.ab q.ab && mkdir p.ab",
+         {2, "", "tessaron-cli: not a regular file: ../parts/p.ab\n"}},
+        {"a part that is a pipe",
+         "mv p.ab q.ab && mkfifo p.ab",
+         {2, "", "tessaron-cli: not a regular file: ../parts/p.ab\n"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_EQ(Shell(dir / "parts", row.setUp), 0);
+        EXPECT_EQ(Join(), row.expected);
+        EXPECT_EQ(Names(dir / "out"), std::vector<std::string>{});
+        ASSERT_EQ(Shell(dir / "parts", "rm -rf p.ab && mv q.ab p.ab"), 0);
+    }
+
+    WriteFileBytes(dir / "out/src.bin", "older");
+    EXPECT_EQ(Join(), (CliResult{1, "", "tessaron-cli: src.bin exists; --force replaces it\n"}));
+    EXPECT_EQ(ReadFileBytes(dir / "out/src.bin"), "older");
+    EXPECT_EQ(Join({"--force"}), (CliResult{0, "Joined 3 parts into src.bin\n", ""}));
+    EXPECT_EQ(ReadFileBytes(dir / "out/src.bin"), source);
+
+    // Not even --force lets the output replace what the join reads.
+    for (const std::string input : {"p.ab", "p.bat"}) {
+        EXPECT_EQ(RunCli({"join", "p.bat", "--output", input, "--force"}, dir / "parts"),
+                  (CliResult{2, "",
+                             "tessaron-cli: the output would replace a file that the join "
+                             "reads: " +
+                                 input + "\n"}));
+    }
+    EXPECT_EQ(Names(dir / "parts"), (std::vector<std::string>{"p.aa", "p.ab", "p.ac", "p.bat"}));
+}
+
+TEST_F(CliJoinRefuses, ChecksumsAreCheckedBeforeAnythingIsWritten) {
+    WriteChecksums();
+    EXPECT_EQ(Join(), (CliResult{0, "Joined 3 parts into src.bin\n", ""}));
+    EXPECT_EQ(ReadFileBytes(dir / "out/src.bin"), source);
+    ASSERT_EQ(Shell(dir / "out", "rm src.bin"), 0);
+
+    ASSERT_EQ(Shell(dir / "parts", "printf x | dd of=p.ab bs=1 seek=500 conv=notrunc 2>/dev/null"),
+              0);
+    EXPECT_EQ(Join(), (CliResult{1, "",
+                                 "tessaron-cli: part does not match its checksum: ../parts/p.ab; "
+                                 "nothing written\n"}));
+    EXPECT_EQ(Names(dir / "out"), std::vector<std::string>{});
+}
+
+TEST_F(CliJoinRefuses, AFullDiskLeavesNoTemporaryFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+    if (std::system("unshare -m true 2>/dev/null") != 0)
+        GTEST_SKIP() << "unshare cannot make a mount namespace here";
+    // 12000 bytes do not fit in 8 KiB.
+    WriteFileBytes(dir / "big.bin", PatternBytes(12000, 9));
+    ASSERT_EQ(
+        RunCli({"split", "../big.bin", "b", "--size", "4000", "--unit", "bytes"}, dir / "parts")
+            .status,
+        0);
+    const std::string command =
+        "cd '" + dir.path() +
+        "' && unshare -m sh -c 'mount -t tmpfs -o size=8k tessaron-test out && "
+        "cd out && \"$1\" join ../parts/b.bat; echo \"status $?\"; ls -A' sh " +
+        std::string(TESSARON_CLI_PATH) + " 2>&1";
+    std::string printed;
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, out)) printed += buffer;
+    ASSERT_EQ(pclose(out), 0);
+    EXPECT_EQ(printed, "tessaron-cli: Disk full while accessing big.bin.\nstatus 3\n");
+}
+
+}  // namespace
+}  // namespace tessaron::test

@@ -1,0 +1,124 @@
+// tessaron-cli verify on real parts: one line per file as the usual checksum tools print
+// them, and the status for what it found.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "CliProcess.h"
+#include "TestSupport.h"
+
+namespace tessaron::test {
+namespace {
+
+// Runs a shell command line in `folder` and gives its exit status.
+int Shell(const std::string& folder, const std::string& command) {
+    return std::system(("cd '" + folder + "' && " + command).c_str());
+}
+
+// A source of three parts, "p.aa" to "p.ac", its script, and p.sha256 written by the
+// system's own checksum tool, as the split's checksum file is.
+class CliVerify : public testing::Test {
+protected:
+    void SetUp() override {
+        WriteFileBytes(dir / "src.bin", PatternBytes(250, 3));
+        ASSERT_EQ(RunCli({"split", "src.bin", "p", "--size", "100", "--unit", "bytes"}, dir.path())
+                      .status,
+                  0);
+        ASSERT_EQ(Shell(dir.path(), "sha256sum p.aa p.ab p.ac src.bin > p.sha256"), 0);
+    }
+    TempDir dir;
+};
+
+TEST_F(CliVerify, EachFileGetsOneLineAndTheStatusSaysWhetherAllPartsAreThereAndMatch) {
+    const std::string ok = "p.aa: OK\np.ab: OK\np.ac: OK\n";
+    struct Row {
+        const char* what;
+        std::string setUp;  // shell commands run in the folder first
+        std::vector<std::string> args;
+        CliResult expected;
+    } rows[] = {
+        {"from the script", "", {"verify", "p.bat"}, {0, ok + "src.bin: OK\n", ""}},
+        {"from the checksum file", "", {"verify", "p.sha256"}, {0, ok + "src.bin: OK\n", ""}},
+        {"not joined yet", "rm src.bin", {"verify", "p.bat"}, {0, ok + "src.bin: missing\n", ""}},
+        {"joined file damaged",
+         "printf x | dd of=src.bin bs=1 seek=7 conv=notrunc 2>/dev/null",
+         {"verify", "p.bat"},
+         {1, ok + "src.bin: FAILED\n", ""}},
+        {"a flipped byte in a part",
+         "printf x | dd of=p.ab bs=1 seek=99 conv=notrunc 2>/dev/null",
+         {"verify", "p.sha256"},
+         {1, "p.aa: OK\np.ab: FAILED\np.ac: OK\nsrc.bin: OK\n", ""}},
+        {"a part missing",
+         "rm p.aa src.bin",
+         {"verify", "p.bat"},
+         {1, "p.aa: missing\np.ab: OK\np.ac: OK\nsrc.bin: missing\n", ""}},
+        {"a part that is a folder",
+         "rm p.ac && mkdir p.ac",
+         {"verify", "p.bat"},
+         {3, "p.aa: OK\np.ab: OK\np.ac: FAILED\nsrc.bin: OK\n",
+          "tessaron-cli: not a regular file: p.ac\n"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir copy;
+        ASSERT_EQ(Shell(dir.path(), "cp -a . '" + copy.path() + "'"), 0);
+        if (!row.setUp.empty()) {
+            ASSERT_EQ(Shell(copy.path(), row.setUp), 0);
+        }
+        EXPECT_EQ(RunCli(row.args, copy.path()), row.expected);
+    }
+}
+
+TEST_F(CliVerify, TheJoinedFileIsLookedForInTheCurrentFolderAndBesideTheChecksums) {
+    ASSERT_EQ(Shell(dir.path(),
+                    "mkdir elsewhere && cp src.bin elsewhere/ && "
+                    "printf x | dd of=elsewhere/src.bin conv=notrunc 2>/dev/null"),
+              0);
+    const std::string parts = "p.aa: OK\np.ab: OK\np.ac: OK\n";
+    // From another folder, the rebuilt file there is checked as well as the one beside.
+    EXPECT_EQ(RunCli({"verify", "../p.bat"}, dir / "elsewhere"),
+              (CliResult{1, parts + "src.bin: FAILED\n../src.bin: OK\n", ""}));
+    ASSERT_EQ(Shell(dir.path(), "rm elsewhere/src.bin"), 0);
+    EXPECT_EQ(RunCli({"verify", "../p.sha256"}, dir / "elsewhere"),
+              (CliResult{0, parts + "../src.bin: OK\n", ""}));
+}
+
+TEST_F(CliVerify, UnusableInputIsStatusTwoWithItsReason) {
+    const std::string hex(64, '0');
+    struct Row {
+        const char* what;
+        std::string setUp;
+        std::string file;
+        std::string err;
+    } rows[] = {
+        {"no checksum file", "rm p.sha256", "p.bat",
+         "no checksum file beside the join script: p.sha256"},
+        {"an edited script", "sed -i 's/Done!/Done/' p.bat", "p.bat",
+         "p.bat is not a join script that Tessaron wrote: line 6 differs: ECHO Done"},
+        {"a cut script", "head -c 62 p.bat > q && mv q p.bat", "p.bat",
+         "p.bat is not a join script that Tessaron wrote: it ends before line 4"},
+        {"checksums of another split", "sed -i 's/p.ac/p.ad/' p.sha256", "p.bat",
+         "p.sha256 does not list the parts of p.bat and then the joined file"},
+        {"a line that is no checksum", "echo 'not a checksum' >> p.sha256", "p.sha256",
+         "p.sha256 is not a checksum file: line 5 is not a checksum line"},
+        {"a name outside the folder", "echo '" + hex + "  ../x' > q.sha256", "q.sha256",
+         "q.sha256 names a file that cannot be used here: \"../x\""},
+        {"a folder", "mkdir f", "f", "f is a folder, not a file"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir copy;
+        ASSERT_EQ(Shell(dir.path(), "cp -a . '" + copy.path() + "'"), 0);
+        ASSERT_EQ(Shell(copy.path(), row.setUp), 0);
+        EXPECT_EQ(RunCli({"verify", row.file}, copy.path()),
+                  (CliResult{2, "", "tessaron-cli: " + row.err + "\n"}));
+    }
+    EXPECT_EQ(RunCli({"verify", "absent.sha256"}, dir.path()),
+              (CliResult{3, "", "tessaron-cli: absent.sha256 was not found.\n"}));
+}
+
+}  // namespace
+}  // namespace tessaron::test

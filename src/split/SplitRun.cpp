@@ -42,12 +42,12 @@ private:
 
 // Creates one part, fills it with the next `count` bytes of the source and closes it. The
 // source must deliver all of them: it was measured at the start of the run, and a source
-// that ends early has lost data that this part should hold. The kernel copies the bytes
-// where it can, so that memory stays flat whatever the part size.
+// that ends early has lost data that this part should hold. The bytes take the run's copy
+// path; the kernel's copy keeps memory flat whatever the part size.
 void WritePart(SplitFiles& files, const std::string& path, FileId source, CopyBuffer& buffer,
                std::uint64_t count) {
     files.m_filePart.Open(path, OpenMode::CreateExclusive, source);
-    (void)CopyRange(files.m_fileSource, files.m_filePart, count, CopyPath::Kernel, buffer);
+    (void)CopyRange(files.m_fileSource, files.m_filePart, count, files.m_copyPath, buffer);
     files.m_filePart.Close();
 }
 

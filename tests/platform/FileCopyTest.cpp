@@ -289,44 +289,83 @@ TEST(FileCopy, ADiskThatFillsInTheMiddleIsTheTargetsFullDisk) {
     }
 }
 
-// One call of the kernel's copy moves at most 2 GiB - 4 KiB; a longer copy is complete all
-// the same. The source is sparse, with marks at its start, around that limit and at its end.
-TEST(FileCopy, ACopyOfMoreThanTwoGibibytesIsWhole) {
-    const bool shm = access("/dev/shm", W_OK) == 0;
-    TempDir dir = shm ? TempDir("/dev/shm") : TempDir();
-    constexpr std::uint64_t kLimit = 0x7ffff000;
+// Copies a sparse file of more than 2 GiB - 4 KiB, with marks at its start, around that
+// size and at its end, by the kernel's copy within `folder`; "whole" when the copy is
+// complete and every mark is in place, else what went wrong.
+std::string CopyAMarkedSparseFile(const std::string& folder) {
+    constexpr std::uint64_t kLimit = 0x7ffff000;  // the most that one call moves
     constexpr std::uint64_t kSize = kLimit + 3 * 4096 + 17;
-    const std::string sourcePath = dir / "sparse.bin";
+    const std::string sourcePath = folder + "/sparse.bin";
+    const std::string targetPath = folder + "/part.aa";
     const std::vector<std::pair<std::uint64_t, std::string>> marks = {
         {0, "start"}, {kLimit - 3, "before|after"}, {kSize - 3, "end"}};
     {
         const int fd = open(sourcePath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(ftruncate(fd, static_cast<off_t>(kSize)), 0);
+        if (fd < 0 || ftruncate(fd, static_cast<off_t>(kSize)) != 0) return "no sparse source";
         for (const auto& [at, text] : marks) {
-            ASSERT_EQ(pwrite(fd, text.data(), text.size(), static_cast<off_t>(at)),
-                      static_cast<ssize_t>(text.size()));
+            if (pwrite(fd, text.data(), text.size(), static_cast<off_t>(at)) !=
+                static_cast<ssize_t>(text.size()))
+                return "no sparse source";
         }
         close(fd);
     }
     File source;
     source.Open(sourcePath, OpenMode::ReadDenyWrite);
     File target;
-    target.Open(dir / "part.aa", OpenMode::CreateExclusive);
+    target.Open(targetPath, OpenMode::CreateExclusive);
     CopyBuffer buffer;
-    EXPECT_EQ(CopyRange(source, target, kSize, CopyPath::Kernel, buffer).copied, kSize);
-    EXPECT_EQ(target.GetLength64(), kSize);
+    const std::uint64_t copied = CopyRange(source, target, kSize, CopyPath::Kernel, buffer).copied;
+    const std::uint64_t length = target.GetLength64();
     target.Close();
     source.Close();
-    const int fd = open((dir / "part.aa").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
+    if (copied != kSize || length != kSize)
+        return "copied " + std::to_string(copied) + ", part of " + std::to_string(length);
+    const int fd = open(targetPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "the part cannot be read";
+    std::string wrong;
     for (const auto& [at, text] : marks) {
         std::string read(text.size(), '\0');
-        EXPECT_EQ(pread(fd, read.data(), read.size(), static_cast<off_t>(at)),
-                  static_cast<ssize_t>(read.size()));
-        EXPECT_EQ(read, text) << "at " << at;
+        if (pread(fd, read.data(), read.size(), static_cast<off_t>(at)) !=
+                static_cast<ssize_t>(read.size()) ||
+            read != text)
+            wrong += " at " + std::to_string(at) + ": \"" + read + "\"";
     }
     close(fd);
+    return wrong.empty() ? "whole" : "marks differ" + wrong;
+}
+
+std::uint64_t AvailableMemoryBytes() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    std::uint64_t kib = 0;
+    while (meminfo >> key >> kib) {
+        if (key == "MemAvailable:") return kib << 10;
+        meminfo.ignore(64, '\n');
+    }
+    return 0;
+}
+
+// One call of the kernel's copy moves at most 2 GiB - 4 KiB; a longer copy is complete all
+// the same. On a file system that shares extents the copy takes no space; elsewhere it
+// writes its 2 GiB, which is done in memory on /dev/shm when there is plenty of it.
+TEST(FileCopy, ACopyOfMoreThanTwoGibibytesIsWhole) {
+    TempDir dir;
+    const std::string mountPoint = dir / "xfs";
+    ASSERT_EQ(mkdir(mountPoint.c_str(), 0755), 0);
+    const auto result = test::RunInChild([&]() -> std::string {
+        if (const auto why = test::MountExtentSharingImage(dir / "xfs.img", mountPoint))
+            return "skip: " + *why;
+        return CopyAMarkedSparseFile(mountPoint);
+    });
+    ASSERT_TRUE(result);
+    if (!result->starts_with("skip: ")) {
+        EXPECT_EQ(*result, "whole");
+        return;
+    }
+    if (access("/dev/shm", W_OK) != 0 || AvailableMemoryBytes() < (std::uint64_t{8} << 30))
+        GTEST_SKIP() << result->substr(6) << "; and no room for 2 GiB on /dev/shm";
+    TempDir memory("/dev/shm");
+    EXPECT_EQ(CopyAMarkedSparseFile(memory.path()), "whole");
 }
 
 }  // namespace

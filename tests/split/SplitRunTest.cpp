@@ -339,14 +339,16 @@ std::uint64_t PeakResidentBytes() {
     return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
 }
 
-// Parts of 1,000,000,000 bytes are split within a few MiB: in a process of its own, whose
-// peak resident memory may not grow by more than that, and, where no sanitizer reserves
-// address space, whose address space may not grow by 256 MiB.
-TEST_F(SplitRunTest, PartsOfAGigabyteAreSplitInAFewMebibytes) {
+// Parts of 300,000,000 bytes are split within a few MiB: in a process of its own, whose
+// peak resident memory may not grow by more than 4 MiB, and, where no sanitizer reserves
+// address space, whose address space may not grow by 64 MiB, so that a buffer of part size
+// cannot even be allocated.
+TEST_F(SplitRunTest, PartsOfHundredsOfMegabytesAreSplitInAFewMebibytes) {
     std::optional<TempDir> memory;
     if (access("/dev/shm", W_OK) == 0) memory.emplace("/dev/shm");  // no disk writes
     const std::string folder = memory ? memory->path() : dir.path();
-    constexpr std::uint32_t kSize = 1000000001;
+    constexpr std::uint32_t kPartBytes = 300000000;
+    constexpr std::uint32_t kSize = kPartBytes + 1;
     s.m_strSourceName = "sparse.bin";
     s.m_strSourcePath = folder + "/sparse.bin";
     s.m_strDestName = "p";
@@ -354,27 +356,31 @@ TEST_F(SplitRunTest, PartsOfAGigabyteAreSplitInAFewMebibytes) {
     s.m_dwFileSize = kSize;
     WriteFileBytes(s.m_strSourcePath, "start");
     ASSERT_EQ(truncate(s.m_strSourcePath.c_str(), kSize), 0);
-    PlanBySize(1e9);
+    PlanBySize(kPartBytes);
 
-    const auto result = RunInChild([&]() -> std::string {
-        if (!kAddressSanitizer) {
-            const rlimit limit{AddressSpaceBytes() + (256u << 20), RLIM_INFINITY};
-            if (setrlimit(RLIMIT_AS, &limit) != 0) return std::string("setrlimit failed");
-        }
-        const std::uint64_t before = PeakResidentBytes();
-        RunSplit(s, form, messages, files, cursor);
-        const std::uint64_t grown = PeakResidentBytes() - before;
-        if (!messages.shown.empty()) return "message: " + messages.shown.front().text;
-        return grown <= (8u << 20) ? std::string("ok")
-                                   : "peak resident memory grew by " + std::to_string(grown);
-    });
-    ASSERT_TRUE(result);
-    EXPECT_EQ(*result, "ok");
+    for (const CopyPath path : {CopyPath::Kernel, CopyPath::Buffer}) {
+        SCOPED_TRACE(path == CopyPath::Kernel ? "kernel" : "buffer");
+        files.m_copyPath = path;
+        const auto result = RunInChild([&]() -> std::string {
+            if (!kAddressSanitizer) {
+                const rlimit limit{AddressSpaceBytes() + (64u << 20), RLIM_INFINITY};
+                if (setrlimit(RLIMIT_AS, &limit) != 0) return std::string("setrlimit failed");
+            }
+            const std::uint64_t before = PeakResidentBytes();
+            RunSplit(s, form, messages, files, cursor);
+            const std::uint64_t grown = PeakResidentBytes() - before;
+            if (!messages.shown.empty()) return "message: " + messages.shown.front().text;
+            return grown <= (4u << 20) ? std::string("ok")
+                                       : "peak resident memory grew by " + std::to_string(grown);
+        });
+        ASSERT_TRUE(result);
+        EXPECT_EQ(*result, "ok");
+    }
     struct stat first {
     }, second{};
     ASSERT_EQ(stat(Part(".aa").c_str(), &first), 0);
     ASSERT_EQ(stat(Part(".ab").c_str(), &second), 0);
-    EXPECT_EQ(first.st_size, 1000000000);
+    EXPECT_EQ(first.st_size, kPartBytes);
     EXPECT_EQ(second.st_size, 1);
     std::ifstream in(Part(".aa"), std::ios::binary);
     char start[5] = {};
@@ -398,21 +404,13 @@ std::uint64_t UsedBytes(const std::string& path) {
 // On a file system that shares extents, parts whose size is a multiple of the block size
 // are clones of the source: they join back to it and take almost no new space.
 TEST_F(SplitRunTest, OnAFileSystemThatClonesThePartsShareTheSourcesSpace) {
-    if (geteuid() != 0) GTEST_SKIP() << "mounting a file system image needs root";
-    if (!Succeeds("command -v mkfs.xfs >/dev/null")) GTEST_SKIP() << "mkfs.xfs is not installed";
     const std::string image = dir / "xfs.img";
     const std::string mountPoint = dir / "xfs";
     ASSERT_EQ(mkdir(mountPoint.c_str(), 0755), 0);
     constexpr std::size_t kPart = 8u << 20;
     const std::string content = PatternBytes(3 * kPart + 5000);
     const auto result = RunInChild([&]() -> std::string {
-        if (!PrivateMounts()) return "skip: no mount namespace here";
-        WriteFileBytes(image, "");
-        if (truncate(image.c_str(), 512 << 20) != 0 ||
-            !Succeeds("mkfs.xfs -q -m reflink=1 " + image + " >/dev/null 2>&1"))
-            return "skip: mkfs.xfs cannot make a file system with shared extents";
-        if (!Succeeds("mount -o loop " + image + " " + mountPoint + " 2>/dev/null"))
-            return "skip: this machine does not allow mounting a loop device";
+        if (const auto why = MountExtentSharingImage(image, mountPoint)) return "skip: " + *why;
         s.m_strSourcePath = mountPoint + "/src.bin";
         s.m_strDestPath = mountPoint + "/p";
         WriteFileBytes(s.m_strSourcePath, content);

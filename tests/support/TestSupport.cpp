@@ -141,6 +141,22 @@ bool PrivateMounts() {
            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
+std::optional<std::string> MountExtentSharingImage(const std::string& image,
+                                                   const std::string& mountPoint) {
+    if (std::system("command -v mkfs.xfs >/dev/null") != 0) return "mkfs.xfs is not installed";
+    if (geteuid() != 0) return "mounting a file system image needs root";
+    if (!PrivateMounts()) return "no mount namespace here";
+    const int fd = open(image.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool sized = fd >= 0 && ftruncate(fd, off_t{512} << 20) == 0;
+    if (fd >= 0) close(fd);
+    if (!sized ||
+        std::system(("mkfs.xfs -q -m reflink=1 " + image + " >/dev/null 2>&1").c_str()) != 0)
+        return "mkfs.xfs cannot make a file system with shared extents";
+    if (std::system(("mount -o loop " + image + " " + mountPoint + " 2>/dev/null").c_str()) != 0)
+        return "this machine does not allow mounting a loop device";
+    return std::nullopt;
+}
+
 MessageAnswer RecordingMessages::ShowMessage(const Message& message, MessageKind kind) {
     shown.push_back({message.text, kind});
     if (kind != MessageKind::WarningYesNo) return MessageAnswer::Ok;

@@ -45,6 +45,12 @@ std::optional<std::string> RunInChild(const std::function<std::string()>& body);
 // Makes the calling process's mounts its own, so that what it mounts is gone when it ends.
 // False when the system does not allow it (no privilege, no namespaces).
 bool PrivateMounts();
+// In a child process: makes its mounts its own and mounts at the folder `mountPoint` a
+// fresh XFS whose files can share extents, on a sparse image file `image` of 512 MiB.
+// Returns why not where the machine cannot (no mkfs.xfs, no privilege, no loop devices),
+// or nullopt once it is mounted; the mount ends with the child.
+std::optional<std::string> MountExtentSharingImage(const std::string& image,
+                                                   const std::string& mountPoint);
 // The catalogue's text of a message that takes no value.
 inline std::string CatalogueText(MessageId id) {
     return std::string(MessageText(id));

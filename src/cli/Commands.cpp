@@ -170,6 +170,7 @@ int ExitStatusOf(SplitOutcome outcome) {
         case SplitOutcome::Refused:
         case SplitOutcome::Declined:
         case SplitOutcome::SourceChanged:
+        case SplitOutcome::SourceModified:
             return kExitRefused;
         case SplitOutcome::UnsafeName:
             // A name that the join script cannot quote is a problem of the paths given.

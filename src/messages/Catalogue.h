@@ -29,8 +29,14 @@ enum class MessageId : int {
     ErrorCreatingFile,  // %1: the part's path
     LengthChanged,
     PartsTooSmall,
-    UnsafeInputName,   // %1: the name, escaped
-    UnsafeOutputName,  // %1: the name, escaped
+    UnsafeInputName,   // %1: the name, escaped; %2: the reason, one of the Name... texts
+    UnsafeOutputName,  // %1: the name, escaped; %2: the reason, one of the Name... texts
+    NameUnquotable,
+    NameForbiddenCharacter,
+    NameDevice,
+    NameTrailingDotOrSpace,
+    NameOverwritesJoin,
+    SourceModified,
     InputTooLarge,     // %1: the source's path
 
     // The save chooser's refusal of a name in a folder that does not exist.
@@ -145,8 +151,9 @@ Message MessageWith(MessageId id, std::initializer_list<std::string_view> values
 Message RateRangeMessage(std::string_view low, std::string_view high);
 Message ErrorOpeningInputMessage(std::string_view path);
 Message ErrorCreatingFileMessage(std::string_view path);
-Message UnsafeInputNameMessage(std::string_view escapedName);
-Message UnsafeOutputNameMessage(std::string_view escapedName);
+// `reason` is one of NameUnquotable to NameOverwritesJoin.
+Message UnsafeInputNameMessage(std::string_view escapedName, MessageId reason);
+Message UnsafeOutputNameMessage(std::string_view escapedName, MessageId reason);
 Message InputTooLargeMessage(std::string_view path);
 Message FolderNotFoundMessage(std::string_view folder);
 // `id` is one of FileNone to FileEndOfFile; without a path the text says "an unnamed file".

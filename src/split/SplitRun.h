@@ -16,11 +16,13 @@ public:
     virtual void EndWaitCursor() = 0;
 };
 
-// The two file objects of the main dialog: one reads the source, one writes the current
-// part. Neither is open between runs.
+// The file objects of the main dialog: one reads the source, one writes the current part,
+// and one holds the first part, locked, for the whole run, so that a second run into the
+// same destination meets a sharing violation at its first part. None is open between runs.
 struct SplitFiles {
     File m_fileSource;
     File m_filePart;
+    File m_fileFirstPart;
     // How the parts' bytes are copied: by the kernel where it can, or every byte through
     // the run's buffer (a run that must see the bytes; the benchmark of that path).
     CopyPath m_copyPath = CopyPath::Kernel;
@@ -35,6 +37,7 @@ enum class SplitOutcome {
     SourceNotOpened,  // the source could not be opened
     PartFailed,       // a part could not be created or written
     SourceChanged,    // the source's length is no longer the planned one; no script
+    SourceModified,   // the source was written to while it was split; no script
 };
 
 // The Split command: lets the checks accept the plan, cuts the source into m_nPartCount

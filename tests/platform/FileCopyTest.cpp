@@ -205,17 +205,14 @@ TEST(FileCopy, SourcesTheKernelCannotCopyOrThatEndEarly) {
 }
 
 // Whichever path the bytes take, a failure is that of the side that fails: reading the
-// source carries no path, writing the target carries the target's.
+// source carries no path, writing the target carries the target's. (A full disk is the
+// test below: a device such as /dev/full is not a file that opens as a part.)
 TEST(FileCopy, FailuresAreThoseOfTheSideThatFails) {
     TempDir dir;
     WriteFileBytes(dir / "source.bin", PatternBytes(300000));
     // Reading or writing this process's memory at address 0, where nothing is mapped, fails
     // with an I/O error.
     const bool mem = access("/proc/self/mem", R_OK | W_OK) == 0;
-    const bool full = access("/dev/full", W_OK) == 0;
-    if (full) {
-        ASSERT_EQ(symlink("/dev/full", (dir / "full.aa").c_str()), 0);
-    }
     const struct {
         const char* name;
         bool available;
@@ -225,8 +222,6 @@ TEST(FileCopy, FailuresAreThoseOfTheSideThatFails) {
         int osError;
         bool targetNamed;
     } cases[] = {
-        {"a full device", full, dir / "source.bin", dir / "full.aa", FileCause::DiskFull, ENOSPC,
-         true},
         {"an I/O error reading", mem, "/proc/self/mem", dir / "part.aa", FileCause::HardIO, EIO,
          false},
         {"an I/O error writing", mem, dir / "source.bin", "/proc/self/mem", FileCause::HardIO, EIO,

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FailureOf.h"
 #include "TestSupport.h"
 #include "platform/File.h"
 #include "platform/FileCopy.h"
@@ -48,15 +49,6 @@ public:
 private:
     bool m_stop;
 };
-
-std::optional<FileException> FailureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const FileException& e) {
-        return e;
-    }
-    return std::nullopt;
-}
 
 // Two steps and a remainder, so that every copy crosses step boundaries.
 const std::string& LargeContent() {

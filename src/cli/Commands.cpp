@@ -5,10 +5,12 @@
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <optional>
 #include <ostream>
+#include <string_view>
 #include <system_error>
 
 #include "cli/CancelSignals.h"
@@ -226,6 +228,10 @@ std::string PlanJson(const SplitSettings& s) {
 int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages,
                    std::ostream& out, std::ostream& err, const SplitReporting& reporting) {
     SplitFiles files;
+    // A switch for measuring the buffered copy alone: TESSARON_COPY=buffer makes every byte
+    // pass through the program, as on a file system the kernel cannot copy between.
+    if (const char* copy = std::getenv("TESSARON_COPY"); copy && std::string_view(copy) == "buffer")
+        files.m_copyPath = CopyPath::Buffer;
     NoWaitCursor cursor;
     std::optional<SplitStatus> watch;
     if (reporting.status) watch.emplace(*reporting.status);

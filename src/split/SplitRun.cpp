@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "plan/Plan.h"
+#include "platform/FileCopy.h"
 #include "platform/FileException.h"
-#include "platform/Memory.h"
 #include "split/JoinScript.h"
 #include "split/PartSuffix.h"
 
@@ -121,25 +120,36 @@ void OpenPart(File& part, const std::string& path, std::vector<FileId>& mustSurv
     mustSurvive.push_back(part.Identity());
 }
 
+// A report at least once per kMaxBytesBetweenReports needs copy steps no longer than that.
+static_assert(kCopyStep <= kMaxBytesBetweenReports);
+
+// Passes the steps of one part's copy on to the reporter as the bytes they copied.
+class PartCopyWatch : public CopyObserver {
+public:
+    explicit PartCopyWatch(ProgressReporter& reporter) : m_reporter(reporter) {}
+    bool OnChunk(std::uint64_t doneInThisCopy) override {
+        const std::uint64_t step = doneInThisCopy - m_reported;
+        m_reported = doneInThisCopy;
+        return m_reporter.Copied(step);
+    }
+
+private:
+    ProgressReporter& m_reporter;
+    std::uint64_t m_reported = 0;
+};
+
 // Fills an open part with the next `count` bytes of the source. The source must deliver
 // all of them: it was measured at the start of the run, and a source that ends early has
-// lost data that this part should hold. A watched run copies in stretches of at most
-// kMaxBytesBetweenReports so that the observer hears of the copy and can stop it; an
-// unwatched one reads and writes the part at once. Returns false when the observer
-// cancelled.
-bool WritePart(File& source, File& part, char* buffer, std::size_t count,
+// lost data that this part should hold. The bytes take the run's copy path; the kernel's
+// copy keeps memory flat whatever the part size. A watched run hears of the copy between
+// its steps of at most kCopyStep bytes and can stop it there. Returns false when the
+// observer cancelled.
+bool WritePart(SplitFiles& files, File& part, CopyBuffer& buffer, std::uint64_t count,
                ProgressReporter& progress) {
-    const std::size_t stretch =
-        progress.Watched() ? static_cast<std::size_t>(kMaxBytesBetweenReports) : count;
-    for (std::size_t at = 0; at < count;) {
-        const std::size_t n = std::min(count - at, stretch);
-        if (source.Read(buffer + at, n) != n)
-            throw FileException(FileCause::EndOfFile, 0, std::nullopt);
-        part.Write(buffer + at, n);
-        at += n;
-        if (!progress.Copied(n)) return false;
-    }
-    return true;
+    PartCopyWatch watch(progress);
+    return !CopyRange(files.m_fileSource, part, count, files.m_copyPath, buffer,
+                      progress.Watched() ? &watch : nullptr)
+                .stopped;
 }
 
 // Ends a cancelled run: the parts still open are closed and every part the run wrote goes.
@@ -180,18 +190,16 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
         return SplitOutcome::UnsafeName;
     }
 
-    // Accepted plans have 0 or more part bytes; the buffer is not cleared, since every part
-    // overwrites what it uses.
-    const auto partBytes = static_cast<std::size_t>(std::max<std::int32_t>(s.m_nPartBytes, 0));
+    // Accepted plans have 0 or more part bytes.
+    const auto partBytes = static_cast<std::uint64_t>(std::max<std::int32_t>(s.m_nPartBytes, 0));
     // A part size brought down to the 32-bit limit (4,294,967,295 bytes in 2 parts) leaves
     // parts that cannot hold the whole source; the join would lose its last bytes.
-    if (static_cast<std::uint64_t>(partBytes) * static_cast<std::uint64_t>(s.m_nPartCount) <
-        s.m_dwFileSize) {
+    if (partBytes * static_cast<std::uint64_t>(s.m_nPartCount) < s.m_dwFileSize) {
         messages.ShowMessage(MessageOf(MessageId::PartsTooSmall), MessageKind::Error);
         return SplitOutcome::Refused;
     }
-    const auto buffer = std::make_unique_for_overwrite<char[]>(partBytes);
-    AdviseLargeBuffer(buffer.get(), partBytes);
+    // The one buffer of the run, for the bytes the kernel does not copy.
+    CopyBuffer buffer;
 
     CloseFilesScope closeFiles(files);
     try {
@@ -220,7 +228,7 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
     WrittenParts parts;
     for (std::int32_t part = 0; part < s.m_nPartCount; ++part) {
         const std::string path = s.m_strDestPath + suffix.Text();
-        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(partBytes, remaining));
+        const std::uint64_t count = std::min(partBytes, remaining);
         if (!reporter.BeforePart(part + 1, path)) return Cancel(files, parts);
         // The first part stays open, and locked, until the run ends.
         File& file = part == 0 ? files.m_fileFirstPart : files.m_filePart;
@@ -238,8 +246,7 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
         // is written (a folder there is left for the script's own open to report).
         if (part == 0) RemoveLeftoverName(scriptPath, std::span<const FileId>(&source, 1));
         try {
-            if (!WritePart(files.m_fileSource, file, buffer.get(), count, reporter))
-                return Cancel(files, parts);
+            if (!WritePart(files, file, buffer, count, reporter)) return Cancel(files, parts);
             if (part != 0) file.Close();
         } catch (const FileException& e) {
             file.Abort();

@@ -4,6 +4,7 @@
 #include "plan/MessageSink.h"
 #include "plan/SplitSettings.h"
 #include "platform/File.h"
+#include "platform/FileCopy.h"
 #include "split/SplitProgress.h"
 
 namespace tessaron {
@@ -23,6 +24,9 @@ struct SplitFiles {
     File m_fileSource;
     File m_filePart;
     File m_fileFirstPart;
+    // How the parts' bytes are copied: by the kernel where it can, or every byte through
+    // the run's buffer (a run that must see the bytes; the benchmark of that path).
+    CopyPath m_copyPath = CopyPath::Kernel;
 };
 
 // What became of a split run that returned. Every value but Done has shown its message.
@@ -46,7 +50,6 @@ enum class SplitOutcome {
 // every path. `progress`, when given, is told how far the run has come and may cancel it;
 // a cancelled run shows nothing, removes every part it wrote and writes no script.
 SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages,
-                      SplitFiles& files, WaitCursorHost& cursor,
-                      SplitProgress* progress = nullptr);
+                      SplitFiles& files, WaitCursorHost& cursor, SplitProgress* progress = nullptr);
 
 }  // namespace tessaron

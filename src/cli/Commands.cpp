@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <ostream>
+#include <string_view>
 #include <system_error>
 
 #include "form/TextForms.h"
@@ -213,6 +215,10 @@ std::string PlanJson(const SplitSettings& s) {
 int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages,
                    std::ostream& out, std::ostream& err) {
     SplitFiles files;
+    // A switch for measuring the buffered copy alone: TESSARON_COPY=buffer makes every byte
+    // pass through the program, as on a file system the kernel cannot copy between.
+    if (const char* copy = std::getenv("TESSARON_COPY"); copy && std::string_view(copy) == "buffer")
+        files.m_copyPath = CopyPath::Buffer;
     NoWaitCursor cursor;
     // Failures the run has no message of its own for leave it; they are reported as the
     // application frame reports a failed command.

@@ -33,7 +33,7 @@ HashPool::~HashPool() {
 
 void HashPool::Add(std::string path) {
     const std::lock_guard lock(m_mutex);
-    m_results.push_back(Result{std::move(path), std::nullopt, {}});
+    m_results.push_back(Result{std::move(path), std::nullopt, std::nullopt});
     m_queue.push_back(m_results.size() - 1);
     m_wake.notify_one();
 }
@@ -69,7 +69,7 @@ void HashPool::Work() {
             path = m_results[index].path;
         }
         std::optional<Sha256Digest> digest;
-        std::string failure;
+        std::optional<FileException> failure;
         try {
             File file;
             file.Open(path, OpenMode::ReadDenyWrite);
@@ -77,9 +77,9 @@ void HashPool::Work() {
             file.Close();
             if (!hash.stopped) digest = hash.digest;
         } catch (const FileException& e) {
-            failure = FileException(e.cause(), e.osError(), path).Message();
-        } catch (const std::exception& e) {
-            failure = e.what();
+            failure = FileException(e.cause(), e.osError(), path);
+        } catch (const std::exception&) {
+            failure = FileException(FileCause::Generic, 0, path);
         }
         const std::lock_guard lock(m_mutex);
         m_results[index].digest = digest;

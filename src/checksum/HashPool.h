@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "checksum/Sha256.h"
+#include "platform/FileException.h"
 
 namespace tessaron {
 
@@ -21,8 +22,8 @@ class HashPool {
 public:
     struct Result {
         std::string path;
-        std::optional<Sha256Digest> digest;  // nullopt: failed or cancelled
-        std::string failure;                 // the file failure's text, when one
+        std::optional<Sha256Digest> digest;      // nullopt: failed or cancelled
+        std::optional<FileException> failure;  // what failed, naming the file
     };
 
     explicit HashPool(unsigned threads);

@@ -29,10 +29,11 @@ TEST(HashPoolTest, HashesEveryFileInTheOrderGivenAndNamesTheOnesThatFail) {
     for (std::size_t i = 0; i < 20; ++i) {
         EXPECT_EQ(results[i].path, dir / std::to_string(i));
         EXPECT_EQ(results[i].digest, Sha256Of(contents[i])) << i;
-        EXPECT_EQ(results[i].failure, "");
+        EXPECT_FALSE(results[i].failure);
     }
     EXPECT_FALSE(results[20].digest);
-    EXPECT_EQ(results[20].failure, dir / "absent" + " was not found.");
+    ASSERT_TRUE(results[20].failure);
+    EXPECT_EQ(results[20].failure->Message(), dir / "absent" + " was not found.");
 }
 
 TEST(HashPoolTest, ACancelledPoolEndsWithoutDigestsForWhatItHadNotDone) {
@@ -44,7 +45,7 @@ TEST(HashPoolTest, ACancelledPoolEndsWithoutDigestsForWhatItHadNotDone) {
     const auto results = pool.Finish();
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(results[0].digest);
-    EXPECT_EQ(results[0].failure, "");
+    EXPECT_FALSE(results[0].failure);
 }
 
 }  // namespace

@@ -50,6 +50,9 @@ constexpr Entry kCatalogue[] = {
      "split.",
      0},
 
+    {MessageId::FolderNotFound,
+     "%1\nFolder not found.\nPlease verify the correct folder name was given.", 0},
+
     {MessageId::FileNone, "No error occurred.", kFileFailureBase + 0},
     {MessageId::FileGeneric, "An unknown error occurred while accessing %1.", kFileFailureBase + 1},
     {MessageId::FileNotFound, "%1 was not found.", kFileFailureBase + 2},
@@ -221,6 +224,10 @@ Message UnsafeOutputNameMessage(std::string_view escapedName) {
 
 Message InputTooLargeMessage(std::string_view path) {
     return Built(MessageId::InputTooLarge, {path});
+}
+
+Message FolderNotFoundMessage(std::string_view folder) {
+    return Built(MessageId::FolderNotFound, {folder});
 }
 
 Message FileFailureMessage(MessageId id, std::optional<std::string_view> path) {

@@ -33,6 +33,9 @@ enum class MessageId : int {
     UnsafeOutputName,  // %1: the name, escaped
     InputTooLarge,     // %1: the source's path
 
+    // The save chooser's refusal of a name in a folder that does not exist.
+    FolderNotFound,  // %1: the folder
+
     // The report of a file failure, one per cause in the order of the causes; %1 names
     // the file.
     FileNone,
@@ -145,6 +148,7 @@ Message ErrorCreatingFileMessage(std::string_view path);
 Message UnsafeInputNameMessage(std::string_view escapedName);
 Message UnsafeOutputNameMessage(std::string_view escapedName);
 Message InputTooLargeMessage(std::string_view path);
+Message FolderNotFoundMessage(std::string_view folder);
 // `id` is one of FileNone to FileEndOfFile; without a path the text says "an unnamed file".
 Message FileFailureMessage(MessageId id, std::optional<std::string_view> path);
 Message FailureDescriptionMessage(std::string_view description);

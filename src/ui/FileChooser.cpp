@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "messages/Catalogue.h"
+
 namespace tessaron::ui {
 
 namespace {
@@ -21,10 +23,10 @@ public:
             const QFileInfo chosen(files.first());
             // A folder is not refused here: the base opens it and the user goes on choosing.
             if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
+                const Message refusal =
+                    FolderNotFoundMessage(QFile::encodeName(chosen.absolutePath()).toStdString());
                 QMessageBox::warning(this, windowTitle(),
-                                     QStringLiteral("%1\nFolder not found.\nPlease verify the "
-                                                    "correct folder name was given.")
-                                         .arg(chosen.absolutePath()));
+                                     QFile::decodeName(QByteArray::fromStdString(refusal.text)));
                 return;
             }
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CliProcess.h"
+#include "SplitDoubles.h"
 #include "TestSupport.h"
 #include "cli/Commands.h"
 #include "form/TableForm.h"
@@ -33,12 +34,6 @@ std::vector<std::string> FileNames(const std::string& folder) {
     for (const auto& [name, bytes] : FolderContents(folder)) names.push_back(name);
     return names;
 }
-
-class NoCursor : public WaitCursorHost {
-public:
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-};
 
 // The dialog's own split: the source chosen and measured, the destination chosen, the
 // mode and unit buttons set, the value typed into the field of that mode, then Split,

@@ -6,6 +6,7 @@
 #include <locale>
 #include <string>
 
+#include "TestSupport.h"
 #include "form/TextForms.h"
 
 namespace tessaron {
@@ -95,7 +96,7 @@ void ExpectPointForms() {
 }
 
 TEST(TextForms, DecimalCommaOfTheCLocaleChangesNothing) {
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    const test::LocaleGuard restore;
     const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
     const char* chosen = nullptr;
     for (const char* name : names) {
@@ -110,7 +111,6 @@ TEST(TextForms, DecimalCommaOfTheCLocaleChangesNothing) {
     }
     ASSERT_STREQ(std::localeconv()->decimal_point, ",") << chosen;
     ExpectPointForms();
-    std::setlocale(LC_ALL, saved.c_str());
 }
 
 struct CommaPunct : std::numpunct<char> {
@@ -120,10 +120,9 @@ struct CommaPunct : std::numpunct<char> {
 };
 
 TEST(TextForms, DecimalCommaOfTheGlobalCppLocaleChangesNothing) {
-    const std::locale saved =
-        std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
+    const test::LocaleGuard restore;
+    std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
     ExpectPointForms();
-    std::locale::global(saved);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <filesystem>
 
 #include <cerrno>
 #include <cstdint>
@@ -164,10 +163,10 @@ TEST(File, WriteToAFullDeviceIsDiskFullOfItsFullPath) {
     ASSERT_EQ(symlink("/dev/full", path.c_str()), 0);
     File part;
     // Opened by a relative name, the file is still named by its full path.
-    const std::string before = std::filesystem::current_path().string();
-    std::filesystem::current_path(dir.path());
-    part.Open("part.aa", OpenMode::CreateExclusive);  // a device is not emptied
-    std::filesystem::current_path(before);
+    {
+        const test::WorkingFolderGuard inside(dir.path());
+        part.Open("part.aa", OpenMode::CreateExclusive);  // a device is not emptied
+    }
     const auto failure = FailureOf([&] { part.Write("data", 4); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->cause(), FileCause::DiskFull);

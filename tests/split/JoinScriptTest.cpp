@@ -12,6 +12,7 @@ namespace tessaron {
 namespace {
 
 using test::ReadFileBytes;
+using test::Suffix;
 using test::TempDir;
 
 class JoinScriptTest : public testing::Test {
@@ -33,11 +34,6 @@ protected:
 
     TempDir dir;
 };
-
-// The suffix of part `n` counted from 0, built without PartSuffix.
-std::string Suffix(int n) {
-    return {'.', char('a' + n / 26), char('a' + n % 26)};
-}
 
 const char kHead[] = "@ECHO OFF\r\nECHO Tessaron by Brevimoor\r\nECHO Joining files...\r\n";
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "SplitDoubles.h"
 #include "TestSupport.h"
 #include "plan/FormExchange.h"
 #include "plan/MessageSink.h"
@@ -23,6 +24,8 @@
 namespace {
 
 using namespace tessaron;
+using test::NoCursor;
+using test::StillForm;
 
 std::string OneLine(std::string text) {
     for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2)
@@ -38,18 +41,6 @@ public:
                     OneLine(message.text).c_str());
         return kind == MessageKind::WarningYesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
     }
-};
-
-class StillForm : public FormExchange {
-public:
-    bool ReadForm() override { return true; }
-    void WriteForm() override {}
-};
-
-class NoCursor : public WaitCursorHost {
-public:
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
 };
 
 std::string BaseName(const std::string& path) {

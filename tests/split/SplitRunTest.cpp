@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "SplitDoubles.h"
 #include "TestSupport.h"
 #include "plan/Plan.h"
 #include "platform/FileException.h"
@@ -25,17 +26,6 @@
 
 namespace tessaron::test {
 namespace {
-
-// A form that holds what the settings were set to: reading changes nothing, writing
-// remembers the file size shown.
-class StillForm : public FormExchange {
-public:
-    bool ReadForm() override { return true; }
-    void WriteForm() override { shownFileSizes.push_back(settings ? settings->m_dwFileSize : 0); }
-
-    const SplitSettings* settings = nullptr;
-    std::vector<std::uint32_t> shownFileSizes;
-};
 
 class CountingCursor : public WaitCursorHost {
 public:
@@ -55,12 +45,7 @@ public:
     void Source(const std::string& content, const std::string& sourceName = "src.bin",
                 const std::string& destName = "p") {
         source = content;
-        s.m_strSourceName = sourceName;
-        s.m_strSourcePath = dir / sourceName;
-        s.m_strDestName = destName;
-        s.m_strDestPath = dir / destName;
-        WriteFileBytes(s.m_strSourcePath, content);
-        s.m_dwFileSize = static_cast<std::uint32_t>(content.size());
+        PlaceSource(s, dir, content, sourceName, destName);
     }
     // The plans set s_nLastMode too: the recalculation follows the mode of the last one.
     void PlanBySize(double bytes) {
@@ -143,11 +128,6 @@ std::map<std::string, std::string> RunJoinScript(const std::string& folder,
     }
     EXPECT_EQ(at, script.size()) << "text after the last CR LF";
     return written;
-}
-
-// The suffix of part `n` counted from 0, built without PartSuffix.
-std::string Suffix(int n) {
-    return {'.', char('a' + n / 26), char('a' + n % 26)};
 }
 
 std::set<std::string> FolderNames(const std::string& folder) {
@@ -352,12 +332,7 @@ TEST_F(SplitRunTest, NamesTheScriptCannotQuoteAreRefusedBeforeAnyFileIsCreated) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.destName);
         TempDir fresh;
-        s.m_strSourceName = c.sourceName;
-        s.m_strSourcePath = fresh / c.sourceName;
-        s.m_strDestName = c.destName;
-        s.m_strDestPath = fresh / c.destName;
-        WriteFileBytes(s.m_strSourcePath, "0123456789");
-        s.m_dwFileSize = 10;
+        PlaceSource(s, fresh, "0123456789", c.sourceName, c.destName);
         PlanBySize(4);
         messages.shown.clear();
         ASSERT_FALSE(Run());
@@ -418,12 +393,7 @@ TEST_F(SplitRunTest, ASourceThatCannotBeOpenedIsReportedAndNoPartIsCreated) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir fresh;
-        s.m_strSourcePath = fresh / "src.bin";
-        s.m_strDestPath = fresh / "p";
-        s.m_strSourceName = "src.bin";
-        s.m_strDestName = "p";
-        WriteFileBytes(s.m_strSourcePath, "0123456789");
-        s.m_dwFileSize = 10;
+        PlaceSource(s, fresh, "0123456789");
         PlanBySize(4);
         messages.shown.clear();
         File holder;
@@ -639,12 +609,7 @@ TEST_F(SplitRunTest, AScriptThatWouldBeTheSourceFailsTheRunAndLeavesTheSourceInt
         SCOPED_TRACE(c.name);
         TempDir fresh;
         const std::string content = PatternBytes(3000);
-        s.m_strSourceName = c.sourceName;
-        s.m_strSourcePath = fresh / c.sourceName;
-        s.m_strDestName = "p";
-        s.m_strDestPath = fresh / "p";
-        WriteFileBytes(s.m_strSourcePath, content);
-        s.m_dwFileSize = 3000;
+        PlaceSource(s, fresh, content, c.sourceName);
         PlanBySize(1000);
         ASSERT_EQ(c.place(s.m_strSourcePath.c_str(), Part(".bat").c_str()), 0);
         messages.shown.clear();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <stdexcept>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,38 @@ TempDir::~TempDir() {
     std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(m_path, ec);
+}
+
+void PlaceSource(SplitSettings& s, const TempDir& folder, const std::string& content,
+                 const std::string& sourceName, const std::string& destName) {
+    s.m_strSourceName = sourceName;
+    s.m_strSourcePath = folder / sourceName;
+    s.m_strDestName = destName;
+    s.m_strDestPath = folder / destName;
+    WriteFileBytes(s.m_strSourcePath, content);
+    s.m_dwFileSize = static_cast<std::uint32_t>(content.size());
+}
+
+std::string Suffix(int n) {
+    return {'.', static_cast<char>('a' + n / 26), static_cast<char>('a' + n % 26)};
+}
+
+LocaleGuard::LocaleGuard() : m_cLocale(std::setlocale(LC_ALL, nullptr)) {}
+
+LocaleGuard::~LocaleGuard() {
+    // The global C++ locale first: making a named locale global sets the C locale too.
+    std::locale::global(m_global);
+    std::setlocale(LC_ALL, m_cLocale.c_str());
+}
+
+WorkingFolderGuard::WorkingFolderGuard(const std::string& folder)
+    : m_before(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+}
+
+WorkingFolderGuard::~WorkingFolderGuard() {
+    std::error_code ec;
+    std::filesystem::current_path(m_before, ec);
 }
 
 std::string ReadFileBytes(const std::string& path) {

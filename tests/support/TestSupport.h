@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <locale>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "messages/Catalogue.h"
 #include "plan/MessageSink.h"
+#include "plan/SplitSettings.h"
 
 namespace tessaron::test {
 
@@ -24,6 +27,41 @@ public:
 
 private:
     std::string m_path;
+};
+
+// Writes a source file holding `content` as `sourceName` in `folder`, and points the
+// settings at it, measured, and at the destination `destName` beside it.
+void PlaceSource(SplitSettings& s, const TempDir& folder, const std::string& content,
+                 const std::string& sourceName = "src.bin", const std::string& destName = "p");
+
+// The suffix of part `n` counted from 0 (".aa", ".ab", ... ".zz"), built without
+// PartSuffix.
+std::string Suffix(int n);
+
+// Restores the C library's locale and the global C++ locale to what they were when the
+// guard was made, also when a failed assertion ends the test early.
+class LocaleGuard {
+public:
+    LocaleGuard();
+    ~LocaleGuard();
+    LocaleGuard(const LocaleGuard&) = delete;
+    LocaleGuard& operator=(const LocaleGuard&) = delete;
+
+private:
+    std::string m_cLocale;
+    std::locale m_global;
+};
+
+// Makes `folder` the working folder while the guard lives, then the one before again.
+class WorkingFolderGuard {
+public:
+    explicit WorkingFolderGuard(const std::string& folder);
+    ~WorkingFolderGuard();
+    WorkingFolderGuard(const WorkingFolderGuard&) = delete;
+    WorkingFolderGuard& operator=(const WorkingFolderGuard&) = delete;
+
+private:
+    std::filesystem::path m_before;
 };
 
 std::string ReadFileBytes(const std::string& path);

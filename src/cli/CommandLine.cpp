@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -29,7 +30,15 @@ constexpr FlagOption kFlagOptions[] = {
     {"--json", &Request::json},
     {"--yes", &Request::yes},
     {"--force", &Request::force},
+    {"--checksums", &Request::checksums},
 };
+
+// A part named by its suffix, aa to zz, as its index from 0.
+std::optional<std::int32_t> PartIndex(std::string_view suffix) {
+    const auto letter = [](char c) { return c >= 'a' && c <= 'z'; };
+    if (suffix.size() != 2 || !letter(suffix[0]) || !letter(suffix[1])) return std::nullopt;
+    return (suffix[0] - 'a') * 26 + (suffix[1] - 'a');
+}
 
 std::optional<SizeUnit> ParseUnit(std::string_view text) {
     if (text == "bytes") return Bytes;
@@ -48,6 +57,9 @@ std::optional<Message> CheckCombination(const Request& r, std::size_t positional
         int(r.sizeText.has_value()) + int(r.countText.has_value()) + int(r.minutesText.has_value());
     if (sizing > 1) return MessageOf(MessageId::CliSizingOptionsExclusive);
     if (r.unit && sizing == 0) return MessageOf(MessageId::CliUnitNeedsSizing);
+    if (r.command != Command::Split && (r.checksums || !r.parts.empty()))
+        return MessageOf(MessageId::CliSplitOnlyOptions);
+    if (r.checksums && !r.parts.empty()) return MessageOf(MessageId::CliPartWithChecksums);
     if (r.command == Command::Join || r.command == Command::Verify) {
         const char* command = r.command == Command::Join ? "join" : "verify";
         if (sizing > 0 || r.kbpsText || r.fileSizeText || r.json || r.yes)
@@ -144,7 +156,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         for (const ValueOption& o : kValueOptions) {
             if (o.name == name) option = &o;
         }
-        if (option == nullptr && name != "--unit") return Fail(CliUnknownOptionMessage(name));
+        if (option == nullptr && name != "--unit" && name != "--part")
+            return Fail(CliUnknownOptionMessage(name));
         // The value is the next argument whatever it looks like, so "--size -1" passes a
         // negative size on to the read rules.
         std::string value;
@@ -159,6 +172,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (r.unit) return Fail(CliOptionRepeatedMessage("--unit"));
             r.unit = ParseUnit(value);
             if (!r.unit) return Fail(CliUnknownUnitMessage(value));
+            continue;
+        }
+        if (name == "--part") {
+            const std::optional<std::int32_t> part = PartIndex(value);
+            if (!part) return Fail(MessageWith(MessageId::CliPartNotASuffix, {value}));
+            // Naming a part twice writes it once.
+            if (std::find(r.parts.begin(), r.parts.end(), *part) == r.parts.end())
+                r.parts.push_back(*part);
             continue;
         }
         std::optional<std::string>& field = r.*(option->field);
@@ -178,7 +199,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 std::string HelpText() {
     return R"(Usage:
   tessaron-cli plan  (SOURCE | --file-size N) [SIZING] [--json]
-  tessaron-cli split SOURCE DEST [SIZING] [--yes]
+  tessaron-cli split SOURCE DEST [SIZING] [--yes] [--checksums | --part XX ...]
   tessaron-cli join SCRIPT [--output PATH] [--force]
   tessaron-cli verify (SCRIPT | CHECKSUMS)
   tessaron-cli --help
@@ -212,6 +233,13 @@ Options:
   --yes            split: answer Yes to the question asked above 50 parts
                    (without it the question is asked on the terminal, and answered
                    No when standard input is not a terminal)
+  --checksums      split: write DEST.sha256 beside the parts as well: one line per
+                   part, then one for the whole file under its own name, in the
+                   form that sha256sum -c reads
+  --part XX        split: write only part XX (aa to zz) of the plan, byte for byte
+                   as the whole split wrote it, and no script; repeatable. Give the
+                   sizing of the first split. A DEST.sha256 there must list the
+                   source's checksum and that part's, or nothing is written
   --output PATH    join: write the rebuilt file to PATH (a folder: into it)
   --force          join: replace an existing output
   --help           print this help

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,7 +36,10 @@ struct Request {
     std::optional<std::string> output;  // join: where the rebuilt file goes
     bool json = false;
     bool yes = false;
-    bool force = false;  // join: replace an existing output
+    bool force = false;      // join: replace an existing output
+    bool checksums = false;  // split: write DEST.sha256 as well
+    // split: the parts to write alone, by index from 0, in the order given
+    std::vector<std::int32_t> parts;
 };
 
 // The outcome of parsing: a request, or what is wrong with the command line.

@@ -1,19 +1,27 @@
 #include "cli/Commands.h"
 #include "cli/Receive.h"
+#include "cli/SplitChecksums.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
+#include "checksum/HashPool.h"
 #include "form/TextForms.h"
 #include "messages/Catalogue.h"
 #include "plan/Plan.h"
 #include "platform/File.h"
 #include "platform/FileException.h"
+#include "split/PartSuffix.h"
 #include "split/SourceMeasure.h"
 #include "split/SplitRun.h"
 #include "version/Version.h"
@@ -134,6 +142,68 @@ public:
     void EndWaitCursor() override {}
 };
 
+std::string PartName(const SplitSettings& s, std::int32_t part) {
+    PartSuffix suffix;
+    for (std::int32_t i = 0; i < part; ++i) suffix.Advance();
+    return s.m_strDestName + suffix.Text();
+}
+
+// Parts to cut again must be parts of the plan; and where the first split left its checksum
+// file, the source must be the one it lists, cut by the same plan, before anything is
+// written. Returns the exit status of a refusal, or kExitDone.
+int CheckPartsToCut(const Request& request, const SplitSettings& planned, std::ostream& err) {
+    for (const std::int32_t part : request.parts) {
+        if (part >= planned.m_nPartCount) {
+            PrintError(err, MessageWith(MessageId::CliPartOutsidePlan,
+                                        {PartName(planned, part),
+                                         PartName(planned, planned.m_nPartCount - 1)}));
+            return kExitInvalid;
+        }
+    }
+    const std::string path = SplitChecksums::PathFor(planned);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return kExitDone;
+    const ReceivedRead read = ReadChecksums(path);
+    if (!read.split) {
+        err << "tessaron-cli: " << read.message << std::endl;
+        return read.status;
+    }
+    const ReceivedSplit& listed = *read.split;
+
+    HashPool pool(2);
+    pool.Add(planned.m_strSourcePath);
+    const auto partBytes =
+        static_cast<std::uint64_t>(std::max<std::int32_t>(planned.m_nPartBytes, 0));
+    for (const std::int32_t part : request.parts) {
+        const std::uint64_t offset = partBytes * static_cast<std::uint64_t>(part);
+        pool.Add(planned.m_strSourcePath, offset,
+                 std::min<std::uint64_t>(partBytes, planned.m_dwFileSize - offset));
+    }
+    const std::vector<HashPool::Result> hashes = pool.Finish();
+    for (const HashPool::Result& hash : hashes) {
+        if (hash.failure) {
+            err << hash.failure->Message() << std::endl;
+            return kExitFileFailure;
+        }
+    }
+    if (hashes[0].digest != listed.sourceDigest) {
+        PrintError(err, MessageWith(MessageId::PartSourceDiffers, {path}));
+        return kExitRefused;
+    }
+    bool samePlan = listed.partNames.size() == static_cast<std::size_t>(planned.m_nPartCount);
+    for (std::int32_t part = 0; samePlan && part < planned.m_nPartCount; ++part)
+        samePlan = listed.partNames[static_cast<std::size_t>(part)] == PartName(planned, part);
+    for (std::size_t i = 0; samePlan && i < request.parts.size(); ++i) {
+        samePlan =
+            hashes[i + 1].digest == listed.partDigests[static_cast<std::size_t>(request.parts[i])];
+    }
+    if (!samePlan) {
+        PrintError(err, MessageWith(MessageId::PartPlanDiffers, {path}));
+        return kExitRefused;
+    }
+    return kExitDone;
+}
+
 int RunSplitCommand(const Request& request, Terminal& t) {
     // A destination names the base of the part files: a folder cannot be one.
     if (request.dest.back() == '/' || IsFolder(request.dest)) {
@@ -153,11 +223,19 @@ int RunSplitCommand(const Request& request, Terminal& t) {
     // The run's recalculation derives from the mode held in the dialog's memory: the
     // quantity the user gave counts as the field just edited.
     s_nLastMode = request.mode;
+    // The plan that the run will cut, for what is checked and hashed beside it.
+    const SplitSettings planned = ComputePlan(s, request.mode);
+    SplitWrites writes;
+    if (!request.parts.empty()) {
+        if (int status = CheckPartsToCut(request, planned, t.err)) return status;
+        writes.parts.only.insert(request.parts.begin(), request.parts.end());
+    }
+    if (request.checksums) writes.checksumsOf = &planned;
     const QuestionPolicy policy = request.yes         ? QuestionPolicy::AnswerYes
                                   : t.inputIsTerminal ? QuestionPolicy::AskTerminal
                                                       : QuestionPolicy::AnswerNo;
     TerminalMessages messages(t.in, t.err, policy);
-    return Flushed(t.out, t.err, SplitAndReport(s, form, messages, t.out, t.err));
+    return Flushed(t.out, t.err, SplitAndReport(s, form, messages, t.out, t.err, writes));
 }
 
 // The exit status of a run that returned.
@@ -209,15 +287,56 @@ std::string PlanJson(const SplitSettings& s) {
            "\",\"minutes\":" + JsonReal(s.m_dMinutes) + ",\"kbps\":" + JsonReal(s.m_dKbps) + "}\n";
 }
 
+namespace {
+
+// Whether a run that ended so had begun to write into the destination.
+bool BeganWriting(SplitOutcome outcome) {
+    switch (outcome) {
+        case SplitOutcome::Done:
+        case SplitOutcome::PartFailed:
+        case SplitOutcome::SourceChanged:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The line on standard output of a run that wrote everything it was asked to.
+std::string DoneText(const SplitSettings& s, const SplitWrites& writes) {
+    if (writes.parts.All()) {
+        return writes.checksumsOf ? MessageWith(MessageId::CliSplitChecksumsDone,
+                                                {std::to_string(s.m_nPartCount), s.m_strDestPath})
+                                        .text
+                                  : CliSplitDoneMessage(s.m_nPartCount, s.m_strDestPath).text;
+    }
+    std::string names;
+    for (const std::int32_t part : writes.parts.only) {
+        if (!names.empty()) names += ", ";
+        names += s.m_strDestPath + PartName(s, part).substr(s.m_strDestName.size());
+    }
+    return MessageWith(MessageId::CliPartsDone, {names, std::to_string(writes.parts.only.size())})
+        .text;
+}
+
+}  // namespace
+
 int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages,
-                   std::ostream& out, std::ostream& err) {
+                   std::ostream& out, std::ostream& err, const SplitWrites& writes) {
     SplitFiles files;
     NoWaitCursor cursor;
     // Failures the run has no message of its own for leave it; they are reported as the
     // application frame reports a failed command.
     SplitOutcome outcome = SplitOutcome::Done;
     try {
-        outcome = RunSplit(s, form, messages, files, cursor);
+        std::optional<SplitChecksums> checksums;
+        if (writes.checksumsOf) checksums.emplace(*writes.checksumsOf);
+        outcome = RunSplit(s, form, messages, files, cursor, writes.parts);
+        if (writes.parts.All() && BeganWriting(outcome)) SplitChecksums::RemoveLeftover(s);
+        if (outcome == SplitOutcome::Done && checksums && !checksums->Write(s)) {
+            PrintError(
+                err, MessageWith(MessageId::ChecksumsSourceChanged, {SplitChecksums::PathFor(s)}));
+            return kExitRefused;
+        }
     } catch (const FileException& e) {
         err << e.Message() << std::endl;
         return kExitFileFailure;
@@ -225,8 +344,7 @@ int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messa
         err << MessageText(MessageId::OutOfMemory) << std::endl;
         return kExitFileFailure;
     }
-    if (outcome == SplitOutcome::Done)
-        out << CliSplitDoneMessage(s.m_nPartCount, s.m_strDestPath).text << '\n';
+    if (outcome == SplitOutcome::Done) out << DoneText(s, writes) << '\n';
     return ExitStatusOf(outcome);
 }
 

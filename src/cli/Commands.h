@@ -8,6 +8,7 @@
 #include "cli/TerminalForm.h"
 #include "cli/TerminalMessages.h"
 #include "plan/SplitSettings.h"
+#include "split/SplitRun.h"
 
 namespace tessaron::cli {
 
@@ -32,10 +33,20 @@ void FillForm(const Request& request, SplitSettings& s, TerminalForm& form);
 std::string PlanText(const SplitSettings& s);
 std::string PlanJson(const SplitSettings& s);
 
+// What a split writes besides every part and the script.
+struct SplitWrites {
+    // Only these parts, and no script and no checksum file.
+    PartSelection parts;
+    // The checksum file as well, hashed beside the run from this plan (the one the run
+    // cuts); none: no checksum file.
+    const SplitSettings* checksumsOf = nullptr;
+};
+
 // Runs the split on settings whose paths, names and source length are set and whose form
 // has been read without a rejection, then turns what the run showed or threw into the
-// exit status. On success one line on `out` names the parts and the script written.
+// exit status. On success one line on `out` names the parts and the script written. A run
+// of every part that begins to write removes a checksum file that an earlier run left.
 int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages,
-                   std::ostream& out, std::ostream& err);
+                   std::ostream& out, std::ostream& err, const SplitWrites& writes = {});
 
 }  // namespace tessaron::cli

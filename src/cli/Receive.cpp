@@ -224,6 +224,12 @@ ReceivedRead ReadReceived(const std::string& path, Given given) {
     return FromChecksumFile(path, bytes);
 }
 
+ReceivedRead ReadChecksums(const std::string& path) {
+    std::string bytes;
+    if (ReceivedRead failed = ReadSmallFile(path, bytes); !failed.split) return failed;
+    return FromChecksumFile(path, bytes);
+}
+
 int RunVerify(const Request& request, Terminal& t) {
     const ReceivedRead read = ReadReceived(request.source, Given::ScriptOrChecksums);
     if (!read.split) {

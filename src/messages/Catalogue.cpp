@@ -144,6 +144,22 @@ constexpr Entry kCatalogue[] = {
     {MessageId::VerifyOk, "%1: OK", 0},
     {MessageId::VerifyFailed, "%1: FAILED", 0},
     {MessageId::VerifyMissing, "%1: missing", 0},
+    {MessageId::CliSplitChecksumsDone,
+     "Wrote %1 parts, the join script %2.bat and the checksums %2.sha256", 0},
+    {MessageId::CliPartsDone, "Wrote %1 (%2 of the plan's parts); nothing else changed", 0},
+    {MessageId::CliSplitOnlyOptions, "--checksums and --part belong to split", 0},
+    {MessageId::CliPartNotASuffix, "--part takes a part's suffix, aa to zz: %1", 0},
+    {MessageId::CliPartWithChecksums,
+     "--part writes single parts and no checksum file: leave out --checksums", 0},
+    {MessageId::CliPartOutsidePlan, "the plan has no part %1: its last part is %2", 0},
+    {MessageId::PartSourceDiffers,
+     "the source does not match the checksum that %1 lists for it; nothing written", 0},
+    {MessageId::PartPlanDiffers,
+     "this plan does not cut the parts that %1 lists; give the sizing of the first split; "
+     "nothing written",
+     0},
+    {MessageId::ChecksumsSourceChanged,
+     "the source was written to while its checksums were computed; %1 not written", 0},
 };
 
 constexpr bool InIdOrder() {
@@ -153,7 +169,8 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::VerifyMissing) + 1 == std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::ChecksumsSourceChanged) + 1 ==
+                  std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {

@@ -119,6 +119,17 @@ enum class MessageId : int {
     VerifyOk,       // %1: the file's name
     VerifyFailed,   // %1: the file's name
     VerifyMissing,  // %1: the file's name
+
+    // The checksum file of a split, and the re-cutting of single parts.
+    CliSplitChecksumsDone,   // %1: the number of parts, %2: the destination path
+    CliPartsDone,            // %1: the names of the parts written, %2: their number
+    CliSplitOnlyOptions,     // inside CliUsageError
+    CliPartNotASuffix,       // inside CliUsageError; %1: the value
+    CliPartWithChecksums,    // inside CliUsageError
+    CliPartOutsidePlan,      // %1: the part's name, %2: the name of the plan's last part
+    PartSourceDiffers,       // %1: the checksum file
+    PartPlanDiffers,         // %1: the checksum file
+    ChecksumsSourceChanged,  // %1: the checksum file's path
 };
 
 // A message as shown: its identifier and its finished text.

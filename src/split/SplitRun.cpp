@@ -68,7 +68,7 @@ SplitOutcome TakeChangedLength(SplitSettings& s, FormExchange& form, MessageSink
 }  // namespace
 
 SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages,
-                      SplitFiles& files, WaitCursorHost& cursor) {
+                      SplitFiles& files, WaitCursorHost& cursor, const PartSelection& parts) {
     WaitCursorScope wait(cursor);
     switch (CheckPlan(s, form, messages)) {
         case PlanVerdict::Accepted:
@@ -115,7 +115,14 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
     for (std::int32_t part = 0; part < s.m_nPartCount; ++part) {
         const std::string path = s.m_strDestPath + suffix.Text();
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(partBytes, remaining));
+        if (!parts.Includes(part)) {
+            remaining -= count;
+            suffix.Advance();
+            continue;
+        }
         try {
+            // A part written alone starts where the whole run would have reached.
+            if (!parts.All()) files.m_fileSource.Seek(s.m_dwFileSize - remaining);
             WritePart(files, path, source, buffer.get(), count);
         } catch (const FileException&) {
             files.m_filePart.Abort();
@@ -134,7 +141,8 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
     }
 
     files.m_fileSource.Close();
-    WriteJoinScript(s, source);
+    // The script of the whole run joins the parts cut again as well.
+    if (parts.All()) WriteJoinScript(s, source);
     return SplitOutcome::Done;
 }
 

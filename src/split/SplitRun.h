@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <set>
+
 #include "plan/FormExchange.h"
 #include "plan/MessageSink.h"
 #include "plan/SplitSettings.h"
@@ -33,13 +36,23 @@ enum class SplitOutcome {
     SourceChanged,    // the source's length is no longer the planned one; no script
 };
 
+// The parts a run writes: every part, or only some, by their index from 0 (to cut again a
+// part that was lost or damaged on its way, byte for byte as the whole run cut it).
+struct PartSelection {
+    std::set<std::int32_t> only;  // empty: every part
+    bool All() const { return only.empty(); }
+    bool Includes(std::int32_t part) const { return All() || only.contains(part); }
+};
+
 // The Split command: lets the checks accept the plan, cuts the source into m_nPartCount
 // parts of m_nPartBytes bytes named m_strDestPath + suffix, then writes the join script,
 // and says how it ended. Failures the run has no message for (out of memory, measuring or
 // closing the source, the join script) are not outcomes: they leave it as exceptions, for
 // the frame's report of a failed command. Every file is closed and the buffer released on
-// every path.
+// every path. A run that writes only some parts (`parts`) makes the same checks and
+// refusals, writes those parts alone and no join script.
 SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages,
-                      SplitFiles& files, WaitCursorHost& cursor);
+                      SplitFiles& files, WaitCursorHost& cursor,
+                      const PartSelection& parts = PartSelection{});
 
 }  // namespace tessaron

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+
+#include "checksum/HashPool.h"
+#include "plan/SplitSettings.h"
+
+namespace tessaron::cli {
+
+// The checksum file of a split, DEST.sha256, computed while the split runs: one thread
+// hashes the whole source from its start, and others hash the stretch of the source that
+// each part of the plan receives, reading it again from the page cache beside the kernel's
+// copy. The digest of a part is therefore the digest of the bytes the run copies into it.
+class SplitChecksums {
+public:
+    // Starts hashing the source of `planned`, whose plan is the one the run will cut.
+    explicit SplitChecksums(const SplitSettings& planned);
+    // Stops what is still being hashed.
+    ~SplitChecksums();
+    SplitChecksums(const SplitChecksums&) = delete;
+    SplitChecksums& operator=(const SplitChecksums&) = delete;
+
+    // After a run of `s` that wrote every part and its script: waits for the hashes and
+    // writes DEST.sha256, one line per part and then the source's under its name. The file
+    // is created like the script: never the source or a part of this run under another
+    // name. False when the source was written to meanwhile (nothing is written then);
+    // failures leave as FileException, as the script's do.
+    bool Write(const SplitSettings& s);
+
+    static std::string PathFor(const SplitSettings& s) { return s.m_strDestPath + ".sha256"; }
+
+    // A file that an earlier run left under the checksum file's name would list other parts;
+    // it goes as the run's leftover script goes, the name only (a link loses itself, not what
+    // it names). A folder there, and the source under that name, are left alone.
+    static void RemoveLeftover(const SplitSettings& s);
+
+private:
+    void HashParts(const SplitSettings& s);
+
+    std::optional<HashPool> m_pool;
+    std::optional<Sha256Digest> m_source;  // when the pool no longer holds it
+    std::int32_t m_partBytes = 0;
+    std::int32_t m_partCount = 0;
+    struct stat m_stamp {};  // the source when hashing began
+    bool m_stamped = false;
+};
+
+}  // namespace tessaron::cli

@@ -211,6 +211,7 @@ DEST.zz), and writes beside them the DOS batch script DEST.bat that joins them a
 Commands:
   plan    print the plan for SOURCE, or for a file of N bytes
   split   cut SOURCE into parts named DEST + .aa, .ab, ..., then write DEST.bat
+          (and DEST.sha256 with --checksums)
   join    rebuild the file that SCRIPT (a DEST.bat that Tessaron wrote) joins, from
           the parts beside it, into the current folder; a DEST.sha256 beside the
           script is checked first, and the result after
@@ -247,6 +248,14 @@ Options:
 
 Every value is read as the dialog reads its fields. Options may also be written as
 --name=VALUE; "--" ends the options.
+
+A round trip: split with checksums, check and join the parts on the other machine,
+cut one damaged part again where the source is:
+  tessaron-cli split film.avi /mnt/usb/film --size 100 --checksums
+  sha256sum -c --ignore-missing film.sha256          (beside the parts)
+  tessaron-cli verify /mnt/usb/film.bat              (film.ab: FAILED)
+  tessaron-cli split film.avi /mnt/usb/film --size 100 --part ab
+  tessaron-cli join /mnt/usb/film.bat                (writes film.avi here)
 
 Exit status: 0 done; 1 refused by the checks, by the answer No, or the source changed
 length; for join and verify, a part missing or not matching its checksum, or an

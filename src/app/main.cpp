@@ -1,5 +1,7 @@
 #include <QApplication>
 
+#include <csignal>
+
 #include "app/SplitterApp.h"
 #include "version/Version.h"
 
@@ -7,6 +9,9 @@
 tessaron::app::SplitterApp theApp;
 
 int main(int argc, char* argv[]) {
+    // A write past the file-size limit fails as a full disk, reported like one, instead of
+    // ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(tessaron::version::kDesktopName));
     QApplication::setApplicationVersion(QString::fromUtf8(tessaron::version::kVersion));

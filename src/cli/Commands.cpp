@@ -246,6 +246,7 @@ int ExitStatusOf(SplitOutcome outcome) {
         case SplitOutcome::Refused:
         case SplitOutcome::Declined:
         case SplitOutcome::SourceChanged:
+        case SplitOutcome::SourceModified:
             return kExitRefused;
         case SplitOutcome::UnsafeName:
             // A name that the join script cannot quote is a problem of the paths given.
@@ -289,18 +290,6 @@ std::string PlanJson(const SplitSettings& s) {
 
 namespace {
 
-// Whether a run that ended so had begun to write into the destination.
-bool BeganWriting(SplitOutcome outcome) {
-    switch (outcome) {
-        case SplitOutcome::Done:
-        case SplitOutcome::PartFailed:
-        case SplitOutcome::SourceChanged:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The line on standard output of a run that wrote everything it was asked to.
 std::string DoneText(const SplitSettings& s, const SplitWrites& writes) {
     if (writes.parts.All()) {
@@ -331,7 +320,6 @@ int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messa
         std::optional<SplitChecksums> checksums;
         if (writes.checksumsOf) checksums.emplace(*writes.checksumsOf);
         outcome = RunSplit(s, form, messages, files, cursor, writes.parts);
-        if (writes.parts.All() && BeganWriting(outcome)) SplitChecksums::RemoveLeftover(s);
         if (outcome == SplitOutcome::Done && checksums && !checksums->Write(s)) {
             PrintError(
                 err, MessageWith(MessageId::ChecksumsSourceChanged, {SplitChecksums::PathFor(s)}));

@@ -44,8 +44,7 @@ struct SplitWrites {
 
 // Runs the split on settings whose paths, names and source length are set and whose form
 // has been read without a rejection, then turns what the run showed or threw into the
-// exit status. On success one line on `out` names the parts and the script written. A run
-// of every part that begins to write removes a checksum file that an earlier run left.
+// exit status. On success one line on `out` names the parts and the script written.
 int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages,
                    std::ostream& out, std::ostream& err, const SplitWrites& writes = {});
 

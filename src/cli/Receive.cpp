@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <utility>
 
 #include "checksum/ChecksumFile.h"
 #include "checksum/FileHash.h"
@@ -13,6 +15,7 @@
 #include "messages/Catalogue.h"
 #include "platform/File.h"
 #include "platform/FileException.h"
+#include "split/JoinScript.h"
 
 namespace tessaron::cli {
 
@@ -69,14 +72,31 @@ bool IsPlainName(const std::string& name) {
            name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
 }
 
-// Whether a name from a script is one that the split writes into a script: a plain name
-// without the bytes that a file name on the script's side cannot hold.
-bool IsScriptName(const std::string& name) {
-    return IsPlainName(name) && std::none_of(name.begin(), name.end(), [](char ch) {
-               const auto c = static_cast<unsigned char>(ch);
-               return c < 0x20 || c == 0x7F ||
-                      std::string_view("\\/:*?<>|\"").find(ch) != std::string_view::npos;
-           });
+// A name for a message: the bytes that would move the terminal's cursor shown as '?'.
+std::string Printable(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    }
+    return text;
+}
+
+// Why the names of a script cannot be used on this side, or nullopt: each must be one that
+// the split accepts for a script, and neither may name a folder (. or ..), so that the
+// join reads and writes nothing outside the script's folder and the output's. Gives the
+// offending name and the reason.
+std::optional<std::pair<std::string, MessageId>> ScriptNamesProblem(
+    const JoinScriptContents& contents) {
+    for (const std::string* name : {&contents.sourceName, &contents.destName}) {
+        if (*name == "." || *name == "..") return std::pair{*name, MessageId::NameIsFolder};
+    }
+    SplitSettings named;
+    named.m_strSourceName = contents.sourceName;
+    named.m_strDestName = contents.destName;
+    named.m_nPartCount = contents.partCount;
+    const std::optional<ScriptNameRefusal> refusal = FindScriptNameProblem(named);
+    if (!refusal) return std::nullopt;
+    return std::pair{refusal->sourceName ? contents.sourceName : contents.destName,
+                     ScriptNameReason(refusal->problem)};
 }
 
 std::string PartName(const std::string& dest, std::int32_t part) {
@@ -91,16 +111,14 @@ ReceivedRead FromScript(const std::string& path, const std::string& bytes) {
             return Refused(kExitInvalid, Text(MessageId::ReceiveScriptEndsEarly, {path, line}));
         }
         // A line of another program may be long; a line of the script is at most 1007.
-        std::string text = read.differingText.substr(0, 1007);
-        for (char& c : text) {
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-        }
+        const std::string text = Printable(read.differingText.substr(0, 1007));
         return Refused(kExitInvalid, Text(MessageId::ReceiveNotAScript, {path, line, text}));
     }
     const JoinScriptContents& contents = *read.contents;
-    for (const std::string* name : {&contents.sourceName, &contents.destName}) {
-        if (!IsScriptName(*name))
-            return Refused(kExitInvalid, Text(MessageId::ReceiveUnusableName, {path, *name}));
+    if (const auto problem = ScriptNamesProblem(contents)) {
+        return Refused(kExitInvalid,
+                       Text(MessageId::ReceiveUnusableScriptName,
+                            {path, Printable(problem->first), MessageText(problem->second)}));
     }
     ReceivedSplit split;
     split.folder = FolderOf(path);

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <thread>
+#include <vector>
 
 #include "checksum/ChecksumFile.h"
 #include "platform/File.h"
@@ -74,33 +74,24 @@ bool SplitChecksums::Write(const SplitSettings& s) {
     if (!m_stamped || ::stat(s.m_strSourcePath.c_str(), &now) != 0 || !SameStamp(now, m_stamp))
         return false;
 
+    // The file is never the source or a part, reached through a link put there meanwhile.
+    std::vector<FileId> mustNotBe{FileId{m_stamp.st_dev, m_stamp.st_ino}};
     std::string text;
     PartSuffix suffix;
     for (std::size_t i = 1; i < results.size(); ++i) {
         text += ChecksumLine({*results[i].digest, s.m_strDestName + suffix.Text()});
+        struct stat part {};
+        if (::stat((s.m_strDestPath + suffix.Text()).c_str(), &part) == 0)
+            mustNotBe.push_back(FileId{part.st_dev, part.st_ino});
         suffix.Advance();
     }
     text += ChecksumLine({*results[0].digest, s.m_strSourceName});
 
     File file;
-    file.Open(PathFor(s), OpenMode::CreateExclusive, FileId{m_stamp.st_dev, m_stamp.st_ino});
+    file.Open(PathFor(s), OpenMode::CreateExclusive, mustNotBe);
     file.Write(text.data(), text.size());
     file.Close();
     return true;
-}
-
-void SplitChecksums::RemoveLeftover(const SplitSettings& s) {
-    const std::string path = PathFor(s);
-    struct stat name {};
-    if (::lstat(path.c_str(), &name) != 0 || S_ISDIR(name.st_mode)) return;
-    struct stat target {};
-    struct stat source {};
-    if (::stat(path.c_str(), &target) == 0 && ::stat(s.m_strSourcePath.c_str(), &source) == 0 &&
-        target.st_dev == source.st_dev && target.st_ino == source.st_ino) {
-        return;
-    }
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-        throw FileException(ClassifyErrno(errno), errno, path);
 }
 
 }  // namespace tessaron::cli

@@ -7,6 +7,7 @@
 
 #include "checksum/HashPool.h"
 #include "plan/SplitSettings.h"
+#include "split/SplitRun.h"
 
 namespace tessaron::cli {
 
@@ -30,12 +31,7 @@ public:
     // failures leave as FileException, as the script's do.
     bool Write(const SplitSettings& s);
 
-    static std::string PathFor(const SplitSettings& s) { return s.m_strDestPath + ".sha256"; }
-
-    // A file that an earlier run left under the checksum file's name would list other parts;
-    // it goes as the run's leftover script goes, the name only (a link loses itself, not what
-    // it names). A folder there, and the source under that name, are left alone.
-    static void RemoveLeftover(const SplitSettings& s);
+    static std::string PathFor(const SplitSettings& s) { return ChecksumFilePath(s); }
 
 private:
     void HashParts(const SplitSettings& s);

@@ -1,6 +1,7 @@
 // tessaron-cli: the planning and the split of Tessaron from a terminal.
 #include <unistd.h>
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -12,6 +13,10 @@
 #include "messages/Catalogue.h"
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit fails as a full disk instead of ending the program
+    // without a word; a write to a closed pipe fails and is reported instead of ending it.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         tessaron::cli::Terminal terminal{std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1};

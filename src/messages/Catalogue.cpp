@@ -38,12 +38,21 @@ constexpr Entry kCatalogue[] = {
     {MessageId::PartsTooSmall,
      "The parts would not hold the whole input file!\nPlease choose more parts.", 0},
     {MessageId::UnsafeInputName,
-     "Input file name \"%1\" cannot be written into the join script!\nA batch file cannot "
-     "hold double quotes or control characters in a file name.",
-     0},
+     "Input file name \"%1\" cannot be written into the join script!\n%2", 0},
     {MessageId::UnsafeOutputName,
-     "Output file name \"%1\" cannot be written into the join script!\nA batch file cannot "
-     "hold double quotes or control characters in a file name.",
+     "Output file name \"%1\" cannot be written into the join script!\n%2", 0},
+    {MessageId::NameUnquotable,
+     "A batch file cannot hold double quotes or control characters in a file name.", 0},
+    {MessageId::NameForbiddenCharacter,
+     "Windows file names cannot hold \\ / : * ? < > | or control characters.", 0},
+    {MessageId::NameDevice, "It is a device name on Windows.", 0},
+    {MessageId::NameTrailingDotOrSpace, "Windows drops a trailing dot or space from a file name.",
+     0},
+    {MessageId::NameOverwritesJoin, "The join would overwrite its own script or one of its parts.",
+     0},
+    {MessageId::SourceModified,
+     "Input file was changed while it was split!\nThe parts are not a copy of it. Please split "
+     "it again.",
      0},
     {MessageId::InputTooLarge,
      "Input file is too large: %1\nOnly files of less than 4294967296 bytes (4 GB) can be "
@@ -160,6 +169,9 @@ constexpr Entry kCatalogue[] = {
      0},
     {MessageId::ChecksumsSourceChanged,
      "the source was written to while its checksums were computed; %1 not written", 0},
+    {MessageId::ReceiveUnusableScriptName, "%1 names a file that cannot be used here: \"%2\". %3",
+     0},
+    {MessageId::NameIsFolder, "It names a folder, not a file.", 0},
 };
 
 constexpr bool InIdOrder() {
@@ -169,8 +181,7 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::ChecksumsSourceChanged) + 1 ==
-                  std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::NameIsFolder) + 1 == std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {
@@ -231,12 +242,12 @@ Message ErrorCreatingFileMessage(std::string_view path) {
     return Built(MessageId::ErrorCreatingFile, {path});
 }
 
-Message UnsafeInputNameMessage(std::string_view escapedName) {
-    return Built(MessageId::UnsafeInputName, {escapedName});
+Message UnsafeInputNameMessage(std::string_view escapedName, MessageId reason) {
+    return Built(MessageId::UnsafeInputName, {escapedName, MessageText(reason)});
 }
 
-Message UnsafeOutputNameMessage(std::string_view escapedName) {
-    return Built(MessageId::UnsafeOutputName, {escapedName});
+Message UnsafeOutputNameMessage(std::string_view escapedName, MessageId reason) {
+    return Built(MessageId::UnsafeOutputName, {escapedName, MessageText(reason)});
 }
 
 Message InputTooLargeMessage(std::string_view path) {

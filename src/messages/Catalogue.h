@@ -29,9 +29,15 @@ enum class MessageId : int {
     ErrorCreatingFile,  // %1: the part's path
     LengthChanged,
     PartsTooSmall,
-    UnsafeInputName,   // %1: the name, escaped
-    UnsafeOutputName,  // %1: the name, escaped
-    InputTooLarge,     // %1: the source's path
+    UnsafeInputName,   // %1: the name, escaped; %2: the reason, one of the Name... texts
+    UnsafeOutputName,  // %1: the name, escaped; %2: the reason, one of the Name... texts
+    NameUnquotable,
+    NameForbiddenCharacter,
+    NameDevice,
+    NameTrailingDotOrSpace,
+    NameOverwritesJoin,
+    SourceModified,
+    InputTooLarge,  // %1: the source's path
 
     // The save chooser's refusal of a name in a folder that does not exist.
     FolderNotFound,  // %1: the folder
@@ -121,15 +127,17 @@ enum class MessageId : int {
     VerifyMissing,  // %1: the file's name
 
     // The checksum file of a split, and the re-cutting of single parts.
-    CliSplitChecksumsDone,   // %1: the number of parts, %2: the destination path
-    CliPartsDone,            // %1: the names of the parts written, %2: their number
-    CliSplitOnlyOptions,     // inside CliUsageError
-    CliPartNotASuffix,       // inside CliUsageError; %1: the value
-    CliPartWithChecksums,    // inside CliUsageError
-    CliPartOutsidePlan,      // %1: the part's name, %2: the name of the plan's last part
-    PartSourceDiffers,       // %1: the checksum file
-    PartPlanDiffers,         // %1: the checksum file
-    ChecksumsSourceChanged,  // %1: the checksum file's path
+    CliSplitChecksumsDone,      // %1: the number of parts, %2: the destination path
+    CliPartsDone,               // %1: the names of the parts written, %2: their number
+    CliSplitOnlyOptions,        // inside CliUsageError
+    CliPartNotASuffix,          // inside CliUsageError; %1: the value
+    CliPartWithChecksums,       // inside CliUsageError
+    CliPartOutsidePlan,         // %1: the part's name, %2: the name of the plan's last part
+    PartSourceDiffers,          // %1: the checksum file
+    PartPlanDiffers,            // %1: the checksum file
+    ChecksumsSourceChanged,     // %1: the checksum file's path
+    ReceiveUnusableScriptName,  // %1: the script, %2: the name, %3: the reason's sentence
+    NameIsFolder,               // a reason, after ReceiveUnusableScriptName
 };
 
 // A message as shown: its identifier and its finished text.
@@ -156,8 +164,9 @@ Message MessageWith(MessageId id, std::initializer_list<std::string_view> values
 Message RateRangeMessage(std::string_view low, std::string_view high);
 Message ErrorOpeningInputMessage(std::string_view path);
 Message ErrorCreatingFileMessage(std::string_view path);
-Message UnsafeInputNameMessage(std::string_view escapedName);
-Message UnsafeOutputNameMessage(std::string_view escapedName);
+// `reason` is one of NameUnquotable to NameOverwritesJoin.
+Message UnsafeInputNameMessage(std::string_view escapedName, MessageId reason);
+Message UnsafeOutputNameMessage(std::string_view escapedName, MessageId reason);
 Message InputTooLargeMessage(std::string_view path);
 Message FolderNotFoundMessage(std::string_view folder);
 // `id` is one of FileNone to FileEndOfFile; without a path the text says "an unnamed file".

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/FileException.h"
@@ -51,26 +54,41 @@ void LockShareMode(int fd, OpenMode mode, const std::string& path) {
     ThrowErrno(err, path);
 }
 
+// open(2) that waits, as a blocking open does, while another program holds a lease on the
+// file: without blocking, such an open fails with EWOULDBLOCK at once, after it has asked the
+// holder to give the lease up. The system breaks a lease that is not given up after its
+// lease-break time (45 seconds by default); the wait ends a little after that.
+int OpenWaitingForLeases(const std::string& path, int flags) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + seconds(90);
+    auto pause = milliseconds(1);
+    for (;;) {
+        const int fd = ::open(path.c_str(), flags, 0666);
+        if (fd >= 0 || (errno != EINTR && errno != EWOULDBLOCK)) return fd;
+        if (errno == EWOULDBLOCK) {
+            if (steady_clock::now() >= deadline) return -1;
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, milliseconds(20));
+        }
+    }
+}
+
 }  // namespace
 
 File::~File() {
     Abort();
 }
 
-void File::Open(const std::string& path, OpenMode mode, std::optional<FileId> mustNotBe) {
+void File::Open(const std::string& path, OpenMode mode, std::span<const FileId> mustNotBe) {
     Abort();
-    // A named pipe would hold the open until its other end appears, perhaps forever, and
-    // has no length to cut: it is refused as a file of the wrong kind before it is opened.
-    struct stat named {};
-    if (::stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode))
-        throw FileException(FileCause::InvalidFile, ENXIO, path);
-    // A part is never opened with O_TRUNC: it is emptied only once it is known not to be
-    // the file that must survive (the source, perhaps under another name).
-    const int flags = O_CLOEXEC | (mode == OpenMode::ReadDenyWrite ? O_RDONLY : O_WRONLY | O_CREAT);
-    int raw;
-    do {
-        raw = ::open(path.c_str(), flags, 0666);
-    } while (raw < 0 && errno == EINTR);
+    // Opened without blocking, so that a named pipe (or a device that waits for a line) is
+    // refused at once by what the descriptor shows instead of holding the open until its
+    // other end appears; the check cannot be raced by a name swapped after it. A part is
+    // never opened with O_TRUNC: it is emptied only once it is known not to be a file that
+    // must survive (the source, perhaps under another name).
+    const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                      (mode == OpenMode::ReadDenyWrite ? O_RDONLY : O_WRONLY | O_CREAT);
+    const int raw = OpenWaitingForLeases(path, flags);
     if (raw < 0) ThrowErrno(errno, path);
     PendingDescriptor fd(raw);
 
@@ -78,14 +96,21 @@ void File::Open(const std::string& path, OpenMode mode, std::optional<FileId> mu
     if (::fstat(fd.get(), &st) != 0) ThrowErrno(errno, path);
     // A folder opens for reading on POSIX but is not a file one can split.
     if (S_ISDIR(st.st_mode)) ThrowErrno(EISDIR, path);
+    // Only a regular file holds what a split reads or writes: a device swallows or invents
+    // bytes, a pipe or a socket has no length to cut.
+    if (!S_ISREG(st.st_mode)) throw FileException(FileCause::InvalidFile, ENXIO, path);
+    // The reads and writes that follow wait as they do on any file.
+    const int status = ::fcntl(fd.get(), F_GETFL);
+    if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0)
+        ThrowErrno(errno, path);
 
     LockShareMode(fd.get(), mode, path);
 
-    if (mustNotBe && FileId{st.st_dev, st.st_ino} == *mustNotBe)
+    const FileId id{st.st_dev, st.st_ino};
+    if (std::find(mustNotBe.begin(), mustNotBe.end(), id) != mustNotBe.end())
         throw FileException(FileCause::SharingViolation, 0, path);
 
-    // Only regular files have a length to cut; a device such as /dev/full has none.
-    if (mode == OpenMode::CreateExclusive && S_ISREG(st.st_mode) && st.st_size != 0) {
+    if (mode == OpenMode::CreateExclusive && st.st_size != 0) {
         int rc;
         do {
             rc = ::ftruncate(fd.get(), 0);
@@ -167,6 +192,13 @@ FileId File::Identity() const {
     return FileId{st.st_dev, st.st_ino};
 }
 
+FileStamp File::Stamp() const {
+    if (!IsOpen()) ThrowErrno(EBADF, std::nullopt);
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) ThrowErrno(errno, std::nullopt);
+    return FileStamp{static_cast<std::uint64_t>(st.st_size), st.st_mtim, st.st_ctim};
+}
+
 void File::Close() {
     if (!IsOpen()) return;
     const int fd = std::exchange(m_fd, -1);
@@ -180,6 +212,17 @@ void File::Abort() noexcept {
     if (!IsOpen()) return;
     ::close(std::exchange(m_fd, -1));
     m_path.clear();
+}
+
+void RemoveLeftoverName(const std::string& path, std::span<const FileId> keep) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return;
+        ThrowErrno(errno, path);
+    }
+    if (S_ISDIR(st.st_mode)) return;
+    if (std::find(keep.begin(), keep.end(), FileId{st.st_dev, st.st_ino}) != keep.end()) return;
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, path);
 }
 
 }  // namespace tessaron

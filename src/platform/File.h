@@ -1,9 +1,12 @@
 #pragma once
 
 #include <sys/types.h>
+#include <time.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace tessaron {
@@ -14,6 +17,19 @@ struct FileId {
     dev_t device = 0;
     ino_t inode = 0;
     friend bool operator==(const FileId&, const FileId&) = default;
+};
+
+// What shows that a file's content was changed without its length changing: its length,
+// the time of its last change of content and the time of its last change of status.
+struct FileStamp {
+    std::uint64_t length = 0;
+    timespec modified{};
+    timespec changed{};
+    friend bool operator==(const FileStamp& a, const FileStamp& b) {
+        return a.length == b.length && a.modified.tv_sec == b.modified.tv_sec &&
+               a.modified.tv_nsec == b.modified.tv_nsec && a.changed.tv_sec == b.changed.tv_sec &&
+               a.changed.tv_nsec == b.changed.tv_nsec;
+    }
 };
 
 enum class OpenMode {
@@ -35,15 +51,19 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Opens `path` in `mode`, giving up a file this object still holds. A folder is refused
-    // as access denied; a file another opener holds against this mode is a sharing
-    // violation. CreateExclusive empties an existing regular file only after it holds the
-    // lock and has compared it with `mustNotBe`, a file that must never be emptied or
-    // written (the source of a split): when the name turns out to be that file, under any
-    // name or link, nothing is changed and the open fails with a sharing violation.
-    // Failures carry `path`.
-    void Open(const std::string& path, OpenMode mode,
-              std::optional<FileId> mustNotBe = std::nullopt);
+    // Opens `path` in `mode`, giving up a file this object still holds. Only a regular file
+    // is opened: a folder is refused as access denied, a device, a socket or a named pipe as
+    // an invalid file, without waiting for a pipe's other end. A file another opener holds
+    // against this mode is a sharing violation. CreateExclusive empties an existing file only
+    // after it holds the lock and has compared it with `mustNotBe`, the files that must never
+    // be emptied or written (the source of a split, the parts already written): when the name
+    // turns out to be one of them, under any name or link, nothing is changed and the open
+    // fails with a sharing violation. Failures carry `path`.
+    void Open(const std::string& path, OpenMode mode, std::span<const FileId> mustNotBe = {});
+    void Open(const std::string& path, OpenMode mode, std::optional<FileId> mustNotBe) {
+        Open(path, mode,
+             mustNotBe ? std::span<const FileId>(&*mustNotBe, 1) : std::span<const FileId>());
+    }
 
     // Reads up to `count` bytes, fewer only at the end of the file. A count of 0 does not
     // reach the system. Failures carry no path.
@@ -64,6 +84,7 @@ public:
     std::uint64_t GetLength64() const;
 
     FileId Identity() const;
+    FileStamp Stamp() const;
 
     // Closes the file; a failure of close is a failure of the file (no path). The file
     // counts as closed afterwards either way.
@@ -78,5 +99,11 @@ private:
     int m_fd = -1;
     std::string m_path;
 };
+
+// Removes the name `path` when it holds a file that is left over from an earlier run: not a
+// folder (left for the caller's own open to report), and not one of `keep` (a name of the
+// source). Only the name goes: a link loses only itself. A name that does not exist is not
+// a failure; any other failure to remove it throws FileException with `path`.
+void RemoveLeftoverName(const std::string& path, std::span<const FileId> keep);
 
 }  // namespace tessaron

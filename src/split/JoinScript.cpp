@@ -1,7 +1,9 @@
 #include "split/JoinScript.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "split/PartSuffix.h"
 
@@ -9,19 +11,128 @@ namespace tessaron {
 
 namespace {
 
-// How many parts one COPY /B line lists: an entry other than the last takes the name, its
-// suffix, two quotes and a plus sign (length of D + 6 bytes), and the line stays within
-// 1007 characters before its CR LF. Names too long for even one entry still get one per
-// line, so that the list always advances.
+// How many parts one COPY /B line lists: an entry other than the last takes the name as
+// written, its suffix, two quotes and a plus sign (length of D + 6 bytes), and the line
+// stays within 1007 characters before its CR LF. Names too long for even one entry still
+// get one per line, so that the list always advances.
 std::int64_t LineBudget(const std::string& sourceName, const std::string& destName) {
     const auto budget = (997 - static_cast<std::int64_t>(sourceName.size())) /
                         (static_cast<std::int64_t>(destName.size()) + 6);
     return std::max<std::int64_t>(budget, 1);
 }
 
-// A byte that ends the quotes of a batch-file name or breaks its line.
-bool UnsafeInBatchName(unsigned char c) {
+// A name as the batch interpreter must read it: it expands %...% even inside quotes, and
+// reads %% as one percent sign.
+std::string AsWritten(const std::string& name) {
+    std::string out;
+    out.reserve(name.size());
+    for (const char c : name) {
+        out += c;
+        if (c == '%') out += '%';
+    }
+    return out;
+}
+
+bool HasHighByte(const std::string& name) {
+    return std::any_of(name.begin(), name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Hands the script to `write` piece by piece: the head with the first COPY, each COPY /B
+// line as soon as it is built, and the footer.
+template <typename Write>
+void ForEachScriptPiece(const std::string& sourceName, const std::string& destName, int parts,
+                        Write&& write) {
+    const std::string S = AsWritten(sourceName);
+    const std::string D = AsWritten(destName);
+    // The console reads the rest of the script in its code page; UTF-8 names need 65001.
+    const bool utf8 = HasHighByte(sourceName) || HasHighByte(destName);
+    const std::string head = std::string("@ECHO OFF\r\n") + (utf8 ? "CHCP 65001 >NUL\r\n" : "") +
+                             "ECHO Tessaron by Brevimoor\r\nECHO Joining files...\r\nCOPY \"" + D +
+                             ".aa\" \"" + S + "\"\r\n";
+    write(head);
+
+    // The first part was copied to the source's name above; the others are appended to it.
+    PartSuffix suffix;
+    suffix.Advance();
+    const std::int64_t budget = LineBudget(S, D);
+    for (std::int64_t remaining = std::int64_t{parts} - 1; remaining > 0; remaining -= budget) {
+        const std::int64_t entries = std::min(budget, remaining);
+        std::string line = "COPY /B \"" + S + "\"+";
+        for (std::int64_t i = 0; i < entries; ++i) {
+            line += '"' + D + suffix.Text() + (i + 1 < entries ? "\"+" : "\"\r\n");
+            suffix.Advance();
+        }
+        write(line);
+    }
+    write(std::string("ECHO Done!\r\n"));
+}
+
+// Bytes that end the quotes of a batch-file name or break its line.
+bool Unquotable(unsigned char c) {
     return c == '"' || c < 0x20 || c == 0x7F;
+}
+
+bool ForbiddenThere(unsigned char c) {
+    switch (c) {
+        case '\\':
+        case '/':
+        case ':':
+        case '*':
+        case '?':
+        case '<':
+        case '>':
+        case '|':
+            return true;
+        default:
+            return false;
+    }
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return LowerAscii(x) == LowerAscii(y);
+           });
+}
+
+// Whether the name before its first dot is a device: CON, PRN, AUX, NUL, COM1-COM9,
+// LPT1-LPT9, in any case (COM10 and CONSOLE are plain names).
+bool IsDeviceName(const std::string& name) {
+    const std::string_view stem = std::string_view(name).substr(0, name.find('.'));
+    for (const char* device : {"con", "prn", "aux", "nul"})
+        if (EqualIgnoringAsciiCase(stem, device)) return true;
+    if (stem.size() != 4 || stem[3] < '1' || stem[3] > '9') return false;
+    return EqualIgnoringAsciiCase(stem.substr(0, 3), "com") ||
+           EqualIgnoringAsciiCase(stem.substr(0, 3), "lpt");
+}
+
+// Whether the join's COPY lines would write the rebuilt file over the script or over one of
+// the `parts` parts: the source's name is D + ".bat" or D + a suffix of the plan.
+bool OverwritesJoin(const std::string& sourceName, const std::string& destName, int parts) {
+    const std::string_view S = sourceName;
+    if (S.size() != destName.size() + 4 && S.size() != destName.size() + 3) return false;
+    if (!EqualIgnoringAsciiCase(S.substr(0, destName.size()), destName)) return false;
+    const std::string_view tail = S.substr(destName.size());
+    if (EqualIgnoringAsciiCase(tail, ".bat")) return true;
+    if (tail.size() != 3 || tail[0] != '.') return false;
+    const char first = LowerAscii(tail[1]);
+    const char second = LowerAscii(tail[2]);
+    if (first < 'a' || first > 'z' || second < 'a' || second > 'z') return false;
+    return (first - 'a') * 26 + (second - 'a') < parts;
+}
+
+std::optional<ScriptNameProblem> CharacterProblem(const std::string& name) {
+    const auto any = [&name](bool (*test)(unsigned char)) {
+        return std::any_of(name.begin(), name.end(),
+                           [test](char c) { return test(static_cast<unsigned char>(c)); });
+    };
+    if (any(Unquotable)) return ScriptNameProblem::Unquotable;
+    if (any(ForbiddenThere)) return ScriptNameProblem::ForbiddenCharacter;
+    return std::nullopt;
 }
 
 // The name as one readable line: control bytes, quotes and backslashes in C escapes.
@@ -60,46 +171,63 @@ std::string Escaped(const std::string& name) {
 
 }  // namespace
 
-void WriteJoinScript(const SplitSettings& s, std::optional<FileId> mustNotBe) {
-    const std::string& S = s.m_strSourceName;
-    const std::string& D = s.m_strDestName;
-
+void WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe) {
     File script;
     script.Open(s.m_strDestPath + ".bat", OpenMode::CreateExclusive, mustNotBe);
-
-    const std::string head =
-        "@ECHO OFF\r\nECHO Tessaron by Brevimoor\r\nECHO Joining files...\r\nCOPY \"" + D +
-        ".aa\" \"" + S + "\"\r\n";
-    script.Write(head.data(), head.size());
-
-    // The first part was copied to the source's name above; the others are appended to it.
-    PartSuffix suffix;
-    suffix.Advance();
-    const std::int64_t budget = LineBudget(S, D);
-    for (std::int64_t remaining = std::int64_t{s.m_nPartCount} - 1; remaining > 0;
-         remaining -= budget) {
-        const std::int64_t entries = std::min(budget, remaining);
-        std::string line = "COPY /B \"" + S + "\"+";
-        for (std::int64_t i = 0; i < entries; ++i) {
-            line += '"' + D + suffix.Text() + (i + 1 < entries ? "\"+" : "\"\r\n");
-            suffix.Advance();
-        }
-        script.Write(line.data(), line.size());
-    }
-
-    static constexpr char kFooter[] = "ECHO Done!\r\n";
-    script.Write(kFooter, sizeof kFooter - 1);
+    ForEachScriptPiece(
+        s.m_strSourceName, s.m_strDestName, s.m_nPartCount,
+        [&script](const std::string& piece) { script.Write(piece.data(), piece.size()); });
     script.Close();
 }
 
-std::optional<Message> CheckScriptNames(const SplitSettings& s) {
-    const auto unsafe = [](const std::string& name) {
-        return std::any_of(name.begin(), name.end(),
-                           [](char c) { return UnsafeInBatchName(static_cast<unsigned char>(c)); });
-    };
-    if (unsafe(s.m_strSourceName)) return UnsafeInputNameMessage(Escaped(s.m_strSourceName));
-    if (unsafe(s.m_strDestName)) return UnsafeOutputNameMessage(Escaped(s.m_strDestName));
+std::string JoinScriptText(const std::string& sourceName, const std::string& destName, int parts) {
+    std::string text;
+    ForEachScriptPiece(sourceName, destName, parts,
+                       [&text](const std::string& piece) { text += piece; });
+    return text;
+}
+
+std::optional<ScriptNameRefusal> FindScriptNameProblem(const SplitSettings& s) {
+    const std::string& S = s.m_strSourceName;
+    const std::string& D = s.m_strDestName;
+    if (const auto problem = CharacterProblem(S)) return ScriptNameRefusal{true, *problem};
+    if (IsDeviceName(S)) return ScriptNameRefusal{true, ScriptNameProblem::DeviceName};
+    if (!S.empty() && (S.back() == '.' || S.back() == ' '))
+        return ScriptNameRefusal{true, ScriptNameProblem::TrailingDotOrSpace};
+    if (OverwritesJoin(S, D, s.m_nPartCount))
+        return ScriptNameRefusal{true, ScriptNameProblem::OverwritesJoin};
+    // Every name the script gives D ends in a suffix, so a trailing dot or space of D stays.
+    if (const auto problem = CharacterProblem(D)) return ScriptNameRefusal{false, *problem};
+    if (IsDeviceName(D)) return ScriptNameRefusal{false, ScriptNameProblem::DeviceName};
     return std::nullopt;
+}
+
+MessageId ScriptNameReason(ScriptNameProblem problem) {
+    switch (problem) {
+        case ScriptNameProblem::Unquotable:
+            return MessageId::NameUnquotable;
+        case ScriptNameProblem::ForbiddenCharacter:
+            return MessageId::NameForbiddenCharacter;
+        case ScriptNameProblem::DeviceName:
+            return MessageId::NameDevice;
+        case ScriptNameProblem::TrailingDotOrSpace:
+            return MessageId::NameTrailingDotOrSpace;
+        case ScriptNameProblem::OverwritesJoin:
+            return MessageId::NameOverwritesJoin;
+    }
+    return MessageId::NameUnquotable;
+}
+
+Message ScriptNameMessage(const SplitSettings& s, const ScriptNameRefusal& refusal) {
+    const MessageId reason = ScriptNameReason(refusal.problem);
+    return refusal.sourceName ? UnsafeInputNameMessage(Escaped(s.m_strSourceName), reason)
+                              : UnsafeOutputNameMessage(Escaped(s.m_strDestName), reason);
+}
+
+std::optional<Message> CheckScriptNames(const SplitSettings& s) {
+    const auto refusal = FindScriptNameProblem(s);
+    if (!refusal) return std::nullopt;
+    return ScriptNameMessage(s, *refusal);
 }
 
 }  // namespace tessaron

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "messages/Catalogue.h"
@@ -11,16 +12,51 @@ namespace tessaron {
 
 // Writes m_strDestPath + ".bat", the DOS batch script that copies the first part to the
 // source's name and appends the others with COPY /B, in lines of at most 1007 characters
-// before their CR LF. The file is created like a part: held exclusively, never the file
-// `mustNotBe` (the source). Failures leave as FileException; the file is closed first.
-void WriteJoinScript(const SplitSettings& s, std::optional<FileId> mustNotBe = std::nullopt);
+// before their CR LF. The names are written as the batch interpreter must read them: a
+// percent sign doubled, and, when a name holds a byte of 0x80 or above, a second line that
+// switches the console to UTF-8 before any name is read. The file is created like a part:
+// held exclusively, never one of the files `mustNotBe` (the source and the parts). Failures
+// leave as FileException; the file is closed first.
+void WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe = {});
 
-// Whether both names that the script holds (the source's and the destination's file names)
-// can stand inside its double quotes. A batch file has no way to quote a double quote, CR,
-// LF or other control byte: such a name would end its quotes or its line and let the rest
-// of the name run as commands. Returns nullopt when both are safe, else the message to show,
-// naming the first offending name with its control bytes escaped so that it stays one line.
-// A percent sign is allowed and written unchanged.
+// The whole text of the join script for source name `sourceName`, destination name
+// `destName` and `parts` parts, as WriteJoinScript writes it.
+std::string JoinScriptText(const std::string& sourceName, const std::string& destName, int parts);
+
+// Why a name cannot go into the join script, or could not be used on the side that runs it.
+enum class ScriptNameProblem {
+    // A double quote or a control byte: it would end the name's quotes or its line.
+    Unquotable,
+    // \ / : * ? < > |, which a file name there cannot hold; a backslash or a colon would
+    // also make the script write outside its folder.
+    ForbiddenCharacter,
+    // CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9 before the first dot, in any case.
+    DeviceName,
+    // The source's name ends in a dot or a space, which would be dropped there.
+    TrailingDotOrSpace,
+    // The source's name is the script's or a part's (ignoring case): the join would
+    // overwrite its own input.
+    OverwritesJoin,
+};
+
+struct ScriptNameRefusal {
+    bool sourceName;  // the source's name (else the destination's)
+    ScriptNameProblem problem;
+};
+
+// The check of both names that the script holds (the source's and the destination's file
+// names), the source's first; the number of parts comes from the accepted plan. Returns
+// nullopt when both can be used.
+std::optional<ScriptNameRefusal> FindScriptNameProblem(const SplitSettings& s);
+
+// The sentence that gives the reason of `problem`.
+MessageId ScriptNameReason(ScriptNameProblem problem);
+
+// The message that reports `refusal`, naming the offending name with its control bytes,
+// quotes and backslashes escaped so that it stays one line, and giving the reason.
+Message ScriptNameMessage(const SplitSettings& s, const ScriptNameRefusal& refusal);
+
+// Both of the above: nullopt when both names can be used, else the message to show.
 std::optional<Message> CheckScriptNames(const SplitSettings& s);
 
 }  // namespace tessaron

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "plan/Plan.h"
 #include "platform/FileException.h"
@@ -26,12 +29,13 @@ private:
     WaitCursorHost& m_host;
 };
 
-// Leaves neither file of the run open, however the run ends.
+// Leaves no file of the run open, however the run ends.
 class CloseFilesScope {
 public:
     explicit CloseFilesScope(SplitFiles& files) : m_files(files) {}
     ~CloseFilesScope() {
         m_files.m_filePart.Abort();
+        m_files.m_fileFirstPart.Abort();
         m_files.m_fileSource.Abort();
     }
     CloseFilesScope(const CloseFilesScope&) = delete;
@@ -41,16 +45,21 @@ private:
     SplitFiles& m_files;
 };
 
-// Creates one part, fills it with the next `count` bytes of the source and closes it. The
-// source must deliver all of them: it was measured at the start of the run, and a source
-// that ends early has lost data that this part should hold.
-void WritePart(SplitFiles& files, const std::string& path, FileId source, char* buffer,
-               std::size_t count) {
-    files.m_filePart.Open(path, OpenMode::CreateExclusive, source);
-    if (files.m_fileSource.Read(buffer, count) != count)
+// Creates or empties one part. It is never a file that must survive: the source, or a part
+// that this run has already written, reached again under another name or through a link;
+// the part then joins those files.
+void OpenPart(File& part, const std::string& path, std::vector<FileId>& mustSurvive) {
+    part.Open(path, OpenMode::CreateExclusive, mustSurvive);
+    mustSurvive.push_back(part.Identity());
+}
+
+// Fills an open part with the next `count` bytes of the source. The source must deliver
+// all of them: it was measured at the start of the run, and a source that ends early has
+// lost data that this part should hold.
+void WritePart(File& source, File& part, char* buffer, std::size_t count) {
+    if (source.Read(buffer, count) != count)
         throw FileException(FileCause::EndOfFile, 0, std::nullopt);
-    files.m_filePart.Write(buffer, count);
-    files.m_filePart.Close();
+    part.Write(buffer, count);
 }
 
 // The source no longer has the length the plan was made for: tell the user, take the new
@@ -108,8 +117,14 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
         return TakeChangedLength(s, form, messages, files.m_fileSource);
     }
 
-    // No part and no script may ever be the source under another name.
+    // What the source was when it was opened: its length and times show a writer that
+    // ignored the share mode.
+    const FileStamp opened = files.m_fileSource.Stamp();
+    // No part and no script may ever be the source, or a part written before, under another
+    // name.
     const FileId source = files.m_fileSource.Identity();
+    std::vector<FileId> written{source};
+    const std::string scriptPath = s.m_strDestPath + ".bat";
     PartSuffix suffix;
     std::uint64_t remaining = s.m_dwFileSize;
     for (std::int32_t part = 0; part < s.m_nPartCount; ++part) {
@@ -120,12 +135,31 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
             suffix.Advance();
             continue;
         }
+        // The first part of a whole run stays open, and locked, until the run ends.
+        const bool holdsDestination = part == 0 && parts.All();
+        File& file = holdsDestination ? files.m_fileFirstPart : files.m_filePart;
+        try {
+            OpenPart(file, path, written);
+        } catch (const FileException&) {
+            file.Abort();
+            messages.ShowMessage(ErrorCreatingFileMessage(path), MessageKind::Error);
+            return SplitOutcome::PartFailed;
+        }
+        // The destination is this run's now. A script that an earlier run left there would
+        // join whatever mix of parts a run that ends early leaves; it goes before any part
+        // is written (a folder there is left for the script's own open to report).
+        // So does a checksum file, which would list the parts of that earlier run.
+        if (holdsDestination) {
+            RemoveLeftoverName(scriptPath, std::span<const FileId>(&source, 1));
+            RemoveLeftoverName(ChecksumFilePath(s), std::span<const FileId>(&source, 1));
+        }
         try {
             // A part written alone starts where the whole run would have reached.
             if (!parts.All()) files.m_fileSource.Seek(s.m_dwFileSize - remaining);
-            WritePart(files, path, source, buffer.get(), count);
+            WritePart(files.m_fileSource, file, buffer.get(), count);
+            if (!holdsDestination) file.Close();
         } catch (const FileException&) {
-            files.m_filePart.Abort();
+            file.Abort();
             messages.ShowMessage(ErrorCreatingFileMessage(path), MessageKind::Error);
             return SplitOutcome::PartFailed;
         }
@@ -139,10 +173,26 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
     if (files.m_fileSource.GetLength64() != s.m_dwFileSize) {
         return TakeChangedLength(s, form, messages, files.m_fileSource);
     }
+    // A source rewritten in place keeps its length, but not its times: the parts may mix
+    // old and new bytes.
+    if (files.m_fileSource.Stamp() != opened) {
+        messages.ShowMessage(MessageOf(MessageId::SourceModified), MessageKind::Warning);
+        return SplitOutcome::SourceModified;
+    }
 
     files.m_fileSource.Close();
-    // The script of the whole run joins the parts cut again as well.
-    if (parts.All()) WriteJoinScript(s, source);
+    // Single parts cut again are joined by the script of the whole run.
+    if (!parts.All()) return SplitOutcome::Done;
+    WriteJoinScript(s, written);
+    // Only now may another run have the destination. A first part whose data the system
+    // could not store after all leaves no script that would join it.
+    try {
+        files.m_fileFirstPart.Close();
+    } catch (const FileException&) {
+        RemoveLeftoverName(scriptPath, std::span<const FileId>(&source, 1));
+        messages.ShowMessage(ErrorCreatingFileMessage(s.m_strDestPath + ".aa"), MessageKind::Error);
+        return SplitOutcome::PartFailed;
+    }
     return SplitOutcome::Done;
 }
 

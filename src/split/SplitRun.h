@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 
 #include "plan/FormExchange.h"
 #include "plan/MessageSink.h"
@@ -18,11 +19,13 @@ public:
     virtual void EndWaitCursor() = 0;
 };
 
-// The two file objects of the main dialog: one reads the source, one writes the current
-// part. Neither is open between runs.
+// The file objects of the main dialog: one reads the source, one writes the current part,
+// and one holds the first part, locked, for the whole run, so that a second run into the
+// same destination meets a sharing violation at its first part. None is open between runs.
 struct SplitFiles {
     File m_fileSource;
     File m_filePart;
+    File m_fileFirstPart;
 };
 
 // What became of a split run that returned. Every value but Done has shown its message.
@@ -34,6 +37,7 @@ enum class SplitOutcome {
     SourceNotOpened,  // the source could not be opened
     PartFailed,       // a part could not be created or written
     SourceChanged,    // the source's length is no longer the planned one; no script
+    SourceModified,   // the source was written to while it was split; no script
 };
 
 // The parts a run writes: every part, or only some, by their index from 0 (to cut again a
@@ -44,13 +48,19 @@ struct PartSelection {
     bool Includes(std::int32_t part) const { return All() || only.contains(part); }
 };
 
+// The checksum file that the command line writes beside the parts, DEST.sha256. A run of
+// every part removes one that an earlier run left there, as it removes a leftover script.
+inline std::string ChecksumFilePath(const SplitSettings& s) {
+    return s.m_strDestPath + ".sha256";
+}
+
 // The Split command: lets the checks accept the plan, cuts the source into m_nPartCount
 // parts of m_nPartBytes bytes named m_strDestPath + suffix, then writes the join script,
 // and says how it ended. Failures the run has no message for (out of memory, measuring or
 // closing the source, the join script) are not outcomes: they leave it as exceptions, for
 // the frame's report of a failed command. Every file is closed and the buffer released on
 // every path. A run that writes only some parts (`parts`) makes the same checks and
-// refusals, writes those parts alone and no join script.
+// refusals, writes those parts alone, removes nothing and writes no join script.
 SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages,
                       SplitFiles& files, WaitCursorHost& cursor,
                       const PartSelection& parts = PartSelection{});

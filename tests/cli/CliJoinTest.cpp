@@ -13,6 +13,7 @@
 #include "CliProcess.h"
 #include "TestSupport.h"
 #include "checksum/JoinScriptReader.h"
+#include "split/JoinScript.h"
 
 namespace tessaron::test {
 namespace {
@@ -119,31 +120,34 @@ protected:
 
 TEST_F(CliJoinRefuses, ScriptsThatTessaronDidNotWriteAndNamesOutsideTheFolder) {
     const auto script = [](const std::string& S, const std::string& D) {
-        return JoinScriptForm(S, D, 3);
+        return JoinScriptText(S, D, 3);
     };
+    const auto Unusable = [](const std::string& name, const std::string& reason) {
+        return "../parts/p.bat names a file that cannot be used here: \"" + name + "\". " + reason;
+    };
+    const std::string forbidden =
+        "Windows file names cannot hold \\ / : * ? < > | or control characters.";
     struct Row {
         const char* what;
         std::string script;
         std::string err;
     } rows[] = {
-        {"an edited line", JoinScriptForm("src.bin", "p", 3) + "DEL *.*\r\n",
+        {"an edited line", JoinScriptText("src.bin", "p", 3) + "DEL *.*\r\n",
          "../parts/p.bat is not a join script that Tessaron wrote: line 7 differs: DEL *.*"},
         {"LF line ends", "@ECHO OFF\nECHO Tessaron by Brevimoor\n",
          "../parts/p.bat is not a join script that Tessaron wrote: line 1 differs: @ECHO OFF"},
         {"another program's script", "@ECHO OFF\r\nCOPY /B a+b c\r\n",
          "../parts/p.bat is not a join script that Tessaron wrote: line 2 differs: COPY /B a+b c"},
-        {"S up the tree", script("../x", "p"),
-         "../parts/p.bat names a file that cannot be used here: \"../x\""},
-        {"D up the tree", script("src.bin", "../x"),
-         "../parts/p.bat names a file that cannot be used here: \"../x\""},
-        {"an absolute S", script("/tmp/x", "p"),
-         "../parts/p.bat names a file that cannot be used here: \"/tmp/x\""},
-        {"a backslash", script("a\\b", "p"),
-         "../parts/p.bat names a file that cannot be used here: \"a\\b\""},
-        {"S is ..", script("..", "p"),
-         "../parts/p.bat names a file that cannot be used here: \"..\""},
-        {"D is .", script("src.bin", "."),
-         "../parts/p.bat names a file that cannot be used here: \".\""},
+        {"S up the tree", script("../x", "p"), Unusable("../x", forbidden)},
+        {"D up the tree", script("src.bin", "../x"), Unusable("../x", forbidden)},
+        {"an absolute S", script("/tmp/x", "p"), Unusable("/tmp/x", forbidden)},
+        {"a backslash", script("a\\b", "p"), Unusable("a\\b", forbidden)},
+        {"S is ..", script("..", "p"), Unusable("..", "It names a folder, not a file.")},
+        {"D is .", script("src.bin", "."), Unusable(".", "It names a folder, not a file.")},
+        {"a device name", script("src.bin", "con"),
+         Unusable("con", "It is a device name on Windows.")},
+        {"S over a part", script("p.ab", "p"),
+         Unusable("p.ab", "The join would overwrite its own script or one of its parts.")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,7 +42,7 @@ void MakePipe(Fd& readEnd, Fd& writeEnd) {
 void Drain(int outFd, int errFd, std::string& out, std::string& err) {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* sinks[2] = {&out, &err};
-    int open = 2;
+    int open = outFd >= 0 ? 2 : 1;
     while (open > 0) {
         if (::poll(fds, 2, -1) < 0) throw std::runtime_error("poll failed");
         for (int i = 0; i < 2; ++i) {
@@ -64,6 +65,7 @@ CliResult RunCli(const CliRun& run) {
     Fd outRead, outWrite, errRead, errWrite;
     MakePipe(outRead, outWrite);
     MakePipe(errRead, errWrite);
+    if (run.stdoutReaderGone) outRead.Reset();
     Fd stdinFd;
     Fd terminal;  // the pseudo-terminal's master side, kept open until the child ends
     if (run.terminalInput) {
@@ -98,6 +100,10 @@ CliResult RunCli(const CliRun& run) {
         if (::dup2(stdinFd.get(), 0) < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errWrite.get(), 2) < 0 ||
             ::chdir(run.cwd.c_str()) != 0)
             ::_exit(127);
+        if (run.fileSizeLimit) {
+            const rlimit limit{*run.fileSizeLimit, *run.fileSizeLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
+        }
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }

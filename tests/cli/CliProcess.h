@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -27,12 +28,19 @@ struct CliRun {
     std::optional<std::string> terminalInput;
     // Standard output goes to this file instead of a pipe.
     std::optional<std::string> stdoutPath;
+    // Standard output is a pipe whose reading end is already closed.
+    bool stdoutReaderGone = false;
+    // The limit on the size of the files it writes (as `ulimit -f`), in bytes.
+    std::optional<std::uint64_t> fileSizeLimit;
 };
 
 // Runs the built tessaron-cli (fork and exec, pipes for its output) and waits for it.
 CliResult RunCli(const CliRun& run);
 inline CliResult RunCli(std::vector<std::string> args, std::string cwd = ".") {
-    return RunCli(CliRun{std::move(args), std::move(cwd), std::nullopt, std::nullopt});
+    CliRun run;
+    run.args = std::move(args);
+    run.cwd = std::move(cwd);
+    return RunCli(run);
 }
 
 }  // namespace tessaron::test

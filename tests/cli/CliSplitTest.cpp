@@ -236,6 +236,101 @@ TEST(CliSplit, RefusalsAndFailuresHaveTheirMessageAndStatus) {
     }
 }
 
+// Names the join script cannot hold, or that could not be used where it runs: status 2,
+// the message with its reason, and nothing written beside the source.
+TEST(CliSplit, ANameTheJoinCannotUseIsInvalidInputWithItsReason) {
+    const std::string head = " cannot be written into the join script!\n";
+    const struct {
+        const char* source;
+        const char* dest;
+        std::string message;
+    } cases[] = {
+        {"data.zip", "a\\b",
+         "Output file name \"a\\\\b\"" + head +
+             "Windows file names cannot hold \\ / : * ? < > | or control "
+             "characters."},
+        {"aux.txt", "part",
+         "Input file name \"aux.txt\"" + head + "It is a device name on Windows."},
+        {"trail ", "part",
+         "Input file name \"trail \"" + head +
+             "Windows drops a trailing dot or space from a file name."},
+        {"X.BAT", "x",
+         "Input file name \"X.BAT\"" + head +
+             "The join would overwrite its own script or one of its parts."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        TempDir dir;
+        WriteFileBytes(dir / c.source, "0123456789");
+        EXPECT_EQ(RunCli({"split", c.source, c.dest, "--count", "2"}, dir.path()),
+                  (CliResult{2, "", c.message + "\n"}));
+        EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{c.source});
+    }
+}
+
+// A part name that is a link to a part already written, or to a device: the run fails at
+// that part with status 3, and leaves no script.
+TEST(CliSplit, APartNameLinkedToAnotherPartOrADeviceFailsThatPart) {
+    for (const char* target : {"part.aa", "/dev/null"}) {
+        SCOPED_TRACE(target);
+        TempDir dir;
+        WriteFileBytes(dir / "data.bin", PatternBytes(3000));
+        WriteFileBytes(dir / "part.aa", "old");
+        ASSERT_EQ(symlink(target, (dir / "part.ab").c_str()), 0);
+        EXPECT_EQ(RunCli({"split", "data.bin", "part", "--count", "3"}, dir.path()),
+                  (CliResult{3, "", "Error creating file: part.ab\n"}));
+        EXPECT_FALSE(PathExists(dir / "part.bat"));
+        EXPECT_TRUE(ReadFileBytes(dir / "part.aa") == PatternBytes(3000).substr(0, 1000));
+    }
+}
+
+// Under a file-size limit (`ulimit -f`) a write past it fails as a full disk: the part or
+// the script that it stops is reported, status 3, instead of the program being killed.
+TEST(CliSplit, AFileSizeLimitFailsThePartOrTheScriptItStops) {
+    const struct {
+        const char* name;
+        std::vector<std::string> sizing;
+        std::uint64_t limit;
+        std::string message;  // the path after the folder's
+    } cases[] = {
+        {"a part", {"--size", "2000", "--unit", "bytes"}, 1500, "Error creating file: part.aa"},
+        // 60 parts of 50 bytes fit; their script of about 900 bytes does not.
+        {"the script", {"--size", "50", "--unit", "bytes", "--yes"}, 500, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteFileBytes(dir / "data.bin", PatternBytes(3000));
+        CliRun run;
+        run.args = {"split", "data.bin", "part"};
+        run.cwd = dir.path();
+        run.args.insert(run.args.end(), c.sizing.begin(), c.sizing.end());
+        run.fileSizeLimit = c.limit;
+        const std::string message =
+            c.message.empty() ? "Disk full while accessing " + dir / "part.bat" + "." : c.message;
+        EXPECT_EQ(RunCli(run), (CliResult{3, "", message + "\n"}));
+    }
+}
+
+// Standard output that nobody reads any more: the message and status 3 instead of death by
+// SIGPIPE, after the run has written its files.
+TEST(CliSplit, AClosedStandardOutputIsAFailureWithItsMessage) {
+    TempDir dir;
+    WriteFileBytes(dir / "data.bin", PatternBytes(3000));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"split", "data.bin", "part", "--count", "3"},
+          std::vector<std::string>{"--version"}}) {
+        SCOPED_TRACE(args[0]);
+        CliRun run;
+        run.args = args;
+        run.cwd = dir.path();
+        run.stdoutReaderGone = true;
+        EXPECT_EQ(RunCli(run),
+                  (CliResult{3, "", "tessaron-cli: cannot write to standard output\n"}));
+    }
+    EXPECT_TRUE(PathExists(dir / "part.bat"));
+}
+
 TEST(CliSplit, TheQuestionAbove50PartsIsAnsweredByYesTheTerminalOrNo) {
     const std::string question = "File will be split into over 50 parts!  Are you sure?";
     const std::vector<std::string> args = {"split", "data.bin", "part", "--size",
@@ -264,7 +359,10 @@ TEST(CliSplit, TheQuestionAbove50PartsIsAnsweredByYesTheTerminalOrNo) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         WriteFileBytes(dir / "data.bin", PatternBytes(101));
-        CliRun run{args, dir.path(), c.terminalInput, std::nullopt};
+        CliRun run;
+        run.args = args;
+        run.cwd = dir.path();
+        run.terminalInput = c.terminalInput;
         if (c.yes) run.args.push_back("--yes");
         EXPECT_EQ(RunCli(run), c.expected);
         const std::size_t files = FileNames(dir.path()).size();

@@ -1,7 +1,8 @@
 // Feeds arbitrary source and destination names and part counts to the join script's name
 // check and writer. A name the check lets through must come out of the script intact:
-// every line ends in CR LF, a COPY /B line stays within 1007 characters for names of at
-// most 255 bytes, and the parts after the first are listed once each, in suffix order.
+// every line ends in CR LF, a name is written with its percent signs doubled, a COPY /B
+// line stays within 1007 characters whenever the names leave room for one entry, and the
+// parts after the first are listed once each, in suffix order.
 #include <unistd.h>
 
 #include <cstdint>
@@ -59,15 +60,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (s.m_strDestName.find('\0') != std::string::npos) return 0;
 
     const auto refusal = CheckScriptNames(s);
-    bool unsafe = false;
+    bool unquotable = false;
+    bool highByte = false;
     for (const std::string* name : {&s.m_strSourceName, &s.m_strDestName}) {
         for (const char c : *name) {
             const auto b = static_cast<unsigned char>(c);
-            unsafe = unsafe || b == '"' || b < 0x20 || b == 0x7F;
+            unquotable = unquotable || b == '"' || b < 0x20 || b == 0x7F;
+            highByte = highByte || b >= 0x80;
         }
     }
-    Check(refusal.has_value() == unsafe);
-    if (unsafe) return 0;
+    // A name the script cannot quote is always refused; other refusals end here too.
+    if (unquotable) Check(refusal.has_value());
+    if (refusal) return 0;
 
     // The script goes to a fixed file; its base name is not the destination name.
     s.m_strDestPath = Folder() + "/script";
@@ -83,13 +87,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lines.push_back(script.substr(at, end - at));
         at = end + 2;
     }
-    const std::string& S = s.m_strSourceName;
-    const std::string& D = s.m_strDestName;
+    // The names as the interpreter reads them: every percent sign doubled.
+    const auto written = [](const std::string& name) {
+        std::string out;
+        for (const char c : name) out += c == '%' ? std::string("%%") : std::string(1, c);
+        return out;
+    };
+    const std::string S = written(s.m_strSourceName);
+    const std::string D = written(s.m_strDestName);
+    // Names with a byte of 0x80 or above get the code page line second, and nothing else.
+    if (highByte) {
+        Check(lines.size() >= 2 && lines[1] == "CHCP 65001 >NUL");
+        lines.erase(lines.begin() + 1);
+    }
     Check(lines.size() >= 6);
     Check(lines[3] == "COPY \"" + D + ".aa\" \"" + S + "\"");
     Check(lines.back() == "ECHO Done!");
 
-    const bool shortNames = S.size() <= 255 && D.size() <= 255;
+    // A line stays within 1007 characters whenever the budget allows one entry a line.
+    const bool shortNames = S.size() + D.size() + 16 <= 1007;
     const std::string head = "COPY /B \"" + S + "\"+";
     int next = 1;
     for (std::size_t i = 4; i + 1 < lines.size(); ++i) {

@@ -1,7 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <span>
+#include <string>
 
 #include <cerrno>
 #include <cstdint>
@@ -156,23 +166,127 @@ TEST(File, NeverEmptiesTheProtectedFileUnderAnyName) {
         FailureOf([&] { other.Open(dir / "other", OpenMode::CreateExclusive, sourceId); }));
 }
 
-TEST(File, WriteToAFullDeviceIsDiskFullOfItsFullPath) {
-    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full is not available";
+TEST(File, OnlyRegularFilesOpenAndAPipeIsRefusedWithoutWaiting) {
     TempDir dir;
-    const std::string path = dir / "part.aa";
-    ASSERT_EQ(symlink("/dev/full", path.c_str()), 0);
-    File part;
-    // Opened by a relative name, the file is still named by its full path.
-    {
-        const test::WorkingFolderGuard inside(dir.path());
-        part.Open("part.aa", OpenMode::CreateExclusive);  // a device is not emptied
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/null", (dir / "null").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/full", (dir / "full").c_str()), 0);
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = dir / "socket";
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    const int descriptors = test::OpenDescriptorCount();
+    for (const char* name : {"fifo", "null", "full", "socket"}) {
+        for (const OpenMode mode : {OpenMode::ReadDenyWrite, OpenMode::CreateExclusive}) {
+            SCOPED_TRACE(testing::Message() << name << " in mode " << static_cast<int>(mode));
+            File file;
+            const auto failure = FailureOf([&] { file.Open(dir / name, mode); });
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->cause(), FileCause::InvalidFile);
+            EXPECT_EQ(failure->path(), dir / name);
+            EXPECT_FALSE(file.IsOpen());
+        }
     }
-    const auto failure = FailureOf([&] { part.Write("data", 4); });
+    // A pipe with a reader opens for writing at once; what it is still refuses it.
+    const int reader = open((dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    File file;
+    const auto failure = FailureOf([&] { file.Open(dir / "fifo", OpenMode::CreateExclusive); });
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->cause(), FileCause::DiskFull);
-    EXPECT_EQ(failure->osError(), ENOSPC);
-    EXPECT_EQ(failure->path(), path);
-    EXPECT_EQ(failure->Message(), "Disk full while accessing " + path + ".");
+    EXPECT_EQ(failure->cause(), FileCause::InvalidFile);
+    close(reader);
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+    close(listener);
+}
+
+// The file-size limit (`ulimit -f`) of a process that ignores SIGXFSZ, as both programs do:
+// a write past it stores what fits and fails as a full disk, naming the file.
+TEST(File, AWritePastTheFileSizeLimitIsDiskFullOfItsFullPath) {
+    TempDir dir;
+    int report[2];
+    ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string text = "no failure";
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4, 4};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(1);
+        try {
+            File part;
+            // Opened by a relative name, the file is still named by its full path.
+            if (chdir(dir.path().c_str()) != 0) _exit(1);
+            part.Open("part.aa", OpenMode::CreateExclusive);
+            part.Write("data!", 5);
+        } catch (const FileException& e) {
+            text = std::to_string(static_cast<int>(e.cause())) + " " + std::to_string(e.osError()) +
+                   " " + e.Message();
+        }
+        _exit(write(report[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0
+                                                                                              : 1);
+    }
+    close(report[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(report[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(text, std::to_string(static_cast<int>(FileCause::DiskFull)) + " " +
+                        std::to_string(EFBIG) + " Disk full while accessing " + dir / "part.aa" +
+                        ".");
+    EXPECT_EQ(ReadFileBytes(dir / "part.aa"), "data");
+}
+
+TEST(File, ALeftoverNameIsRemovedUnlessItIsAFolderOrAFileToKeep) {
+    TempDir dir;
+    WriteFileBytes(dir / "keep", "kept");
+    WriteFileBytes(dir / "other", "other");
+    FileId keep;
+    {
+        File file;
+        file.Open(dir / "keep", OpenMode::ReadDenyWrite);
+        keep = file.Identity();
+    }
+    const struct {
+        const char* name;
+        std::function<int(const std::string&)> place;
+        bool removed;
+    } cases[] = {
+        {"a file",
+         [](const std::string& p) {
+             test::WriteFileBytes(p, "old");
+             return 0;
+         },
+         true},
+        {"a link to a file elsewhere",
+         [&](const std::string& p) { return symlink((dir / "other").c_str(), p.c_str()); }, true},
+        {"a link to a device", [](const std::string& p) { return symlink("/dev/null", p.c_str()); },
+         true},
+        {"a named pipe", [](const std::string& p) { return mkfifo(p.c_str(), 0644); }, true},
+        {"a hard link to the file to keep",
+         [&](const std::string& p) { return link((dir / "keep").c_str(), p.c_str()); }, false},
+        {"a folder", [](const std::string& p) { return mkdir(p.c_str(), 0755); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir / "leftover";
+        ASSERT_EQ(c.place(path), 0);
+        EXPECT_FALSE(
+            FailureOf([&] { RemoveLeftoverName(path, std::span<const FileId>(&keep, 1)); }));
+        EXPECT_EQ(test::PathExists(path), !c.removed);
+        std::filesystem::remove(path);
+    }
+    EXPECT_FALSE(FailureOf([&] { RemoveLeftoverName(dir / "missing", {}); }));
+    EXPECT_EQ(ReadFileBytes(dir / "keep"), "kept");
+    EXPECT_EQ(ReadFileBytes(dir / "other"), "other");
 }
 
 TEST(File, ReadAndLengthFailuresCarryNoPath) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "split/JoinScript.h"
 
 namespace tessaron::test {
 namespace {
@@ -61,7 +62,8 @@ TEST(SplitRunIsolated, AccessDeniedIsReportedForTheSourceThePartsAndTheScript) {
         {"an unreadable source", 0000, 0755, false, "message error Error opening input file: "},
         {"a folder without write permission", 0644, 0555, false,
          "message error Error creating file: "},
-        {"a read-only script", 0644, 0755, true, "exception Access to "},
+        // A script left by an earlier run goes by its name, read-only or not.
+        {"a read-only script", 0644, 0755, true, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,9 +82,12 @@ TEST(SplitRunIsolated, AccessDeniedIsReportedForTheSourceThePartsAndTheScript) {
         const auto result = RunShell(Unprivileged() + " " + source + " " + out + "/p 1000");
         ASSERT_EQ(result.status, 0);
         ASSERT_GE(result.lines.size(), 2u);
-        const std::string expectedPath = c.sourceMode == 0  ? source
-                                         : c.readOnlyScript ? out + "/p.bat was denied."
-                                                            : out + "/p.aa";
+        if (c.expected == nullptr) {
+            EXPECT_EQ(result.lines[0], "leaked-descriptors 0");
+            EXPECT_EQ(ReadFileBytes(out + "/p.bat"), JoinScriptText("src.bin", "p", 3));
+            continue;
+        }
+        const std::string expectedPath = c.sourceMode == 0 ? source : out + "/p.aa";
         EXPECT_EQ(result.lines[0], c.expected + expectedPath);
         EXPECT_EQ(result.lines[1], "leaked-descriptors 0");
     }

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -15,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SplitDoubles.h"
@@ -81,6 +84,7 @@ public:
         EXPECT_EQ(cursor.depth, 0);
         EXPECT_FALSE(files.m_fileSource.IsOpen());
         EXPECT_FALSE(files.m_filePart.IsOpen());
+        EXPECT_FALSE(files.m_fileFirstPart.IsOpen());
         EXPECT_EQ(OpenDescriptorCount(), descriptors);
         return failure;
     }
@@ -320,14 +324,16 @@ TEST_F(SplitRunTest, ARunDeclinedAtTheQuestionTouchesNothing) {
     EXPECT_EQ(FolderNames(dir.path()), std::set<std::string>{"src.bin"});
 }
 
-TEST_F(SplitRunTest, NamesTheScriptCannotQuoteAreRefusedBeforeAnyFileIsCreated) {
+TEST_F(SplitRunTest, NamesTheJoinCannotUseAreRefusedBeforeAnyFileIsCreated) {
     const struct {
         const char* sourceName;
         const char* destName;
     } cases[] = {
-        {"say \"hi\".txt", "p"},
-        {"src.bin", "p\r\nECHO owned"},
-        {"tab\there", "p"},
+        {"say \"hi\".txt", "p"}, {"src.bin", "p\r\nECHO owned"},
+        {"tab\there", "p"},      {"..\\evil.exe", "p"},
+        {"src.bin", "c:p"},      {"NUL.zip", "p"},
+        {"trail.", "p"},         {"p.bat", "p"},
+        {"P.AB", "p"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.destName);
@@ -486,8 +492,15 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(symlink("/dev/full", test.Part(".ab").c_str()), 0);
                          return nullptr;
                      }},
-        PartObstacle{"TheSourceItself", "p.ab",
-                     [](SplitRunTest&) -> std::unique_ptr<Child> { return nullptr; }},
+        // The name check refuses a source named p.ab; here it is chosen by another name.
+        PartObstacle{"TheSourceItselfChosenThroughALink", "p.ab",
+                     [](SplitRunTest& test) -> std::unique_ptr<Child> {
+                         test.s.m_strSourceName = "data.bin";
+                         test.s.m_strSourcePath = test.dir / "data.bin";
+                         EXPECT_EQ(
+                             symlink(test.Part(".ab").c_str(), test.s.m_strSourcePath.c_str()), 0);
+                         return nullptr;
+                     }},
         PartObstacle{"ASymbolicLinkToTheSource", "src.bin",
                      [](SplitRunTest& test) -> std::unique_ptr<Child> {
                          EXPECT_EQ(
@@ -600,9 +613,9 @@ TEST_F(SplitRunTest, AScriptThatWouldBeTheSourceFailsTheRunAndLeavesTheSourceInt
         const char* sourceName;
         int (*place)(const char* source, const char* script);
     } cases[] = {
-        {"the source itself", "p.bat", [](const char*, const char*) { return 0; }},
-        {"a symbolic link to it", "src.bin",
-         [](const char* a, const char* b) { return symlink(a, b); }},
+        // The name check refuses a source named p.bat; here it is chosen by another name.
+        {"the source itself, chosen through a link", "src.bin",
+         [](const char* a, const char* b) { return rename(a, b) != 0 ? -1 : symlink(b, a); }},
         {"a hard link to it", "src.bin", [](const char* a, const char* b) { return link(a, b); }},
     };
     for (const auto& c : cases) {
@@ -624,15 +637,228 @@ TEST_F(SplitRunTest, AScriptThatWouldBeTheSourceFailsTheRunAndLeavesTheSourceInt
     }
 }
 
-TEST_F(SplitRunTest, AScriptOnAFullDeviceLeavesTheRunWithTheScriptsPath) {
-    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full is not available";
+// Names that exist before the run at the part and script names: links between them and to
+// the script of an earlier run, links to a device, named pipes. The run either writes parts
+// that join to the source or reports a failure; it never changes a file beyond its own names.
+TEST_F(SplitRunTest, ExistingLinksAndDevicesAtItsNamesNeverEndARunInSuccessOverWrongParts) {
+    enum class End { Done, PartFails, ScriptFails };
+    using Place = bool (*)(const std::string& p);  // p: the destination path; true: placed
+    const struct {
+        const char* name;
+        Place place;
+        End end;
+        const char* failed = "";  // the suffix of the part or script reported
+        bool earlierScriptStays = false;
+    } rows[] = {
+        {"p.ab a hard link to p.aa",
+         [](const std::string& p) { return link((p + ".aa").c_str(), (p + ".ab").c_str()) == 0; },
+         End::PartFails, ".ab"},
+        {"p.ab a symbolic link to p.aa",
+         [](const std::string& p) {
+             return symlink((p + ".aa").c_str(), (p + ".ab").c_str()) == 0;
+         },
+         End::PartFails, ".ab"},
+        // p.ab is closed by then; only its identity shows that p.ac is the same file.
+        {"p.ac a hard link to p.ab",
+         [](const std::string& p) {
+             return close(open((p + ".ab").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644)) == 0 &&
+                    link((p + ".ab").c_str(), (p + ".ac").c_str()) == 0;
+         },
+         End::PartFails, ".ac"},
+        {"p.ab a hard link to the earlier script",
+         [](const std::string& p) { return link((p + ".bat").c_str(), (p + ".ab").c_str()) == 0; },
+         End::Done},
+        // The earlier script's name goes first; the part then creates a file there, which
+        // the script must not replace.
+        {"p.ab a symbolic link to the script's name",
+         [](const std::string& p) {
+             return symlink((p + ".bat").c_str(), (p + ".ab").c_str()) == 0;
+         },
+         End::ScriptFails, ".bat"},
+        {"the earlier script a hard link to p.aa",
+         [](const std::string& p) {
+             return unlink((p + ".bat").c_str()) == 0 &&
+                    link((p + ".aa").c_str(), (p + ".bat").c_str()) == 0;
+         },
+         End::Done},
+        {"the earlier script a symbolic link to p.aa",
+         [](const std::string& p) {
+             return unlink((p + ".bat").c_str()) == 0 &&
+                    symlink((p + ".aa").c_str(), (p + ".bat").c_str()) == 0;
+         },
+         End::Done},
+        {"p.ab a link to /dev/null",
+         [](const std::string& p) { return symlink("/dev/null", (p + ".ab").c_str()) == 0; },
+         End::PartFails, ".ab"},
+        {"the script's name a link to /dev/null",
+         [](const std::string& p) {
+             return unlink((p + ".bat").c_str()) == 0 &&
+                    symlink("/dev/null", (p + ".bat").c_str()) == 0;
+         },
+         End::Done},
+        {"p.ab a named pipe",
+         [](const std::string& p) { return mkfifo((p + ".ab").c_str(), 0644) == 0; },
+         End::PartFails, ".ab"},
+        {"the script's name a named pipe",
+         [](const std::string& p) {
+             return unlink((p + ".bat").c_str()) == 0 && mkfifo((p + ".bat").c_str(), 0644) == 0;
+         },
+         End::Done},
+        // A run that cannot have its first part leaves the destination as it was.
+        {"p.aa a link to /dev/null",
+         [](const std::string& p) {
+             return unlink((p + ".aa").c_str()) == 0 &&
+                    symlink("/dev/null", (p + ".aa").c_str()) == 0;
+         },
+         End::PartFails, ".aa", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir fresh;
+        const std::string content = PatternBytes(3000, 5);
+        s.m_strSourceName = "src.bin";
+        s.m_strSourcePath = fresh / "src.bin";
+        s.m_strDestName = "p";
+        s.m_strDestPath = fresh / "p";
+        WriteFileBytes(s.m_strSourcePath, content);
+        WriteFileBytes(fresh / "outside.txt", "not the run's");
+        s.m_dwFileSize = 3000;
+        PlanBySize(1000);
+        // What an earlier run into the same destination left.
+        WriteFileBytes(Part(".aa"), "earlier part");
+        WriteFileBytes(Part(".bat"), "earlier script");
+        ASSERT_TRUE(row.place(s.m_strDestPath));
+        messages.shown.clear();
+        const auto failure = Run();
+
+        switch (row.end) {
+            case End::Done: {
+                ASSERT_FALSE(failure) << failure->Message();
+                EXPECT_EQ(outcome, SplitOutcome::Done);
+                EXPECT_TRUE(messages.shown.empty());
+                const auto rebuilt = RunJoinScript(fresh.path(), ReadFileBytes(Part(".bat")));
+                ASSERT_EQ(rebuilt.size(), 1u);
+                EXPECT_TRUE(rebuilt.at("src.bin") == content) << "the parts do not join";
+                break;
+            }
+            case End::PartFails:
+                ASSERT_FALSE(failure) << failure->Message();
+                EXPECT_EQ(outcome, SplitOutcome::PartFailed);
+                EXPECT_EQ(messages.shown, Error(ErrorCreatingFileMessage(Part(row.failed)).text));
+                if (row.earlierScriptStays) {
+                    EXPECT_EQ(ReadFileBytes(Part(".bat")), "earlier script");
+                } else {
+                    EXPECT_FALSE(PathExists(Part(".bat")));
+                }
+                break;
+            case End::ScriptFails:
+                ASSERT_TRUE(failure);
+                EXPECT_EQ(failure->cause(), FileCause::SharingViolation);
+                EXPECT_EQ(failure->path(), Part(row.failed));
+                EXPECT_TRUE(messages.shown.empty());
+                break;
+        }
+        EXPECT_TRUE(ReadFileBytes(s.m_strSourcePath) == content) << "the source was changed";
+        EXPECT_EQ(ReadFileBytes(fresh / "outside.txt"), "not the run's");
+    }
+}
+
+// A run that fails at its third part, beside the script of an earlier run into the same
+// destination, leaves no script that would join its new first parts with old ones.
+TEST_F(SplitRunTest, ARunThatFailsAtALaterPartLeavesNoScriptOfAnEarlierRun) {
     Source(PatternBytes(3000));
     PlanBySize(1000);
-    ASSERT_EQ(symlink("/dev/full", Part(".bat").c_str()), 0);
-    const auto failure = Run();
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->Message(), "Disk full while accessing " + Part(".bat") + ".");
-    EXPECT_TRUE(ReadFileBytes(Part(".ac")) == source.substr(2000));
+    ASSERT_FALSE(Run());
+    ASSERT_EQ(outcome, SplitOutcome::Done);
+    ASSERT_TRUE(PathExists(Part(".bat")));
+
+    Source(PatternBytes(3000, 9));
+    ASSERT_EQ(unlink(Part(".ac").c_str()), 0);
+    ASSERT_EQ(mkdir(Part(".ac").c_str(), 0755), 0);
+    ASSERT_FALSE(Run());
+    EXPECT_EQ(outcome, SplitOutcome::PartFailed);
+    EXPECT_EQ(messages.shown, Error(ErrorCreatingFileMessage(Part(".ac")).text));
+    EXPECT_FALSE(PathExists(Part(".bat")));
+    EXPECT_TRUE(ReadFileBytes(Part(".ab")) == source.substr(1000, 1000));
+}
+
+// A writer that ignores the share mode rewrites the source in place while the parts are
+// written, keeping its length: the parts may mix old and new bytes, so the run ends with a
+// warning and no join script.
+TEST_F(SplitRunTest, ASourceRewrittenInPlaceDuringTheRunEndsItWithoutAJoinScript) {
+    Source(PatternBytes(3000));
+    PlanBySize(1000);
+    // Times a second in the past, so that the rewrite's times differ even where the clock
+    // that stamps files is coarse.
+    const timespec past[2] = {{std::time(nullptr) - 1, 0}, {std::time(nullptr) - 1, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, s.m_strSourcePath.c_str(), past, 0), 0);
+    const std::string sourcePath = s.m_strSourcePath;
+    const auto writer = ChangeSourceWhenPartOpens(Part(".ac"), [sourcePath] {
+        const int fd = open(sourcePath.c_str(), O_WRONLY | O_CLOEXEC);
+        (void)!pwrite(fd, "new!", 4, 0);
+        close(fd);
+    });
+    if (!writer->ready()) GTEST_SKIP() << "file leases are not available here";
+    ASSERT_FALSE(Run());
+
+    EXPECT_EQ(outcome, SplitOutcome::SourceModified);
+    EXPECT_EQ(messages.shown,
+              (std::vector<RecordingMessages::Shown>{
+                  {"Input file was changed while it was split!\nThe parts are not a copy of it. "
+                   "Please split it again.",
+                   MessageKind::Warning}}));
+    EXPECT_EQ(s.m_dwFileSize, 3000u);
+    EXPECT_FALSE(PathExists(Part(".bat")));
+}
+
+// Two processes split into the same destination at once: the second fails at its first
+// part, which the first holds until it ends, and changes nothing of the first run's.
+TEST_F(SplitRunTest, ASecondRunIntoTheSameDestinationFailsAtItsFirstPartWhileTheFirstRuns) {
+    const std::string first = PatternBytes(3000, 11);
+    WriteFileBytes(dir / "first.bin", first);
+    WriteFileBytes(dir / "second.bin", PatternBytes(3000, 12));
+    ASSERT_EQ(mkdir((dir / "out").c_str(), 0755), 0);
+    const std::string dest = dir / "out/p";
+    // The first run waits at its third part until the second has run.
+    const std::string go = dir / "second-has-run";
+    const auto holder = ChangeSourceWhenPartOpens(dest + ".ac", [go] {
+        for (int i = 0; i < 600 && !PathExists(go); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    });
+    if (!holder->ready()) GTEST_SKIP() << "file leases are not available here";
+
+    const std::string probe = TESSARON_SPLIT_PROBE;
+    FILE* firstRun = popen((probe + " " + dir / "first.bin" + " " + dest + " 1000").c_str(), "r");
+    ASSERT_NE(firstRun, nullptr);
+    // Once its second part is whole the first run holds its first part.
+    bool started = false;
+    for (int i = 0; i < 600 && !started; ++i) {
+        struct stat st {};
+        started = stat((dest + ".ab").c_str(), &st) == 0 && st.st_size == 1000;
+        if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::string second;
+    if (started) {
+        FILE* secondRun =
+            popen((probe + " " + dir / "second.bin" + " " + dest + " 1000").c_str(), "r");
+        char line[4096];
+        while (secondRun && std::fgets(line, sizeof line, secondRun)) second += line;
+        if (secondRun) pclose(secondRun);
+    }
+    WriteFileBytes(go, "");
+    std::string firstOutput;
+    char line[4096];
+    while (std::fgets(line, sizeof line, firstRun)) firstOutput += line;
+    pclose(firstRun);
+    ASSERT_TRUE(started) << "the first run did not get to its second part";
+
+    EXPECT_TRUE(second.starts_with("message error Error creating file: " + dest + ".aa\n" +
+                                   "leaked-descriptors 0\n"))
+        << second;
+    EXPECT_TRUE(firstOutput.starts_with("leaked-descriptors 0\n")) << firstOutput;
+    const auto rebuilt = RunJoinScript(dir / "out", ReadFileBytes(dest + ".bat"));
+    ASSERT_EQ(rebuilt.size(), 1u);
+    EXPECT_TRUE(rebuilt.at("first.bin") == first) << "the parts are not the first run's";
 }
 
 }  // namespace

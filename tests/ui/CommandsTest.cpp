@@ -613,6 +613,25 @@ TEST_F(CommandsTest, SplitRefusesBadPlansAndAsksAboveFiftyPartsUnderTheWaitCurso
     }
 }
 
+// A name that the join could not use where it runs is refused in an error box under the
+// wait cursor, before anything is written.
+TEST_F(CommandsTest, SplitRefusesANameTheJoinCannotUseInAnErrorBox) {
+    const std::string source = dir / "aux.txt";
+    WriteFileBytes(source, PatternBytes(10));
+    EXPECT_EQ(ChooseSource(source), kNone);
+    ChooseDest(dir / "part");
+    EXPECT_EQ(Click(ui::IDC_UNIT_BYTES), kNone);
+    Type(ui::IDC_PART_SIZE, "5");
+
+    EXPECT_EQ(Click(ui::IDC_SPLIT),
+              (Messages{{"Input file name \"aux.txt\" cannot be written into the join script!\n"
+                         "It is a device name on Windows.",
+                         kError}}));
+    EXPECT_TRUE(WaitCursorAtBox());
+    EXPECT_FALSE(PathExists(dir / "part.aa"));
+    EXPECT_FALSE(PathExists(dir / "part.bat"));
+}
+
 // A failure that the split has no message for leaves the command for the application's
 // report, which shows once the wait cursor has ended; the dialog stays open.
 TEST_F(CommandsTest, AJoinScriptThatCannotBeWrittenIsReportedAfterTheWaitCursorEnds) {

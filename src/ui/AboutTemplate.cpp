@@ -26,6 +26,11 @@ constexpr std::array<ControlTemplate, 5> kControls{{
      kTabStop | kReadOnly | kRightText},
 }};
 
+// The version field has no label of its own.
+constexpr std::array<ControlAccess, 1> kAccess{{
+    {IDC_VERSION, nullptr, "Версия", nullptr},
+}};
+
 constexpr DialogTemplate kTemplate{
     IDD_ABOUTBOX,
     "About Tessaron",
@@ -35,6 +40,7 @@ constexpr DialogTemplate kTemplate{
     8,
     window::kCaption | window::kSysMenu,
     kControls,
+    kAccess,
 };
 
 }  // namespace

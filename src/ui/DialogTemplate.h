@@ -46,6 +46,18 @@ struct ControlTemplate {
     ControlStyles styles;
 };
 
+// What a screen reader says for a control whose own text does not say it (an edit has
+// none), or does not tell it from another. Nothing of it shows on screen.
+struct ControlAccess {
+    int id;
+    // The text of the label that stands for the control: the label becomes its buddy, so
+    // that the control is announced as labelled by it (and named by it when `name` is
+    // null). nullptr for none. The label must carry no access key of its own.
+    const char* label;
+    const char* name;         // UTF-8; nullptr: the label's text
+    const char* description;  // UTF-8; nullptr: none
+};
+
 // Styles of the dialog window itself.
 using WindowStyles = std::uint32_t;
 namespace window {
@@ -68,6 +80,7 @@ struct DialogTemplate {
     int fontPointSize;
     WindowStyles windowStyles;
     std::span<const ControlTemplate> controls;
+    std::span<const ControlAccess> accessibility = {};
 };
 
 }  // namespace tessaron::ui

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "ui/Accessibility.h"
 #include "ui/AppFrame.h"
 
 namespace tessaron::ui {
@@ -12,6 +13,7 @@ MessageAnswer ShowMessageBox(QWidget* owner, const Message& message, BoxIcon ico
                     QString::fromStdString(AppTitle()), QString::fromStdString(message.text),
                     QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
+    NameBoxIcon(box);
     if (buttons == BoxButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);

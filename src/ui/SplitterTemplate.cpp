@@ -50,6 +50,21 @@ constexpr std::array<ControlTemplate, 26> kControls{{
     {kIdStatic, kLabel, "Конечный файл", 7, 32, 58, 14, kGroup},
 }};
 
+// The edits are named by the label or mode button of their row, without the access-key
+// marker and the colon; the minutes and the rate share the transfer time's row and are
+// told apart by their units. The two browse buttons say which file they choose.
+constexpr std::array<ControlAccess, 9> kAccess{{
+    {IDC_SOURCE_PATH, "Начальный файл", nullptr, nullptr},
+    {IDC_DEST_PATH, "Конечный файл", nullptr, nullptr},
+    {IDC_FILE_SIZE, "Размер файла:", "Размер файла", nullptr},
+    {IDC_PART_SIZE, nullptr, "Размер каждой части", nullptr},
+    {IDC_PART_COUNT, nullptr, "Число частей", nullptr},
+    {IDC_MINUTES, "минут", "Время передачи, минут", nullptr},
+    {IDC_KBPS, "kbps", "Скорость, kbps", nullptr},
+    {IDC_BROWSE_SOURCE, nullptr, nullptr, "Выбрать начальный файл"},
+    {IDC_BROWSE_DEST, nullptr, nullptr, "Выбрать конечный файл"},
+}};
+
 constexpr DialogTemplate kTemplate{
     IDD_SPLITTER_DIALOG,
     "Tessaron",
@@ -59,6 +74,7 @@ constexpr DialogTemplate kTemplate{
     8,
     window::kCaption | window::kSysMenu | window::kAppWindow,
     kControls,
+    kAccess,
 };
 
 }  // namespace

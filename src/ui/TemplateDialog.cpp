@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <new>
 
+#include "ui/Accessibility.h"
 #include "ui/ControlFactory.h"
 #include "ui/DialogKeyboard.h"
 #include "ui/Exceptions.h"
@@ -61,7 +62,9 @@ int DispatchToHandler(const DispatchMessage& message, const std::function<void()
 }
 
 TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
-    : QDialog(parent), m_template(dialogTemplate) {}
+    : QDialog(parent), m_template(dialogTemplate) {
+    InstallAccessibility();
+}
 
 TemplateDialog::~TemplateDialog() = default;
 
@@ -234,6 +237,7 @@ void TemplateDialog::CreateControls() {
         SetUpControl(control, i, previousTabStop, radioGroup);
         m_controls.push_back(control);
     }
+    DescribeControls(m_controls, m_template.accessibility);
 }
 
 void TemplateDialog::SetUpControl(const DialogControl& control, std::size_t index,

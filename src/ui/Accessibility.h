@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <span>
+
+#include "ui/DialogControl.h"
+
+namespace tessaron::ui {
+
+// What assistive tools (screen readers, through the desktop's accessibility bus) learn of
+// the program's controls.
+//
+// The automatic radio buttons of a template exclude each other through the dialog's own
+// groups, not the toolkit's, so the toolkit would report them as check boxes whose action
+// only flips the check mark. They are reported instead as radio buttons with their
+// checked state, and their action is the click itself: the button is checked and the
+// dialog's command runs, with the same effects and messages as a mouse click. Like a
+// mouse click, the action does nothing while another modal window blocks the button's
+// window; it runs once the call from the assistive tool has returned, so that a message
+// box that the command shows never holds that call open.
+
+// Makes the program's own accessible interfaces known to the toolkit. Idempotent; called
+// before the first template dialog creates its controls.
+void InstallAccessibility();
+
+// Gives the controls of `dialogControls` the names, label relations and descriptions of
+// `access`. Rows whose control or label is missing are passed over.
+void DescribeControls(std::span<const DialogControl> dialogControls,
+                      std::span<const ControlAccess> access);
+
+// The accessible name of a message box's kind: "Warning", "Error", "Question" or
+// "Information"; empty for a box without an icon.
+QString BoxKindName(QMessageBox::Icon icon);
+
+// Names the icon of `box` by its kind, so that a warning, an error and a question do not
+// sound the same. Call after the icon is set.
+void NameBoxIcon(QMessageBox& box);
+
+// The icon label of a message box, nullptr when the toolkit made none.
+QWidget* BoxIconLabel(const QMessageBox& box);
+
+}  // namespace tessaron::ui

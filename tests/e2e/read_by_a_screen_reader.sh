@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The built desktop program read through the real accessibility bus (AT-SPI), as a screen
+# reader reads it: on a private session bus and in an X server of its own, the program
+# starts with the toolkit's accessibility bridge on; read_by_a_screen_reader.py reads the
+# roles and names of the dialog's controls, invokes the actions of a mode and a unit button
+# and checks their effect, then ends the program through its exit button's action.
+#
+# Usage: read_by_a_screen_reader.sh TESSARON
+# Exit status: 0 passed, 1 failed, 77 skipped (no X server, session bus or accessibility
+# tools here).
+#
+# Every wait is bounded; the trap ends the program and the X server on every exit, and the
+# private bus ends with the inner run, together with the accessibility bus that it started;
+# the outer run removes the test's folder.
+set -euo pipefail
+
+readonly kSkip=77
+readonly kWaitSeconds=30
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ $# -ne 1 ]; then
+  echo "usage: $0 TESSARON" >&2
+  exit 2
+fi
+app=$(realpath -- "$1")
+[ -x "$app" ] || { echo "FAIL: $app is not an executable" >&2; exit 1; }
+
+# The Debian interpreter: pyatspi is a Debian package, not one of a private Python.
+python=/usr/bin/python3
+
+if [ -z "${TESSARON_PRIVATE_BUS:-}" ]; then
+  for tool in Xvfb dbus-run-session "$python" /usr/libexec/at-spi-bus-launcher; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed (scripts/install-deps installs it)"
+      exit "$kSkip"
+    fi
+  done
+  if ! "$python" -c 'import pyatspi' 2>/dev/null; then
+    echo "SKIP: python3-pyatspi is not installed (scripts/install-deps installs it)"
+    exit "$kSkip"
+  fi
+  # Everything the buses and the services they start see is the test's own: the session
+  # bus passes its environment to the accessibility bus launcher that it starts, and the
+  # launcher puts its socket in the runtime folder (the cache folder when there is none)
+  # and names the bus on the X display it finds. With the caller's, two runs at once (two
+  # build folders tested side by side) would share one socket, and a run from a desktop
+  # session would announce its bus on that desktop's display.
+  work=$(mktemp -d "${TMPDIR:-/tmp}/tessaron-a11y.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  trap 'exit 1' INT TERM HUP
+  mkdir -m 700 "$work/home" "$work/config" "$work/cache" "$work/data" "$work/runtime"
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+  export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+  unset DISPLAY WAYLAND_DISPLAY XAUTHORITY AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
+  export TESSARON_A11Y_WORK="$work" TESSARON_PRIVATE_BUS=1
+  # A session bus of our own, which starts the accessibility bus on demand and ends
+  # when the inner run does.
+  status=0
+  timeout 150 dbus-run-session -- bash "$0" "$@" || status=$?
+  [ "$status" -ne 124 ] || echo "FAIL: the run did not end within 150 seconds" >&2
+  exit "$status"
+fi
+
+work=$TESSARON_A11Y_WORK
+xvfb_pid=""
+app_pid=""
+
+stop_child() {
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  kill -TERM "$pid" 2>/dev/null || return 0
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+cleanup() {
+  stop_child "$app_pid"
+  stop_child "$xvfb_pid"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+  echo "FAIL: $*" >&2
+  for log in app xvfb; do
+    if [ -s "$work/$log.log" ]; then
+      echo "--- $log output:" >&2
+      cat "$work/$log.log" >&2
+    fi
+  done
+  exit 1
+}
+
+echo "-- starting Xvfb"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+deadline=$((SECONDS + kWaitSeconds))
+until [ -s "$work/display" ] && grep -q '^[0-9]' "$work/display"; do
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
+  [ "$SECONDS" -lt "$deadline" ] || fail "Xvfb reported no display"
+  sleep 0.1
+done
+export DISPLAY=":$(head -n1 "$work/display" | tr -d '[:space:]')"
+
+# No setting of the person who runs the test reaches the program (the folders were made
+# the test's own before the session bus started).
+export QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+unset SESSION_MANAGER QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR NO_AT_BRIDGE
+
+echo "-- starting $app with the accessibility bridge on"
+(cd "$HOME" && QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$app") >"$work/app.log" 2>&1 &
+app_pid=$!
+
+echo "-- reading it as a screen reader does"
+timeout $((kWaitSeconds * 3)) "$python" "$here/read_by_a_screen_reader.py" || fail "the screen reader's view was not as expected"
+
+# The exit button's action ends the program.
+deadline=$((SECONDS + kWaitSeconds))
+while kill -0 "$app_pid" 2>/dev/null; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end after the exit button's action"
+  sleep 0.1
+done
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "PASS"

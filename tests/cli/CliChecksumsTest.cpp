@@ -1,5 +1,6 @@
-// split --checksums and split --part on real files: the checksum file that the system's own
-// sha256sum checks, the round trip through join and verify, and parts cut again alone.
+// split --checksums and split --part on real files: a damaged part named on the receiving
+// side, the checksum file's name treated like the script's, and parts cut again alone.
+// The round trips of every plan through the checksum file are in CliJoinTest.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,77 +21,8 @@ int Shell(const std::string& folder, const std::string& command) {
     return std::system(("cd '" + folder + "' && " + command + " >/dev/null 2>&1").c_str());
 }
 
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string Suffix(std::size_t part) {
     return {'.', static_cast<char>('a' + part / 26), static_cast<char>('a' + part % 26)};
-}
-
-TEST(CliChecksums, TheSystemsToolChecksThePartsAndTheJoinedFileOfEveryPlan) {
-    struct Row {
-        const char* what;
-        std::size_t bytes;
-        std::string source;
-        std::string dest;
-        std::vector<std::string> sizing;
-        std::size_t parts;
-    } rows[] = {
-        {"by size", 2'500'000, "src.bin", "p", {"--size", "1"}, 3},
-        {"by count, empty trailing parts", 10, "ten.bin", "t", {"--count", "6"}, 6},
-        {"by time", 200000, "timed.bin", "m", {"--minutes", "0.05", "--kbps", "14.4"}, 5},
-        {"676 parts",
-         676 * 3 - 1,
-         "many.bin",
-         "z",
-         {"--size", "3", "--unit", "bytes", "--yes"},
-         676},
-        {"names with spaces",
-         3000,
-         "my film (1).avi",
-         "my parts",
-         {"--size", "1", "--unit", "kb"},
-         3},
-        {"a percent sign", 3000, "100% done.bin", "50%", {"--size", "1", "--unit", "kb"}, 3},
-        {"Cyrillic", 3000, "фильм.avi", "части", {"--size", "1", "--unit", "kb"}, 3},
-        {"an empty source", 0, "empty", "e", {"--count", "2"}, 2},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        TempDir dir;
-        const std::string source = PatternBytes(row.bytes, 3);
-        ASSERT_EQ(mkdir((dir / "parts").c_str(), 0755), 0);
-        ASSERT_EQ(mkdir((dir / "out").c_str(), 0755), 0);
-        WriteFileBytes(dir / row.source, source);
-        std::vector<std::string> args = {"split", "../" + row.source, row.dest, "--checksums"};
-        args.insert(args.end(), row.sizing.begin(), row.sizing.end());
-        EXPECT_EQ(RunCli(args, dir / "parts"),
-                  (CliResult{0,
-                             "Wrote " + std::to_string(row.parts) + " parts, the join script " +
-                                 row.dest + ".bat and the checksums " + row.dest + ".sha256\n",
-                             ""}));
-
-        // One line per part, then the whole file under its own name.
-        const std::string sums = ReadFileBytes(dir / "parts/" + row.dest + ".sha256");
-        EXPECT_EQ(std::count(sums.begin(), sums.end(), '\n'), row.parts + 1);
-        EXPECT_TRUE(sums.ends_with("  " + row.source + "\n"));
-        EXPECT_EQ(Shell(dir / "parts",
-                        "sha256sum --strict -c --ignore-missing '" + row.dest + ".sha256'"),
-                  0);
-
-        EXPECT_EQ(RunCli({"join", "../parts/" + row.dest + ".bat"}, dir / "out").status, 0);
-        EXPECT_EQ(ReadFileBytes(dir / "out/" + row.source), source);
-        EXPECT_EQ(Shell(dir / "out", "tail -n 1 '../parts/" + row.dest + ".sha256' | sha256sum -c"),
-                  0);
-        const CliResult verified = RunCli({"verify", "../parts/" + row.dest + ".bat"}, dir / "out");
-        EXPECT_EQ(verified.status, 0) << verified;
-        EXPECT_EQ(std::count(verified.out.begin(), verified.out.end(), '\n'), row.parts + 1);
-    }
 }
 
 // A split of src.bin (2,500,000 bytes) into parts/p.aa to p.ac with its checksum file.
@@ -123,14 +55,15 @@ TEST_F(CliChecksumsOfASplit, AFlippedByteIsNamedByVerifyAndJoinAndNothingIsWritt
               (CliResult{1, "",
                          "tessaron-cli: part does not match its checksum: ../parts/p.ab; "
                          "nothing written\n"}));
-    EXPECT_EQ(Names(dir / "out"), std::vector<std::string>{});
+    EXPECT_EQ(FolderNames(dir / "out"), std::vector<std::string>{});
     EXPECT_NE(Shell(dir / "parts", "sha256sum -c --ignore-missing p.sha256"), 0);
 }
 
 TEST_F(CliChecksumsOfASplit, TheChecksumFilesNameIsTreatedLikeTheScripts) {
     // A run without --checksums takes away the checksums of the parts it replaces.
     ASSERT_EQ(Split({}, "2").status, 0);
-    EXPECT_EQ(Names(dir / "parts"), (std::vector<std::string>{"p.aa", "p.ab", "p.ac", "p.bat"}));
+    EXPECT_EQ(FolderNames(dir / "parts"),
+              (std::vector<std::string>{"p.aa", "p.ab", "p.ac", "p.bat"}));
 
     // Only the name of a link goes, not what it names.
     WriteFileBytes(dir / "kept", "kept");
@@ -197,7 +130,7 @@ TEST_F(CliChecksumsOfASplit, APartCutAgainIsTheOneOfTheWholeRunAndOnlyFromTheSam
     for (const Row& row : refusals) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(Split(row.extra, row.size), row.expected);
-        EXPECT_EQ(Names(dir / "parts"),
+        EXPECT_EQ(FolderNames(dir / "parts"),
                   (std::vector<std::string>{"p.aa", "p.ac", "p.bat", "p.sha256"}));
     }
 
@@ -209,7 +142,7 @@ TEST_F(CliChecksumsOfASplit, APartCutAgainIsTheOneOfTheWholeRunAndOnlyFromTheSam
               (CliResult{1, "",
                          "tessaron-cli: the source does not match the checksum that p.sha256 "
                          "lists for it; nothing written\n"}));
-    EXPECT_EQ(Names(dir / "parts"),
+    EXPECT_EQ(FolderNames(dir / "parts"),
               (std::vector<std::string>{"p.aa", "p.ac", "p.bat", "p.sha256"}));
 
     // Without a checksum file the part is cut as the plan says.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,15 +23,8 @@ int Shell(const std::string& folder, const std::string& command) {
     return std::system(("cd '" + folder + "' && " + command).c_str());
 }
 
-// The names in a folder, sorted.
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
+// Each plan split with its checksum file, which the system's own tool checks before the join
+// (the parts) and after it (the rebuilt file).
 TEST(CliJoin, RebuildsTheSourceByteForByteFromAnotherFolder) {
     struct Row {
         const char* what;
@@ -55,6 +49,8 @@ TEST(CliJoin, RebuildsTheSourceByteForByteFromAnotherFolder) {
          "my parts",
          {"--size", "1", "--unit", "kb"},
          3},
+        {"a percent sign", 3000, "100% done.bin", "50%", {"--size", "1", "--unit", "kb"}, 3},
+        {"Cyrillic", 3000, "фильм.avi", "части", {"--size", "1", "--unit", "kb"}, 3},
         {"an empty source", 0, "empty", "e", {"--count", "3"}, 3},
     };
     for (const Row& row : rows) {
@@ -64,9 +60,20 @@ TEST(CliJoin, RebuildsTheSourceByteForByteFromAnotherFolder) {
         ASSERT_EQ(mkdir((dir / "parts").c_str(), 0755), 0);
         ASSERT_EQ(mkdir((dir / "out").c_str(), 0755), 0);
         WriteFileBytes(dir / row.source, source);
-        std::vector<std::string> args = {"split", "../" + row.source, row.dest};
+        std::vector<std::string> args = {"split", "../" + row.source, row.dest, "--checksums"};
         args.insert(args.end(), row.sizing.begin(), row.sizing.end());
-        ASSERT_EQ(RunCli(args, dir / "parts").status, 0);
+        ASSERT_EQ(RunCli(args, dir / "parts"),
+                  (CliResult{0,
+                             "Wrote " + std::to_string(row.parts) + " parts, the join script " +
+                                 row.dest + ".bat and the checksums " + row.dest + ".sha256\n",
+                             ""}));
+        // One line per part, then the whole file under its own name.
+        const std::string sums = ReadFileBytes(dir / "parts/" + row.dest + ".sha256");
+        EXPECT_EQ(std::count(sums.begin(), sums.end(), '\n'), row.parts + 1);
+        EXPECT_TRUE(sums.ends_with("  " + row.source + "\n"));
+        EXPECT_EQ(Shell(dir / "parts",
+                        "sha256sum --strict --quiet -c --ignore-missing '" + row.dest + ".sha256'"),
+                  0);
 
         const CliResult joined = RunCli({"join", "../parts/" + row.dest + ".bat"}, dir / "out");
         EXPECT_EQ(joined,
@@ -74,7 +81,13 @@ TEST(CliJoin, RebuildsTheSourceByteForByteFromAnotherFolder) {
                       0, "Joined " + std::to_string(row.parts) + " parts into " + row.source + "\n",
                       ""}));
         EXPECT_EQ(ReadFileBytes(dir / "out/" + row.source), source);
-        EXPECT_EQ(Names(dir / "out"), std::vector<std::string>{row.source});
+        EXPECT_EQ(FolderNames(dir / "out"), std::vector<std::string>{row.source});
+        EXPECT_EQ(Shell(dir / "out",
+                        "tail -n 1 '../parts/" + row.dest + ".sha256' | sha256sum --quiet -c"),
+                  0);
+        const CliResult verified = RunCli({"verify", "../parts/" + row.dest + ".bat"}, dir / "out");
+        EXPECT_EQ(verified.status, 0) << verified;
+        EXPECT_EQ(std::count(verified.out.begin(), verified.out.end(), '\n'), row.parts + 1);
 
         // --output, a file or a folder.
         EXPECT_EQ(
@@ -153,8 +166,8 @@ TEST_F(CliJoinRefuses, ScriptsThatTessaronDidNotWriteAndNamesOutsideTheFolder) {
         SCOPED_TRACE(row.what);
         WriteFileBytes(dir / "parts/p.bat", row.script);
         EXPECT_EQ(Join(), (CliResult{2, "", "tessaron-cli: " + row.err + "\n"}));
-        EXPECT_EQ(Names(dir / "out"), std::vector<std::string>{});
-        EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"out", "parts", "src.bin"}));
+        EXPECT_EQ(FolderNames(dir / "out"), std::vector<std::string>{});
+        EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"out", "parts", "src.bin"}));
     }
 }
 
@@ -176,7 +189,7 @@ TEST_F(CliJoinRefuses, MissingOrUnusablePartsAndAnExistingOutput) {
         SCOPED_TRACE(row.what);
         ASSERT_EQ(Shell(dir / "parts", row.setUp), 0);
         EXPECT_EQ(Join(), row.expected);
-        EXPECT_EQ(Names(dir / "out"), std::vector<std::string>{});
+        EXPECT_EQ(FolderNames(dir / "out"), std::vector<std::string>{});
         ASSERT_EQ(Shell(dir / "parts", "rm -rf p.ab && mv q.ab p.ab"), 0);
     }
 
@@ -194,7 +207,8 @@ TEST_F(CliJoinRefuses, MissingOrUnusablePartsAndAnExistingOutput) {
                              "reads: " +
                                  input + "\n"}));
     }
-    EXPECT_EQ(Names(dir / "parts"), (std::vector<std::string>{"p.aa", "p.ab", "p.ac", "p.bat"}));
+    EXPECT_EQ(FolderNames(dir / "parts"),
+              (std::vector<std::string>{"p.aa", "p.ab", "p.ac", "p.bat"}));
 }
 
 TEST_F(CliJoinRefuses, ChecksumsAreCheckedBeforeAnythingIsWritten) {
@@ -208,7 +222,7 @@ TEST_F(CliJoinRefuses, ChecksumsAreCheckedBeforeAnythingIsWritten) {
     EXPECT_EQ(Join(), (CliResult{1, "",
                                  "tessaron-cli: part does not match its checksum: ../parts/p.ab; "
                                  "nothing written\n"}));
-    EXPECT_EQ(Names(dir / "out"), std::vector<std::string>{});
+    EXPECT_EQ(FolderNames(dir / "out"), std::vector<std::string>{});
 }
 
 TEST_F(CliJoinRefuses, AFullDiskLeavesNoTemporaryFile) {

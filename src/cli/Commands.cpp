@@ -9,10 +9,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <optional>
 #include <ostream>
+#include <string_view>
 #include <system_error>
 
 #include "checksum/HashPool.h"
@@ -312,6 +314,10 @@ std::string DoneText(const SplitSettings& s, const SplitWrites& writes) {
 int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages,
                    std::ostream& out, std::ostream& err, const SplitWrites& writes) {
     SplitFiles files;
+    // A switch for measuring the buffered copy alone: TESSARON_COPY=buffer makes every byte
+    // pass through the program, as on a file system the kernel cannot copy between.
+    if (const char* copy = std::getenv("TESSARON_COPY"); copy && std::string_view(copy) == "buffer")
+        files.m_copyPath = CopyPath::Buffer;
     NoWaitCursor cursor;
     // Failures the run has no message of its own for leave it; they are reported as the
     // application frame reports a failed command.

@@ -14,6 +14,7 @@
 #include "cli/Receive.h"
 #include "messages/Catalogue.h"
 #include "platform/File.h"
+#include "platform/FileCopy.h"
 #include "platform/FileException.h"
 
 namespace tessaron::cli {
@@ -82,20 +83,18 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 }
 
 // Progress and cancel for the reads and the copies of a join.
-class JoinWatch : public HashObserver {
+class JoinWatch : public HashObserver, public CopyObserver {
 public:
     bool OnHashed(std::uint64_t) override { return !Cancelled(); }
+    bool OnChunk(std::uint64_t) override { return !Cancelled(); }
     static bool Cancelled() { return false; }
 };
 
-// Appends the rest of `part` to `target`; false when the watch stopped it.
-bool CopyAll(File& part, File& target, std::vector<char>& buffer, JoinWatch&) {
-    for (;;) {
-        const std::size_t n = part.Read(buffer.data(), buffer.size());
-        if (n == 0) return true;
-        target.Write(buffer.data(), n);
-        if (JoinWatch::Cancelled()) return false;
-    }
+// Appends the whole of `part` to `target`, by the kernel's copy where it can; false when
+// the watch stopped it. A part that ends before the length it had when it was opened is a
+// failure of the copy.
+bool CopyAll(File& part, File& target, CopyBuffer& buffer, JoinWatch& watch) {
+    return !CopyRange(part, target, part.GetLength64(), CopyPath::Kernel, buffer, &watch).stopped;
 }
 
 // The result of one step of the join: go on, or end with this status and message.
@@ -218,7 +217,7 @@ Step Join(const ReceivedSplit& split, const std::string& output, bool force) {
         temporary = std::make_unique<TemporaryOutput>(FolderOf(output));
         File target;
         target.Open(temporary->path(), OpenMode::CreateExclusive);
-        std::vector<char> buffer(std::size_t{128} << 10);
+        CopyBuffer buffer;
         for (const std::string& name : split.partNames) {
             partPath = split.PathOf(name);
             File part;

@@ -93,6 +93,9 @@ public:
     void Abort() noexcept;
 
     bool IsOpen() const { return m_fd >= 0; }
+    // The descriptor, for calls that work on two files at once (the kernel's copy); -1 when
+    // closed. The file keeps it.
+    int Descriptor() const { return m_fd; }
     const std::string& path() const { return m_path; }
 
 private:

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "plan/Plan.h"
+#include "platform/FileCopy.h"
 #include "platform/FileException.h"
-#include "platform/Memory.h"
 #include "split/JoinScript.h"
 #include "split/PartSuffix.h"
 
@@ -55,11 +54,10 @@ void OpenPart(File& part, const std::string& path, std::vector<FileId>& mustSurv
 
 // Fills an open part with the next `count` bytes of the source. The source must deliver
 // all of them: it was measured at the start of the run, and a source that ends early has
-// lost data that this part should hold.
-void WritePart(File& source, File& part, char* buffer, std::size_t count) {
-    if (source.Read(buffer, count) != count)
-        throw FileException(FileCause::EndOfFile, 0, std::nullopt);
-    part.Write(buffer, count);
+// lost data that this part should hold. The bytes take the run's copy path; the kernel's
+// copy keeps memory flat whatever the part size.
+void WritePart(SplitFiles& files, File& part, CopyBuffer& buffer, std::uint64_t count) {
+    (void)CopyRange(files.m_fileSource, part, count, files.m_copyPath, buffer);
 }
 
 // The source no longer has the length the plan was made for: tell the user, take the new
@@ -92,18 +90,16 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
         return SplitOutcome::UnsafeName;
     }
 
-    // Accepted plans have 0 or more part bytes; the buffer is not cleared, since every part
-    // overwrites what it uses.
-    const auto partBytes = static_cast<std::size_t>(std::max<std::int32_t>(s.m_nPartBytes, 0));
+    // Accepted plans have 0 or more part bytes.
+    const auto partBytes = static_cast<std::uint64_t>(std::max<std::int32_t>(s.m_nPartBytes, 0));
     // A part size brought down to the 32-bit limit (4,294,967,295 bytes in 2 parts) leaves
     // parts that cannot hold the whole source; the join would lose its last bytes.
-    if (static_cast<std::uint64_t>(partBytes) * static_cast<std::uint64_t>(s.m_nPartCount) <
-        s.m_dwFileSize) {
+    if (partBytes * static_cast<std::uint64_t>(s.m_nPartCount) < s.m_dwFileSize) {
         messages.ShowMessage(MessageOf(MessageId::PartsTooSmall), MessageKind::Error);
         return SplitOutcome::Refused;
     }
-    const auto buffer = std::make_unique_for_overwrite<char[]>(partBytes);
-    AdviseLargeBuffer(buffer.get(), partBytes);
+    // The one buffer of the run, for the bytes the kernel does not copy.
+    CopyBuffer buffer;
 
     CloseFilesScope closeFiles(files);
     try {
@@ -129,7 +125,7 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
     std::uint64_t remaining = s.m_dwFileSize;
     for (std::int32_t part = 0; part < s.m_nPartCount; ++part) {
         const std::string path = s.m_strDestPath + suffix.Text();
-        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(partBytes, remaining));
+        const std::uint64_t count = std::min(partBytes, remaining);
         if (!parts.Includes(part)) {
             remaining -= count;
             suffix.Advance();
@@ -156,7 +152,7 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
         try {
             // A part written alone starts where the whole run would have reached.
             if (!parts.All()) files.m_fileSource.Seek(s.m_dwFileSize - remaining);
-            WritePart(files.m_fileSource, file, buffer.get(), count);
+            WritePart(files, file, buffer, count);
             if (!holdsDestination) file.Close();
         } catch (const FileException&) {
             file.Abort();

@@ -8,6 +8,7 @@
 #include "plan/MessageSink.h"
 #include "plan/SplitSettings.h"
 #include "platform/File.h"
+#include "platform/FileCopy.h"
 
 namespace tessaron {
 
@@ -26,6 +27,9 @@ struct SplitFiles {
     File m_fileSource;
     File m_filePart;
     File m_fileFirstPart;
+    // How the parts' bytes are copied: by the kernel where it can, or every byte through
+    // the run's buffer (a run that must see the bytes; the benchmark of that path).
+    CopyPath m_copyPath = CopyPath::Kernel;
 };
 
 // What became of a split run that returned. Every value but Done has shown its message.

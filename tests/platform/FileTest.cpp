@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+#include "FailureOf.h"
 #include "TestSupport.h"
 #include "platform/File.h"
 #include "platform/FileException.h"
@@ -28,16 +29,6 @@ namespace {
 using test::ReadFileBytes;
 using test::TempDir;
 using test::WriteFileBytes;
-
-// The failure that `action` throws, or nullopt when it succeeds.
-std::optional<FileException> FailureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const FileException& e) {
-        return e;
-    }
-    return std::nullopt;
-}
 
 TEST(File, OpenFailuresCarryTheirCauseAndPath) {
     TempDir dir;

@@ -3,14 +3,19 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -290,6 +295,127 @@ TEST_F(SplitRunTest, ReplacesExistingPartsAndLeavesPartsBeyondTheCount) {
     EXPECT_EQ(ReadFileBytes(Part(".aa")), "0123");
     EXPECT_EQ(ReadFileBytes(Part(".ac")), "89");
     EXPECT_EQ(ReadFileBytes(Part(".ad")), "from an earlier split");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Bytes of address space this process has mapped.
+std::uint64_t AddressSpaceBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+std::uint64_t PeakResidentBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+}
+
+// Parts of 300,000,000 bytes are split within a few MiB: in a process of its own, whose
+// peak resident memory may not grow by more than 4 MiB, and, where no sanitizer reserves
+// address space, whose address space may not grow by 64 MiB, so that a buffer of part size
+// cannot even be allocated.
+TEST_F(SplitRunTest, PartsOfHundredsOfMegabytesAreSplitInAFewMebibytes) {
+    std::optional<TempDir> memory;
+    if (access("/dev/shm", W_OK) == 0) memory.emplace("/dev/shm");  // no disk writes
+    const std::string folder = memory ? memory->path() : dir.path();
+    constexpr std::uint32_t kPartBytes = 300000000;
+    constexpr std::uint32_t kSize = kPartBytes + 1;
+    s.m_strSourceName = "sparse.bin";
+    s.m_strSourcePath = folder + "/sparse.bin";
+    s.m_strDestName = "p";
+    s.m_strDestPath = folder + "/p";
+    s.m_dwFileSize = kSize;
+    WriteFileBytes(s.m_strSourcePath, "start");
+    ASSERT_EQ(truncate(s.m_strSourcePath.c_str(), kSize), 0);
+    PlanBySize(kPartBytes);
+
+    for (const CopyPath path : {CopyPath::Kernel, CopyPath::Buffer}) {
+        SCOPED_TRACE(path == CopyPath::Kernel ? "kernel" : "buffer");
+        files.m_copyPath = path;
+        const auto result = RunInChild([&]() -> std::string {
+            if (!kAddressSanitizer) {
+                const rlimit limit{AddressSpaceBytes() + (64u << 20), RLIM_INFINITY};
+                if (setrlimit(RLIMIT_AS, &limit) != 0) return std::string("setrlimit failed");
+            }
+            const std::uint64_t before = PeakResidentBytes();
+            RunSplit(s, form, messages, files, cursor);
+            const std::uint64_t grown = PeakResidentBytes() - before;
+            if (!messages.shown.empty()) return "message: " + messages.shown.front().text;
+            return grown <= (4u << 20) ? std::string("ok")
+                                       : "peak resident memory grew by " + std::to_string(grown);
+        });
+        ASSERT_TRUE(result);
+        EXPECT_EQ(*result, "ok");
+    }
+    struct stat first {
+    }, second{};
+    ASSERT_EQ(stat(Part(".aa").c_str(), &first), 0);
+    ASSERT_EQ(stat(Part(".ab").c_str(), &second), 0);
+    EXPECT_EQ(first.st_size, kPartBytes);
+    EXPECT_EQ(second.st_size, 1);
+    std::ifstream in(Part(".aa"), std::ios::binary);
+    char start[5] = {};
+    EXPECT_TRUE(in.read(start, sizeof start));
+    EXPECT_EQ(std::string(start, sizeof start), "start");
+    EXPECT_TRUE(PathExists(Part(".bat")));
+}
+
+bool Succeeds(const std::string& command) {
+    return std::system(command.c_str()) == 0;
+}
+
+// Bytes in use on the file system of `path`, once what is pending is written.
+std::uint64_t UsedBytes(const std::string& path) {
+    sync();
+    struct statvfs fs {};
+    if (statvfs(path.c_str(), &fs) != 0) return 0;
+    return static_cast<std::uint64_t>(fs.f_blocks - fs.f_bfree) * fs.f_frsize;
+}
+
+// On a file system that shares extents, parts whose size is a multiple of the block size
+// are clones of the source: they join back to it and take almost no new space.
+TEST_F(SplitRunTest, OnAFileSystemThatClonesThePartsShareTheSourcesSpace) {
+    const std::string image = dir / "xfs.img";
+    const std::string mountPoint = dir / "xfs";
+    ASSERT_EQ(mkdir(mountPoint.c_str(), 0755), 0);
+    constexpr std::size_t kPart = 8u << 20;
+    const std::string content = PatternBytes(3 * kPart + 5000);
+    const auto result = RunInChild([&]() -> std::string {
+        if (const auto why = MountExtentSharingImage(image, mountPoint)) return "skip: " + *why;
+        s.m_strSourcePath = mountPoint + "/src.bin";
+        s.m_strDestPath = mountPoint + "/p";
+        WriteFileBytes(s.m_strSourcePath, content);
+        s.m_dwFileSize = static_cast<std::uint32_t>(content.size());
+        PlanBySize(kPart);
+        const std::uint64_t before = UsedBytes(mountPoint);
+        RunSplit(s, form, messages, files, cursor);
+        const std::uint64_t grown = UsedBytes(mountPoint) - before;
+        std::string joined;
+        for (int i = 0; i < s.m_nPartCount; ++i)
+            joined += ReadFileBytes(s.m_strDestPath + Suffix(i));
+        const bool whole = s.m_nPartCount == 4 && joined == content && messages.shown.empty() &&
+                           PathExists(s.m_strDestPath + ".bat");
+        (void)Succeeds("umount " + mountPoint);
+        return whole ? std::to_string(grown) : std::string("the parts do not join to the source");
+    });
+    ASSERT_TRUE(result);
+    if (result->starts_with("skip: ")) GTEST_SKIP() << result->substr(6);
+    ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(result->front()))) << *result;
+    // 24 MiB of parts; what the file system needs besides is metadata of a few blocks.
+    EXPECT_LT(std::stoull(*result), 1u << 20) << "new space used by the parts";
 }
 
 // ---------------------------------------------------------------------------------------
@@ -576,7 +702,8 @@ TEST_F(SplitRunTest, ASourceThatShrinksDuringTheRunFailsThePartWhoseBytesAreMiss
 
     EXPECT_EQ(messages.shown, Error(ErrorCreatingFileMessage(Part(".ab")).text));
     EXPECT_TRUE(ReadFileBytes(Part(".aa")) == source.substr(0, 1000));
-    EXPECT_EQ(ReadFileBytes(Part(".ab")), "");
+    // The part holds what the source still had.
+    EXPECT_EQ(ReadFileBytes(Part(".ab")), source.substr(1000, 3));
     EXPECT_FALSE(PathExists(Part(".ac")));
     EXPECT_FALSE(PathExists(Part(".bat")));
     EXPECT_EQ(ReadFileBytes(sourcePath).size(), 1003u);

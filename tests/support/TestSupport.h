@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <locale>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,10 +16,12 @@
 
 namespace tessaron::test {
 
-// A fresh folder under $TMPDIR (or /tmp), removed with everything in it on destruction.
+// A fresh folder under $TMPDIR (or /tmp), or under `base`, removed with everything in it
+// on destruction.
 class TempDir {
 public:
     TempDir();
+    explicit TempDir(const std::string& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -74,6 +78,19 @@ std::string PatternBytes(std::size_t size, std::uint32_t seed = 1);
 // Number of open descriptors of this process.
 int OpenDescriptorCount();
 
+// Runs `body` in a forked child (for tests that change what the process sees: a mount
+// namespace, resource limits) and returns what it returned, or nullopt when the child did
+// not end normally. The child never returns into the test.
+std::optional<std::string> RunInChild(const std::function<std::string()>& body);
+// Makes the calling process's mounts its own, so that what it mounts is gone when it ends.
+// False when the system does not allow it (no privilege, no namespaces).
+bool PrivateMounts();
+// In a child process: makes its mounts its own and mounts at the folder `mountPoint` a
+// fresh XFS whose files can share extents, on a sparse image file `image` of 512 MiB.
+// Returns why not where the machine cannot (no mkfs.xfs, no privilege, no loop devices),
+// or nullopt once it is mounted; the mount ends with the child.
+std::optional<std::string> MountExtentSharingImage(const std::string& image,
+                                                   const std::string& mountPoint);
 // The catalogue's text of a message that takes no value.
 inline std::string CatalogueText(MessageId id) {
     return std::string(MessageText(id));

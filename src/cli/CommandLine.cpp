@@ -27,10 +27,9 @@ struct FlagOption {
 };
 
 constexpr FlagOption kFlagOptions[] = {
-    {"--json", &Request::json},
-    {"--yes", &Request::yes},
-    {"--force", &Request::force},
-    {"--checksums", &Request::checksums},
+    {"--json", &Request::json},   {"--yes", &Request::yes},
+    {"--force", &Request::force}, {"--progress", &Request::progress},
+    {"--quiet", &Request::quiet}, {"--checksums", &Request::checksums},
 };
 
 // A part named by its suffix, aa to zz, as its index from 0.
@@ -64,6 +63,7 @@ std::optional<Message> CheckCombination(const Request& r, std::size_t positional
         const char* command = r.command == Command::Join ? "join" : "verify";
         if (sizing > 0 || r.kbpsText || r.fileSizeText || r.json || r.yes)
             return MessageWith(MessageId::CliSplitOptionsNotHere, {command});
+        if (r.progress && r.quiet) return MessageOf(MessageId::CliProgressOrQuiet);
         if (r.command == Command::Verify && (r.output || r.force))
             return MessageOf(MessageId::CliOutputBelongsToJoin);
         if (positionals != 1)
@@ -78,6 +78,8 @@ std::optional<Message> CheckCombination(const Request& r, std::size_t positional
     if (r.output || r.force) return MessageOf(MessageId::CliOutputBelongsToJoin);
     if (r.command == Command::Plan) {
         if (r.yes) return MessageOf(MessageId::CliYesBelongsToSplit);
+        if (r.progress) return MessageOf(MessageId::CliProgressBelongsToSplit);
+        if (r.quiet) return MessageOf(MessageId::CliQuietBelongsToSplit);
         if (positionals > 1) return MessageOf(MessageId::CliPlanTakesOneSource);
         if (positionals == 1 && r.fileSizeText) return MessageOf(MessageId::CliSourceOrFileSize);
         if (positionals == 0 && !r.fileSizeText) return MessageOf(MessageId::CliPlanNeedsSource);
@@ -85,6 +87,7 @@ std::optional<Message> CheckCombination(const Request& r, std::size_t positional
     } else {
         if (r.json) return MessageOf(MessageId::CliJsonBelongsToPlan);
         if (r.fileSizeText) return MessageOf(MessageId::CliFileSizeBelongsToPlan);
+        if (r.progress && r.quiet) return MessageOf(MessageId::CliProgressOrQuiet);
         if (positionals != 2) return MessageOf(MessageId::CliSplitNeedsSourceAndDest);
         if (r.source.empty()) return MessageOf(MessageId::CliSourceEmpty);
         if (r.dest.empty()) return MessageOf(MessageId::CliDestEmpty);
@@ -199,7 +202,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 std::string HelpText() {
     return R"(Usage:
   tessaron-cli plan  (SOURCE | --file-size N) [SIZING] [--json]
-  tessaron-cli split SOURCE DEST [SIZING] [--yes] [--checksums | --part XX ...]
+  tessaron-cli split SOURCE DEST [SIZING] [--yes] [--progress | --quiet]
+                     [--checksums | --part XX ...]
   tessaron-cli join SCRIPT [--output PATH] [--force]
   tessaron-cli verify (SCRIPT | CHECKSUMS)
   tessaron-cli --help
@@ -234,6 +238,11 @@ Options:
   --yes            split: answer Yes to the question asked above 50 parts
                    (without it the question is asked on the terminal, and answered
                    No when standard input is not a terminal)
+  --progress       split, join, verify: show progress also when standard error is
+                   not a terminal, as one line per file (on a terminal a status
+                   line shows anyway)
+  --quiet          split, join, verify: print only errors (and verify's lines): no
+                   status line, no line when done
   --checksums      split: write DEST.sha256 beside the parts as well: one line per
                    part, then one for the whole file under its own name, in the
                    form that sha256sum -c reads
@@ -249,6 +258,17 @@ Options:
 Every value is read as the dialog reads its fields. Options may also be written as
 --name=VALUE; "--" ends the options.
 
+While split, join or verify runs on a terminal, one status line on standard error
+shows the file being worked on, the files and bytes done, the rate and the time left;
+it is cleared at the end. Ctrl-C (SIGINT), SIGTERM and SIGHUP cancel a split: the
+parts written so far are removed, no join script is written, and split ends with
+"tessaron-cli: cancelled; the parts written so far were removed." and the status 130,
+143 or 129. They cancel join and verify the same way: join removes its temporary file
+and writes no output.
+
+Every line on standard error begins with "tessaron-cli: "; a file failure ends with the
+system's reason.
+
 A round trip: split with checksums, check and join the parts on the other machine,
 cut one damaged part again where the source is:
   tessaron-cli split film.avi /mnt/usb/film --size 100 --checksums
@@ -260,7 +280,8 @@ cut one damaged part again where the source is:
 Exit status: 0 done; 1 refused by the checks, by the answer No, or the source changed
 length; for join and verify, a part missing or not matching its checksum, or an
 existing output without --force; 2 invalid input or usage, or a script or checksum
-file that cannot be used; 3 a file failure.
+file that cannot be used; 3 a file failure; 128 + the signal's number when a signal
+cancelled the split.
 )";
 }
 

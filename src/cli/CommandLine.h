@@ -37,6 +37,8 @@ struct Request {
     bool json = false;
     bool yes = false;
     bool force = false;      // join: replace an existing output
+    bool progress = false;   // show progress even when standard error is no terminal
+    bool quiet = false;      // print only errors
     bool checksums = false;  // split: write DEST.sha256 as well
     // split: the parts to write alone, by index from 0, in the order given
     std::vector<std::int32_t> parts;

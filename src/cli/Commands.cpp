@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include <system_error>
 
 #include "checksum/HashPool.h"
+#include "cli/CancelSignals.h"
+#include "cli/SplitStatus.h"
 #include "form/TextForms.h"
 #include "messages/Catalogue.h"
 #include "plan/Plan.h"
@@ -32,16 +35,11 @@ namespace tessaron::cli {
 
 namespace {
 
-// A message of the terminal front end itself, after the program's name.
-void PrintError(std::ostream& err, const Message& message) {
-    err << "tessaron-cli: " << message.text << std::endl;
-}
-
 // Standard output that cannot be written is a failure, not a silent success.
 int Flushed(std::ostream& out, std::ostream& err, int status) {
     out.flush();
     if (!out) {
-        PrintError(err, MessageOf(MessageId::CliCannotWriteOutput));
+        WriteErrorLines(err, MessageOf(MessageId::CliCannotWriteOutput));
         return kExitFileFailure;
     }
     return status;
@@ -96,7 +94,7 @@ int MeasureSourceFor(const std::string& path, std::uint32_t& length, std::ostrea
     const std::filesystem::file_status found = std::filesystem::status(path, ec);
     if (!ec && std::filesystem::exists(found) && !std::filesystem::is_regular_file(found) &&
         !std::filesystem::is_directory(found)) {
-        PrintError(err, CliSourceNotRegularMessage(path));
+        WriteErrorLines(err, CliSourceNotRegularMessage(path));
         return kExitInvalid;
     }
     File source;
@@ -106,13 +104,13 @@ int MeasureSourceFor(const std::string& path, std::uint32_t& length, std::ostrea
             length = measured.length;
             return kExitDone;
         case MeasureStatus::Folder:
-            PrintError(err, CliSourceIsFolderMessage(path));
+            WriteErrorLines(err, CliSourceIsFolderMessage(path));
             return kExitInvalid;
         case MeasureStatus::NotOpened:
-            err << measured.refusal->text << std::endl;
+            WriteErrorLines(err, *measured.refusal);
             return kExitFileFailure;
         case MeasureStatus::TooLarge:
-            err << measured.refusal->text << std::endl;
+            WriteErrorLines(err, *measured.refusal);
             return kExitInvalid;
     }
     return kExitFileFailure;
@@ -156,9 +154,9 @@ std::string PartName(const SplitSettings& s, std::int32_t part) {
 int CheckPartsToCut(const Request& request, const SplitSettings& planned, std::ostream& err) {
     for (const std::int32_t part : request.parts) {
         if (part >= planned.m_nPartCount) {
-            PrintError(err, MessageWith(MessageId::CliPartOutsidePlan,
-                                        {PartName(planned, part),
-                                         PartName(planned, planned.m_nPartCount - 1)}));
+            WriteErrorLines(err, MessageWith(MessageId::CliPartOutsidePlan,
+                                             {PartName(planned, part),
+                                              PartName(planned, planned.m_nPartCount - 1)}));
             return kExitInvalid;
         }
     }
@@ -167,7 +165,7 @@ int CheckPartsToCut(const Request& request, const SplitSettings& planned, std::o
     if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return kExitDone;
     const ReceivedRead read = ReadChecksums(path);
     if (!read.split) {
-        err << "tessaron-cli: " << read.message << std::endl;
+        WriteErrorLines(err, read.message);
         return read.status;
     }
     const ReceivedSplit& listed = *read.split;
@@ -184,12 +182,12 @@ int CheckPartsToCut(const Request& request, const SplitSettings& planned, std::o
     const std::vector<HashPool::Result> hashes = pool.Finish();
     for (const HashPool::Result& hash : hashes) {
         if (hash.failure) {
-            err << hash.failure->Message() << std::endl;
+            WriteErrorLines(err, FileFailureOf(*hash.failure, hash.path));
             return kExitFileFailure;
         }
     }
     if (hashes[0].digest != listed.sourceDigest) {
-        PrintError(err, MessageWith(MessageId::PartSourceDiffers, {path}));
+        WriteErrorLines(err, MessageWith(MessageId::PartSourceDiffers, {path}));
         return kExitRefused;
     }
     bool samePlan = listed.partNames.size() == static_cast<std::size_t>(planned.m_nPartCount);
@@ -200,16 +198,19 @@ int CheckPartsToCut(const Request& request, const SplitSettings& planned, std::o
             hashes[i + 1].digest == listed.partDigests[static_cast<std::size_t>(request.parts[i])];
     }
     if (!samePlan) {
-        PrintError(err, MessageWith(MessageId::PartPlanDiffers, {path}));
+        WriteErrorLines(err, MessageWith(MessageId::PartPlanDiffers, {path}));
         return kExitRefused;
     }
     return kExitDone;
 }
 
 int RunSplitCommand(const Request& request, Terminal& t) {
+    // From here on a signal cancels the command instead of ending the process; a run
+    // that it reaches removes what it wrote.
+    const CancelSignals signals;
     // A destination names the base of the part files: a folder cannot be one.
     if (request.dest.back() == '/' || IsFolder(request.dest)) {
-        PrintError(t.err, CliDestIsFolderMessage(request.dest));
+        WriteErrorLines(t.err, CliDestIsFolderMessage(request.dest));
         return kExitInvalid;
     }
     SplitSettings s;
@@ -237,7 +238,11 @@ int RunSplitCommand(const Request& request, Terminal& t) {
                                   : t.inputIsTerminal ? QuestionPolicy::AskTerminal
                                                       : QuestionPolicy::AnswerNo;
     TerminalMessages messages(t.in, t.err, policy);
-    return Flushed(t.out, t.err, SplitAndReport(s, form, messages, t.out, t.err, writes));
+    StatusLine status(t.err, StyleFor(request, t), t.errorColumns);
+    messages.SetStatusLine(&status);
+    const SplitReporting reporting{&status, request.quiet};
+    return Flushed(t.out, t.err,
+                   SplitAndReport(s, form, messages, t.out, t.err, reporting, writes));
 }
 
 // The exit status of a run that returned.
@@ -256,6 +261,10 @@ int ExitStatusOf(SplitOutcome outcome) {
         case SplitOutcome::SourceNotOpened:
         case SplitOutcome::PartFailed:
             return kExitFileFailure;
+        case SplitOutcome::Cancelled:
+            // A cancel without a signal is not made by the terminal front end; it counts
+            // as the interrupt a user gives.
+            return ExitStatusOfSignal(SIGINT);
     }
     return kExitFileFailure;
 }
@@ -271,6 +280,13 @@ void FillForm(const Request& request, SplitSettings& s, TerminalForm& form) {
     if (request.minutesText) form.SetFieldText(FormField::Minutes, *request.minutesText);
     if (request.kbpsText) form.SetFieldText(FormField::Kbps, *request.kbpsText);
     if (request.fileSizeText) form.SetFieldText(FormField::FileSize, *request.fileSizeText);
+}
+
+ProgressStyle StyleFor(const Request& request, const Terminal& terminal) {
+    return request.quiet              ? ProgressStyle::None
+           : terminal.errorIsTerminal ? ProgressStyle::StatusLine
+           : request.progress         ? ProgressStyle::PlainLines
+                                      : ProgressStyle::None;
 }
 
 std::string PlanText(const SplitSettings& s) {
@@ -312,40 +328,58 @@ std::string DoneText(const SplitSettings& s, const SplitWrites& writes) {
 }  // namespace
 
 int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages,
-                   std::ostream& out, std::ostream& err, const SplitWrites& writes) {
+                   std::ostream& out, std::ostream& err, const SplitReporting& reporting,
+                   const SplitWrites& writes) {
     SplitFiles files;
     // A switch for measuring the buffered copy alone: TESSARON_COPY=buffer makes every byte
     // pass through the program, as on a file system the kernel cannot copy between.
     if (const char* copy = std::getenv("TESSARON_COPY"); copy && std::string_view(copy) == "buffer")
         files.m_copyPath = CopyPath::Buffer;
     NoWaitCursor cursor;
+    std::optional<SplitStatus> watch;
+    if (reporting.status) watch.emplace(*reporting.status);
+    const auto clearStatus = [&] {
+        if (reporting.status) reporting.status->Clear();
+    };
     // Failures the run has no message of its own for leave it; they are reported as the
     // application frame reports a failed command.
     SplitOutcome outcome = SplitOutcome::Done;
     try {
         std::optional<SplitChecksums> checksums;
         if (writes.checksumsOf) checksums.emplace(*writes.checksumsOf);
-        outcome = RunSplit(s, form, messages, files, cursor, writes.parts);
+        outcome =
+            RunSplit(s, form, messages, files, cursor, watch ? &*watch : nullptr, writes.parts);
         if (outcome == SplitOutcome::Done && checksums && !checksums->Write(s)) {
-            PrintError(
+            clearStatus();
+            WriteErrorLines(
                 err, MessageWith(MessageId::ChecksumsSourceChanged, {SplitChecksums::PathFor(s)}));
             return kExitRefused;
         }
     } catch (const FileException& e) {
-        err << e.Message() << std::endl;
+        clearStatus();
+        WriteErrorLines(err, Message{e.messageId(), e.Message(), e.osError()});
         return kExitFileFailure;
     } catch (const std::bad_alloc&) {
-        err << MessageText(MessageId::OutOfMemory) << std::endl;
+        clearStatus();
+        WriteErrorLines(err, MessageText(MessageId::OutOfMemory));
         return kExitFileFailure;
     }
-    if (outcome == SplitOutcome::Done) out << DoneText(s, writes) << '\n';
+    clearStatus();
+    // A signal that came while the question above 50 parts waited for its answer ends the
+    // read, which answers No: that run was cancelled too, before it wrote anything.
+    const int signal = CancelSignals::Received();
+    if (outcome == SplitOutcome::Cancelled || (signal != 0 && outcome == SplitOutcome::Declined)) {
+        WriteErrorLines(err, MessageText(MessageId::CliCancelled));
+        return ExitStatusOfSignal(signal != 0 ? signal : SIGINT);
+    }
+    if (outcome == SplitOutcome::Done && !reporting.quiet) out << DoneText(s, writes) << '\n';
     return ExitStatusOf(outcome);
 }
 
 int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal) {
     const ParseResult parsed = ParseCommandLine(args);
     if (!parsed.request) {
-        PrintError(terminal.err, CliUsageErrorMessage(parsed.error->text));
+        WriteErrorLines(terminal.err, CliUsageErrorMessage(parsed.error->text));
         return kExitInvalid;
     }
     const Request& request = *parsed.request;

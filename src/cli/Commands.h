@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/StatusLine.h"
 #include "cli/TerminalForm.h"
 #include "cli/TerminalMessages.h"
 #include "plan/SplitSettings.h"
@@ -12,14 +13,20 @@
 
 namespace tessaron::cli {
 
-// The standard streams of the process, and whether standard input is a terminal that a
-// question can be asked on.
+// The standard streams of the process, whether standard input is a terminal that a
+// question can be asked on, and whether standard error is one that a status line can be
+// redrawn on (with its width in columns, 0 when unknown).
 struct Terminal {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
     bool inputIsTerminal = false;
+    bool errorIsTerminal = false;
+    int errorColumns = 0;
 };
+
+// How a command shows its progress: as --quiet and --progress ask and the terminal allows.
+ProgressStyle StyleFor(const Request& request, const Terminal& terminal);
 
 // Runs one command line (without the program name) and returns the exit status.
 int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal);
@@ -33,6 +40,15 @@ void FillForm(const Request& request, SplitSettings& s, TerminalForm& form);
 std::string PlanText(const SplitSettings& s);
 std::string PlanJson(const SplitSettings& s);
 
+// How a split reports besides its messages.
+struct SplitReporting {
+    // Shows the run's progress, and cancels the run once a cancel signal has come (see
+    // CancelSignals); none: the run is not watched.
+    StatusLine* status = nullptr;
+    // No line on `out` when done.
+    bool quiet = false;
+};
+
 // What a split writes besides every part and the script.
 struct SplitWrites {
     // Only these parts, and no script and no checksum file.
@@ -44,8 +60,11 @@ struct SplitWrites {
 
 // Runs the split on settings whose paths, names and source length are set and whose form
 // has been read without a rejection, then turns what the run showed or threw into the
-// exit status. On success one line on `out` names the parts and the script written.
+// exit status. On success one line on `out` names the parts and the script written. A
+// run cancelled by a signal ends with the message that its parts were removed and the
+// status 128 + the signal's number.
 int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages,
-                   std::ostream& out, std::ostream& err, const SplitWrites& writes = {});
+                   std::ostream& out, std::ostream& err, const SplitReporting& reporting = {},
+                   const SplitWrites& writes = {});
 
 }  // namespace tessaron::cli

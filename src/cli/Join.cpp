@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 
@@ -20,8 +21,6 @@
 namespace tessaron::cli {
 
 namespace {
-
-constexpr std::string_view kPrefix = "tessaron-cli: ";
 
 std::string Text(MessageId id, std::initializer_list<std::string_view> values) {
     return MessageWith(id, values).text;
@@ -100,11 +99,11 @@ bool CopyAll(File& part, File& target, CopyBuffer& buffer, JoinWatch& watch) {
 // The result of one step of the join: go on, or end with this status and message.
 struct Step {
     int status = kExitDone;
-    std::string message;
-    bool ok() const { return status == kExitDone && message.empty(); }
+    std::optional<Message> message;
+    bool ok() const { return status == kExitDone && !message; }
 };
 
-Step Failed(int status, std::string message) {
+Step Failed(int status, Message message) {
     return Step{status, std::move(message)};
 }
 
@@ -117,11 +116,18 @@ Step FileFailure(const FileException& e, const std::string& path, const std::str
         std::filesystem::path(named).filename() == std::filesystem::path(temporary).filename()) {
         named = output;
     }
-    return Failed(kExitFileFailure, FileException(e.cause(), e.osError(), named).Message());
+    return Failed(kExitFileFailure, FileFailureOf(e, named));
+}
+
+// A call on `path` that failed with the errno it left.
+Step SystemFailure(const std::string& path) {
+    const int error = errno;
+    return Failed(kExitFileFailure,
+                  FileFailureOf(FileException(ClassifyErrno(error), error, path), path));
 }
 
 Step Cancelled() {
-    return Failed(kExitRefused, Text(MessageId::JoinCancelled, {}));
+    return Failed(kExitRefused, MessageOf(MessageId::JoinCancelled));
 }
 
 // Every part is there and a regular file; the output may be written.
@@ -132,12 +138,11 @@ Step CheckInputs(const ReceivedSplit& split, const std::string& output, bool for
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0) {
             if (errno == ENOENT || errno == ENOTDIR)
-                return Failed(kExitRefused, Text(MessageId::JoinPartMissing, {path}));
-            return Failed(kExitFileFailure,
-                          FileException(ClassifyErrno(errno), errno, path).Message());
+                return Failed(kExitRefused, MessageWith(MessageId::JoinPartMissing, {path}));
+            return SystemFailure(path);
         }
         if (!S_ISREG(st.st_mode))
-            return Failed(kExitInvalid, Text(MessageId::ReceiveNotRegular, {path}));
+            return Failed(kExitInvalid, MessageWith(MessageId::ReceiveNotRegular, {path}));
         inputs.push_back(st);
     }
     for (const std::string* path : {&split.scriptPath, &split.checksumPath}) {
@@ -148,16 +153,16 @@ Step CheckInputs(const ReceivedSplit& split, const std::string& output, bool for
     struct stat out {};
     if (::lstat(output.c_str(), &out) != 0) return {};
     if (S_ISDIR(out.st_mode))
-        return Failed(kExitInvalid, Text(MessageId::JoinOutputIsFolder, {output}));
+        return Failed(kExitInvalid, MessageWith(MessageId::JoinOutputIsFolder, {output}));
     // Even with --force the output never replaces what the join reads: a part, the script
     // or the checksum file, under any name.
     if (::stat(output.c_str(), &out) == 0) {
         for (const struct stat& in : inputs) {
             if (SameFile(in, out))
-                return Failed(kExitInvalid, Text(MessageId::JoinOutputIsInput, {output}));
+                return Failed(kExitInvalid, MessageWith(MessageId::JoinOutputIsInput, {output}));
         }
     }
-    if (!force) return Failed(kExitRefused, Text(MessageId::JoinOutputExists, {output}));
+    if (!force) return Failed(kExitRefused, MessageWith(MessageId::JoinOutputExists, {output}));
     return {};
 }
 
@@ -171,7 +176,7 @@ Step CheckParts(const ReceivedSplit& split, JoinWatch& watch) {
             const FileHash hash = HashFile(part, &watch);
             if (hash.stopped) return Cancelled();
             if (hash.digest != split.partDigests[i])
-                return Failed(kExitRefused, Text(MessageId::JoinPartDamaged, {path}));
+                return Failed(kExitRefused, MessageWith(MessageId::JoinPartDamaged, {path}));
         } catch (const FileException& e) {
             return FileFailure(e, path, {}, {});
         }
@@ -196,9 +201,8 @@ Step Publish(TemporaryOutput& temporary, const std::string& output, bool force) 
     }
     if (rc != 0) {
         if (errno == EEXIST)
-            return Failed(kExitRefused, Text(MessageId::JoinOutputExists, {output}));
-        return Failed(kExitFileFailure,
-                      FileException(ClassifyErrno(errno), errno, output).Message());
+            return Failed(kExitRefused, MessageWith(MessageId::JoinOutputExists, {output}));
+        return SystemFailure(output);
     }
     temporary.Kept();
     return {};
@@ -235,7 +239,8 @@ Step Join(const ReceivedSplit& split, const std::string& output, bool force) {
             const FileHash hash = HashFile(written, &watch);
             if (hash.stopped) return Cancelled();
             if (hash.digest != *split.sourceDigest)
-                return Failed(kExitRefused, Text(MessageId::JoinResultDamaged, {split.sourceName}));
+                return Failed(kExitRefused,
+                              MessageWith(MessageId::JoinResultDamaged, {split.sourceName}));
         }
     } catch (const FileException& e) {
         return FileFailure(e, partPath.empty() ? output : partPath,
@@ -250,13 +255,13 @@ Step Join(const ReceivedSplit& split, const std::string& output, bool force) {
 int RunJoin(const Request& request, Terminal& t) {
     const ReceivedRead read = ReadReceived(request.source, Given::ScriptOnly);
     if (!read.split) {
-        t.err << kPrefix << read.message << std::endl;
+        WriteErrorLines(t.err, read.message);
         return read.status;
     }
     const std::string output = OutputPath(request, *read.split);
     const Step step = Join(*read.split, output, request.force);
     if (!step.ok()) {
-        t.err << kPrefix << step.message << std::endl;
+        WriteErrorLines(t.err, *step.message);
         return step.status;
     }
     t.out << Text(MessageId::JoinDone, {std::to_string(read.split->partNames.size()), output})

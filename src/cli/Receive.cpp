@@ -25,13 +25,11 @@ namespace {
 // about 220 KB; anything far larger is neither, and is not read into memory.
 constexpr std::uint64_t kMaxListBytes = std::uint64_t{4} << 20;
 
-constexpr std::string_view kPrefix = "tessaron-cli: ";
-
 std::string Text(MessageId id, std::initializer_list<std::string_view> values) {
     return MessageWith(id, values).text;
 }
 
-ReceivedRead Refused(int status, std::string message) {
+ReceivedRead Refused(int status, Message message) {
     return ReceivedRead{std::nullopt, status, std::move(message)};
 }
 
@@ -45,23 +43,23 @@ ReceivedRead ReadSmallFile(const std::string& path, std::string& bytes) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
-            return Refused(kExitInvalid, Text(MessageId::ReceiveIsFolder, {path}));
+            return Refused(kExitInvalid, MessageWith(MessageId::ReceiveIsFolder, {path}));
         if (!S_ISREG(st.st_mode))
-            return Refused(kExitInvalid, Text(MessageId::ReceiveNotRegular, {path}));
+            return Refused(kExitInvalid, MessageWith(MessageId::ReceiveNotRegular, {path}));
     }
     try {
         File file;
         file.Open(path, OpenMode::ReadDenyWrite);
         if (file.GetLength64() > kMaxListBytes)
-            return Refused(kExitInvalid, Text(MessageId::ReceiveTooLarge, {path}));
+            return Refused(kExitInvalid, MessageWith(MessageId::ReceiveTooLarge, {path}));
         bytes.resize(kMaxListBytes + 1);
         bytes.resize(file.Read(bytes.data(), bytes.size()));
         file.Close();
     } catch (const FileException& e) {
-        return Refused(kExitFileFailure, FileException(e.cause(), e.osError(), path).Message());
+        return Refused(kExitFileFailure, FileFailureOf(e, path));
     }
     if (bytes.size() > kMaxListBytes)
-        return Refused(kExitInvalid, Text(MessageId::ReceiveTooLarge, {path}));
+        return Refused(kExitInvalid, MessageWith(MessageId::ReceiveTooLarge, {path}));
     return ReceivedRead{ReceivedSplit{}, kExitDone, {}};
 }
 
@@ -108,17 +106,18 @@ ReceivedRead FromScript(const std::string& path, const std::string& bytes) {
     if (!read.contents) {
         const std::string line = std::to_string(read.differingLine);
         if (read.endsBefore) {
-            return Refused(kExitInvalid, Text(MessageId::ReceiveScriptEndsEarly, {path, line}));
+            return Refused(kExitInvalid,
+                           MessageWith(MessageId::ReceiveScriptEndsEarly, {path, line}));
         }
         // A line of another program may be long; a line of the script is at most 1007.
         const std::string text = Printable(read.differingText.substr(0, 1007));
-        return Refused(kExitInvalid, Text(MessageId::ReceiveNotAScript, {path, line, text}));
+        return Refused(kExitInvalid, MessageWith(MessageId::ReceiveNotAScript, {path, line, text}));
     }
     const JoinScriptContents& contents = *read.contents;
     if (const auto problem = ScriptNamesProblem(contents)) {
-        return Refused(kExitInvalid,
-                       Text(MessageId::ReceiveUnusableScriptName,
-                            {path, Printable(problem->first), MessageText(problem->second)}));
+        return Refused(kExitInvalid, MessageWith(MessageId::ReceiveUnusableScriptName,
+                                                 {path, Printable(problem->first),
+                                                  MessageText(problem->second)}));
     }
     ReceivedSplit split;
     split.folder = FolderOf(path);
@@ -137,8 +136,8 @@ ReceivedRead FromScript(const std::string& path, const std::string& bytes) {
     if (ReceivedRead failed = ReadSmallFile(checksums, list); !failed.split) return failed;
     const ChecksumFileRead entries = ReadChecksumFile(list);
     if (!entries.ok()) {
-        return Refused(kExitInvalid, Text(MessageId::ReceiveNotAChecksumFile,
-                                          {checksums, std::to_string(entries.badLine)}));
+        return Refused(kExitInvalid, MessageWith(MessageId::ReceiveNotAChecksumFile,
+                                                 {checksums, std::to_string(entries.badLine)}));
     }
     const bool matches =
         entries.entries.size() == split.partNames.size() + 1 &&
@@ -148,7 +147,7 @@ ReceivedRead FromScript(const std::string& path, const std::string& bytes) {
         entries.entries.back().name == split.sourceName;
     if (!matches)
         return Refused(kExitInvalid,
-                       Text(MessageId::ReceiveChecksumsOfOtherSplit, {checksums, path}));
+                       MessageWith(MessageId::ReceiveChecksumsOfOtherSplit, {checksums, path}));
     split.checksumPath = checksums;
     for (std::size_t i = 0; i + 1 < entries.entries.size(); ++i)
         split.partDigests.push_back(entries.entries[i].digest);
@@ -159,12 +158,13 @@ ReceivedRead FromScript(const std::string& path, const std::string& bytes) {
 ReceivedRead FromChecksumFile(const std::string& path, const std::string& bytes) {
     const ChecksumFileRead entries = ReadChecksumFile(bytes);
     if (!entries.ok()) {
-        return Refused(kExitInvalid, Text(MessageId::ReceiveNotAChecksumFile,
-                                          {path, std::to_string(entries.badLine)}));
+        return Refused(kExitInvalid, MessageWith(MessageId::ReceiveNotAChecksumFile,
+                                                 {path, std::to_string(entries.badLine)}));
     }
     for (const ChecksumEntry& entry : entries.entries) {
         if (!IsPlainName(entry.name))
-            return Refused(kExitInvalid, Text(MessageId::ReceiveUnusableName, {path, entry.name}));
+            return Refused(kExitInvalid,
+                           MessageWith(MessageId::ReceiveUnusableName, {path, entry.name}));
     }
     ReceivedSplit split;
     split.folder = FolderOf(path);
@@ -186,7 +186,7 @@ struct NamedHash {
     HashState state = HashState::Failed;
     Sha256Digest digest{};
     int status = kExitDone;  // for Failed: the status of the failure
-    std::string message;     // for Failed
+    Message message{};       // for Failed
 };
 
 NamedHash HashPath(const std::string& path) {
@@ -198,7 +198,7 @@ NamedHash HashPath(const std::string& path) {
     }
     if (!S_ISREG(st.st_mode)) {
         result.status = kExitFileFailure;
-        result.message = Text(MessageId::ReceiveNotRegular, {path});
+        result.message = MessageWith(MessageId::ReceiveNotRegular, {path});
         return result;
     }
     try {
@@ -209,7 +209,7 @@ NamedHash HashPath(const std::string& path) {
         result.state = HashState::Ok;
     } catch (const FileException& e) {
         result.status = kExitFileFailure;
-        result.message = FileException(e.cause(), e.osError(), path).Message();
+        result.message = FileFailureOf(e, path);
     }
     return result;
 }
@@ -251,14 +251,13 @@ ReceivedRead ReadChecksums(const std::string& path) {
 int RunVerify(const Request& request, Terminal& t) {
     const ReceivedRead read = ReadReceived(request.source, Given::ScriptOrChecksums);
     if (!read.split) {
-        t.err << kPrefix << read.message << std::endl;
+        WriteErrorLines(t.err, read.message);
         return read.status;
     }
     const ReceivedSplit& split = *read.split;
     if (split.checksumPath.empty()) {
-        t.err << kPrefix
-              << Text(MessageId::ReceiveNoChecksumFile, {split.PathOf(split.destName + ".sha256")})
-              << std::endl;
+        WriteErrorLines(t.err, MessageWith(MessageId::ReceiveNoChecksumFile,
+                                           {split.PathOf(split.destName + ".sha256")}));
         return kExitInvalid;
     }
 
@@ -281,7 +280,7 @@ int RunVerify(const Request& request, Terminal& t) {
                 break;
             case HashState::Failed:
                 t.out << Text(MessageId::VerifyFailed, {shown}) << std::endl;
-                t.err << kPrefix << hashed.message << std::endl;
+                WriteErrorLines(t.err, hashed.message);
                 status = std::max(status, hashed.status);
                 break;
         }

@@ -30,7 +30,7 @@ struct ReceivedSplit {
 struct ReceivedRead {
     std::optional<ReceivedSplit> split;
     int status = kExitDone;
-    std::string message;
+    Message message{};
 };
 
 enum class Given { ScriptOnly, ScriptOrChecksums };

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "cli/TerminalMessages.h"
+
 namespace tessaron::cli {
 
 namespace {
@@ -42,8 +44,8 @@ TerminalForm::TerminalForm(SplitSettings& settings, std::ostream& err)
     : TableForm(settings, Unused()), m_err(err) {}
 
 void TerminalForm::RejectField(FormField field, const Message& message) {
-    if (const char* option = OptionOf(field)) m_err << option << ": ";
-    m_err << message.text << '\n';
+    const char* option = OptionOf(field);
+    WriteErrorLines(m_err, option ? std::string(option) + ": " + message.text : message.text);
 }
 
 }  // namespace tessaron::cli

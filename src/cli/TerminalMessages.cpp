@@ -4,15 +4,60 @@
 #include <cctype>
 #include <istream>
 #include <ostream>
+#include <system_error>
+
+#include "cli/StatusLine.h"
 
 namespace tessaron::cli {
+
+namespace {
+
+constexpr std::string_view kProgramPrefix = "tessaron-cli: ";
+
+// The lines of `text`, each after the program's name; the last one is left open.
+void WritePrefixed(std::ostream& err, std::string_view text) {
+    for (std::size_t at = 0;;) {
+        const std::size_t end = text.find('\n', at);
+        err << kProgramPrefix << text.substr(at, end == std::string_view::npos ? end : end - at);
+        if (end == std::string_view::npos) break;
+        err << '\n';
+        at = end + 1;
+    }
+}
+
+}  // namespace
+
+std::string SystemReason(int osError) {
+    return std::generic_category().message(osError);
+}
+
+void WriteErrorLines(std::ostream& err, std::string_view text) {
+    WritePrefixed(err, text);
+    err << std::endl;
+}
+
+void WriteErrorLines(std::ostream& err, const Message& message) {
+    if (message.osError == 0) return WriteErrorLines(err, message.text);
+    // Only the catalogue's own full stop goes, never one that ends a file's name.
+    std::string_view text = message.text;
+    if (MessageText(message.id).ends_with('.') && text.ends_with('.')) text.remove_suffix(1);
+    WritePrefixed(err, text);
+    err << ": " << SystemReason(message.osError) << std::endl;
+}
+
+Message FileFailureOf(const FileException& failure, std::string_view path) {
+    Message message = FileFailureMessage(failure.messageId(), path);
+    message.osError = failure.osError();
+    return message;
+}
 
 TerminalMessages::TerminalMessages(std::istream& in, std::ostream& err, QuestionPolicy policy)
     : m_in(in), m_err(err), m_policy(policy) {}
 
 MessageAnswer TerminalMessages::ShowMessage(const Message& message, MessageKind kind) {
+    if (m_statusLine) m_statusLine->Clear();
     if (kind == MessageKind::WarningYesNo) return Ask(message.text);
-    m_err << message.text << std::endl;
+    WriteErrorLines(m_err, message);
     return MessageAnswer::Ok;
 }
 
@@ -21,13 +66,14 @@ MessageAnswer TerminalMessages::Ask(const std::string& question) {
         case QuestionPolicy::AnswerYes:
             return MessageAnswer::Yes;
         case QuestionPolicy::AnswerNo:
-            m_err << question << '\n'
-                  << "tessaron-cli: " << MessageText(MessageId::CliAnsweredNo) << std::endl;
+            WriteErrorLines(m_err, question);
+            WriteErrorLines(m_err, MessageText(MessageId::CliAnsweredNo));
             return MessageAnswer::No;
         case QuestionPolicy::AskTerminal:
             break;
     }
-    m_err << question << " (y/N) " << std::flush;
+    WritePrefixed(m_err, question);
+    m_err << " (y/N) " << std::flush;
     std::string line;
     if (!std::getline(m_in, line)) {
         m_err << std::endl;  // end of input: the prompt's line is left open otherwise

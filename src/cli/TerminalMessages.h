@@ -2,8 +2,10 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "plan/MessageSink.h"
+#include "platform/FileException.h"
 
 namespace tessaron::cli {
 
@@ -14,13 +16,37 @@ enum class QuestionPolicy {
     AnswerNo,     // standard input is not a terminal: answered No, and the user told why
 };
 
-// The program's message boxes on a terminal: each message on its own line of standard
-// error, word for word.
+class StatusLine;
+
+// The system's reason for a failure with the error code `osError`, as the tools beside us
+// word it ("No such file or directory").
+std::string SystemReason(int osError);
+
+// Writes `text` on standard error as this program's lines, each one after "tessaron-cli: ",
+// the way the tools beside it mark theirs.
+void WriteErrorLines(std::ostream& err, std::string_view text);
+
+// Writes `message` as WriteErrorLines does. A message that reports a failure of the system
+// (a nonzero osError) ends with the system's reason, in place of the full stop that ends
+// its catalogue text, if any: "tessaron-cli: Error opening input file: /x/a: No such file
+// or directory", "tessaron-cli: Access to /x/b was denied: Permission denied".
+void WriteErrorLines(std::ostream& err, const Message& message);
+
+// The message that reports `failure` as a failure of the file `path`, with the system's
+// code of the failure.
+Message FileFailureOf(const FileException& failure, std::string_view path);
+
+// The program's message boxes on a terminal: each message on standard error, word for
+// word, as this program's lines (see WriteErrorLines). A status line that shows is
+// cleared first.
 class TerminalMessages : public MessageSink {
 public:
     TerminalMessages(std::istream& in, std::ostream& err, QuestionPolicy policy);
 
     MessageAnswer ShowMessage(const Message& message, MessageKind kind) override;
+
+    // The status line to clear before a message; none when null.
+    void SetStatusLine(StatusLine* line) { m_statusLine = line; }
 
 private:
     MessageAnswer Ask(const std::string& question);
@@ -28,6 +54,7 @@ private:
     std::istream& m_in;
     std::ostream& m_err;
     QuestionPolicy m_policy;
+    StatusLine* m_statusLine = nullptr;
 };
 
 }  // namespace tessaron::cli

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/StatusLine.h"
+#include "cli/TerminalMessages.h"
 #include "messages/Catalogue.h"
 
 int main(int argc, char** argv) {
@@ -19,16 +21,22 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     try {
         std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-        tessaron::cli::Terminal terminal{std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1};
+        tessaron::cli::Terminal terminal{std::cin,
+                                         std::cout,
+                                         std::cerr,
+                                         isatty(STDIN_FILENO) == 1,
+                                         isatty(STDERR_FILENO) == 1,
+                                         tessaron::cli::TerminalColumns(STDERR_FILENO)};
         return tessaron::cli::RunCommandLine(args, terminal);
     } catch (const std::bad_alloc&) {
-        std::cerr << tessaron::MessageText(tessaron::MessageId::OutOfMemory) << std::endl;
+        tessaron::cli::WriteErrorLines(std::cerr,
+                                       tessaron::MessageText(tessaron::MessageId::OutOfMemory));
     } catch (const std::exception& e) {
         // Any other failure that escapes, worded as the frame words one without a text.
         const std::string what = e.what();
-        std::cerr << (what.empty() ? tessaron::MessageText(tessaron::MessageId::InternalError)
-                                   : std::string_view(what))
-                  << std::endl;
+        tessaron::cli::WriteErrorLines(
+            std::cerr, what.empty() ? tessaron::MessageText(tessaron::MessageId::InternalError)
+                                    : std::string_view(what));
     }
     return tessaron::cli::kExitFileFailure;
 }

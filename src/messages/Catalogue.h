@@ -96,6 +96,9 @@ enum class MessageId : int {
     CliFileSizeBelongsToPlan,
     CliSplitNeedsSourceAndDest,
     CliDestEmpty,
+    CliProgressBelongsToSplit,
+    CliQuietBelongsToSplit,
+    CliProgressOrQuiet,
     CliSplitOptionsNotHere,  // %1: the command
     CliOutputBelongsToJoin,
     CliJoinNeedsScript,
@@ -126,6 +129,9 @@ enum class MessageId : int {
     VerifyFailed,   // %1: the file's name
     VerifyMissing,  // %1: the file's name
 
+    // The end of a split that a signal cancelled.
+    CliCancelled,
+
     // The checksum file of a split, and the re-cutting of single parts.
     CliSplitChecksumsDone,      // %1: the number of parts, %2: the destination path
     CliPartsDone,               // %1: the names of the parts written, %2: their number
@@ -144,6 +150,10 @@ enum class MessageId : int {
 struct Message {
     MessageId id;
     std::string text;
+    // The system's error code (errno) behind a file failure that the message reports, 0
+    // when there is none. The dialog shows the text alone; the command line adds the
+    // system's reason.
+    int osError = 0;
     friend bool operator==(const Message&, const Message&) = default;
 };
 

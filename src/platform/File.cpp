@@ -98,7 +98,8 @@ void File::Open(const std::string& path, OpenMode mode, std::span<const FileId> 
     if (S_ISDIR(st.st_mode)) ThrowErrno(EISDIR, path);
     // Only a regular file holds what a split reads or writes: a device swallows or invents
     // bytes, a pipe or a socket has no length to cut.
-    if (!S_ISREG(st.st_mode)) throw FileException(FileCause::InvalidFile, ENXIO, path);
+    // The refusal is ours, not the system's: it carries no system error code.
+    if (!S_ISREG(st.st_mode)) throw FileException(FileCause::InvalidFile, 0, path);
     // The reads and writes that follow wait as they do on any file.
     const int status = ::fcntl(fd.get(), F_GETFL);
     if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0)
@@ -212,6 +213,14 @@ void File::Abort() noexcept {
     if (!IsOpen()) return;
     ::close(std::exchange(m_fd, -1));
     m_path.clear();
+}
+
+bool RemoveIfSameFile(const std::string& path, FileId id) noexcept {
+    struct stat st {};
+    // lstat: a link put in the file's place is not followed to what it points at.
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode) || FileId{st.st_dev, st.st_ino} != id) return false;
+    return ::unlink(path.c_str()) == 0;
 }
 
 void RemoveLeftoverName(const std::string& path, std::span<const FileId> keep) {

@@ -103,6 +103,11 @@ private:
     std::string m_path;
 };
 
+// Removes the file named `path` only when that name still leads to the file `id` (a file
+// this program wrote), so that a file put under the same name meanwhile survives. Returns
+// whether it was removed; failures are not reported, since it serves clean-up paths.
+bool RemoveIfSameFile(const std::string& path, FileId id) noexcept;
+
 // Removes the name `path` when it holds a file that is left over from an earlier run: not a
 // folder (left for the caller's own open to report), and not one of `keep` (a name of the
 // source). Only the name goes: a link loses only itself. A name that does not exist is not

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <utility>
 
 #include "platform/FileException.h"
 
@@ -12,8 +13,10 @@ SourceMeasure MeasureSource(File& file, const std::string& path) {
         file.Open(path, OpenMode::ReadDenyWrite);
     } catch (const FileException& e) {
         // The open refuses a folder with EISDIR: a front end may word that apart.
+        Message refusal = ErrorOpeningInputMessage(path);
+        refusal.osError = e.osError();
         return {e.osError() == EISDIR ? MeasureStatus::Folder : MeasureStatus::NotOpened, 0,
-                ErrorOpeningInputMessage(path)};
+                std::move(refusal)};
     }
     std::uint64_t length = 0;
     try {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plan/Plan.h"
@@ -44,6 +45,73 @@ private:
     SplitFiles& m_files;
 };
 
+// The run's message about a file failure, with the system's code of that failure.
+Message WithSystemError(Message message, const FileException& failure) {
+    message.osError = failure.osError();
+    return message;
+}
+
+// Tells the observer, when there is one, how far the run has come, and passes its answer
+// on. Inside a part it reports once at least the bytes the observer asks for have been
+// copied since the last report.
+class ProgressReporter {
+public:
+    ProgressReporter(SplitProgress* observer, std::int32_t partCount, std::uint64_t bytesTotal)
+        : m_observer(observer),
+          m_partCount(partCount),
+          m_bytesTotal(bytesTotal),
+          m_every(observer ? std::min(observer->BytesBetweenReports(), kMaxBytesBetweenReports)
+                           : kMaxBytesBetweenReports) {}
+
+    bool Watched() const { return m_observer != nullptr; }
+
+    // Before part `part` (from 1) is created. False: cancelled.
+    bool BeforePart(std::int32_t part, const std::string& path) {
+        m_part = part;
+        m_path = path;
+        return Report();
+    }
+    // After `count` more bytes were copied into the current part. False: cancelled.
+    bool Copied(std::uint64_t count) {
+        m_done += count;
+        m_sinceReport += count;
+        return m_sinceReport < m_every || Report();
+    }
+    // After the last part was closed. False: cancelled.
+    bool Finished() { return Report(); }
+
+private:
+    bool Report() {
+        m_sinceReport = 0;
+        if (!m_observer) return true;
+        const SplitProgressReport report{m_part, m_partCount, m_path, m_done, m_bytesTotal};
+        return m_observer->OnProgress(report) == ProgressAnswer::Continue;
+    }
+
+    SplitProgress* m_observer;
+    std::int32_t m_partCount;
+    std::uint64_t m_bytesTotal;
+    std::uint64_t m_every;
+    std::int32_t m_part = 0;
+    std::string m_path;
+    std::uint64_t m_done = 0;
+    std::uint64_t m_sinceReport = 0;
+};
+
+// The parts this run created or emptied, each with the identity it had when the run opened
+// it, so that a cancelled run removes exactly those and nothing put under their names since.
+class WrittenParts {
+public:
+    void Add(const std::string& path, FileId id) { m_parts.push_back({path, id}); }
+    void RemoveAll() noexcept {
+        for (const auto& [path, id] : m_parts) RemoveIfSameFile(path, id);
+        m_parts.clear();
+    }
+
+private:
+    std::vector<std::pair<std::string, FileId>> m_parts;
+};
+
 // Creates or empties one part. It is never a file that must survive: the source, or a part
 // that this run has already written, reached again under another name or through a link;
 // the part then joins those files.
@@ -52,12 +120,44 @@ void OpenPart(File& part, const std::string& path, std::vector<FileId>& mustSurv
     mustSurvive.push_back(part.Identity());
 }
 
+// A report at least once per kMaxBytesBetweenReports needs copy steps no longer than that.
+static_assert(kCopyStep <= kMaxBytesBetweenReports);
+
+// Passes the steps of one part's copy on to the reporter as the bytes they copied.
+class PartCopyWatch : public CopyObserver {
+public:
+    explicit PartCopyWatch(ProgressReporter& reporter) : m_reporter(reporter) {}
+    bool OnChunk(std::uint64_t doneInThisCopy) override {
+        const std::uint64_t step = doneInThisCopy - m_reported;
+        m_reported = doneInThisCopy;
+        return m_reporter.Copied(step);
+    }
+
+private:
+    ProgressReporter& m_reporter;
+    std::uint64_t m_reported = 0;
+};
+
 // Fills an open part with the next `count` bytes of the source. The source must deliver
 // all of them: it was measured at the start of the run, and a source that ends early has
 // lost data that this part should hold. The bytes take the run's copy path; the kernel's
-// copy keeps memory flat whatever the part size.
-void WritePart(SplitFiles& files, File& part, CopyBuffer& buffer, std::uint64_t count) {
-    (void)CopyRange(files.m_fileSource, part, count, files.m_copyPath, buffer);
+// copy keeps memory flat whatever the part size. A watched run hears of the copy between
+// its steps of at most kCopyStep bytes and can stop it there. Returns false when the
+// observer cancelled.
+bool WritePart(SplitFiles& files, File& part, CopyBuffer& buffer, std::uint64_t count,
+               ProgressReporter& progress) {
+    PartCopyWatch watch(progress);
+    return !CopyRange(files.m_fileSource, part, count, files.m_copyPath, buffer,
+                      progress.Watched() ? &watch : nullptr)
+                .stopped;
+}
+
+// Ends a cancelled run: the parts still open are closed and every part the run wrote goes.
+SplitOutcome Cancel(SplitFiles& files, WrittenParts& written) {
+    files.m_filePart.Abort();
+    files.m_fileFirstPart.Abort();
+    written.RemoveAll();
+    return SplitOutcome::Cancelled;
 }
 
 // The source no longer has the length the plan was made for: tell the user, take the new
@@ -75,7 +175,8 @@ SplitOutcome TakeChangedLength(SplitSettings& s, FormExchange& form, MessageSink
 }  // namespace
 
 SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages,
-                      SplitFiles& files, WaitCursorHost& cursor, const PartSelection& parts) {
+                      SplitFiles& files, WaitCursorHost& cursor, SplitProgress* progress,
+                      const PartSelection& selection) {
     WaitCursorScope wait(cursor);
     switch (CheckPlan(s, form, messages)) {
         case PlanVerdict::Accepted:
@@ -104,8 +205,9 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
     CloseFilesScope closeFiles(files);
     try {
         files.m_fileSource.Open(s.m_strSourcePath, OpenMode::ReadDenyWrite);
-    } catch (const FileException&) {
-        messages.ShowMessage(ErrorOpeningInputMessage(s.m_strSourcePath), MessageKind::Error);
+    } catch (const FileException& e) {
+        messages.ShowMessage(WithSystemError(ErrorOpeningInputMessage(s.m_strSourcePath), e),
+                             MessageKind::Error);
         return SplitOutcome::SourceNotOpened;
     }
 
@@ -123,24 +225,29 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
     const std::string scriptPath = s.m_strDestPath + ".bat";
     PartSuffix suffix;
     std::uint64_t remaining = s.m_dwFileSize;
+    ProgressReporter reporter(progress, s.m_nPartCount, s.m_dwFileSize);
+    WrittenParts parts;
     for (std::int32_t part = 0; part < s.m_nPartCount; ++part) {
         const std::string path = s.m_strDestPath + suffix.Text();
         const std::uint64_t count = std::min(partBytes, remaining);
-        if (!parts.Includes(part)) {
+        if (!selection.Includes(part)) {
             remaining -= count;
             suffix.Advance();
             continue;
         }
+        if (!reporter.BeforePart(part + 1, path)) return Cancel(files, parts);
         // The first part of a whole run stays open, and locked, until the run ends.
-        const bool holdsDestination = part == 0 && parts.All();
+        const bool holdsDestination = part == 0 && selection.All();
         File& file = holdsDestination ? files.m_fileFirstPart : files.m_filePart;
         try {
             OpenPart(file, path, written);
-        } catch (const FileException&) {
+        } catch (const FileException& e) {
             file.Abort();
-            messages.ShowMessage(ErrorCreatingFileMessage(path), MessageKind::Error);
+            messages.ShowMessage(WithSystemError(ErrorCreatingFileMessage(path), e),
+                                 MessageKind::Error);
             return SplitOutcome::PartFailed;
         }
+        parts.Add(path, file.Identity());
         // The destination is this run's now. A script that an earlier run left there would
         // join whatever mix of parts a run that ends early leaves; it goes before any part
         // is written (a folder there is left for the script's own open to report).
@@ -151,17 +258,19 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
         }
         try {
             // A part written alone starts where the whole run would have reached.
-            if (!parts.All()) files.m_fileSource.Seek(s.m_dwFileSize - remaining);
-            WritePart(files, file, buffer, count);
+            if (!selection.All()) files.m_fileSource.Seek(s.m_dwFileSize - remaining);
+            if (!WritePart(files, file, buffer, count, reporter)) return Cancel(files, parts);
             if (!holdsDestination) file.Close();
-        } catch (const FileException&) {
+        } catch (const FileException& e) {
             file.Abort();
-            messages.ShowMessage(ErrorCreatingFileMessage(path), MessageKind::Error);
+            messages.ShowMessage(WithSystemError(ErrorCreatingFileMessage(path), e),
+                                 MessageKind::Error);
             return SplitOutcome::PartFailed;
         }
         remaining -= count;
         suffix.Advance();
     }
+    if (!reporter.Finished()) return Cancel(files, parts);
 
     // The share mode keeps out only the writers that ask for it. A source that grew while
     // the parts were written holds bytes that no part has: the parts are not a whole copy,
@@ -178,15 +287,16 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
 
     files.m_fileSource.Close();
     // Single parts cut again are joined by the script of the whole run.
-    if (!parts.All()) return SplitOutcome::Done;
+    if (!selection.All()) return SplitOutcome::Done;
     WriteJoinScript(s, written);
     // Only now may another run have the destination. A first part whose data the system
     // could not store after all leaves no script that would join it.
     try {
         files.m_fileFirstPart.Close();
-    } catch (const FileException&) {
+    } catch (const FileException& e) {
         RemoveLeftoverName(scriptPath, std::span<const FileId>(&source, 1));
-        messages.ShowMessage(ErrorCreatingFileMessage(s.m_strDestPath + ".aa"), MessageKind::Error);
+        messages.ShowMessage(WithSystemError(ErrorCreatingFileMessage(s.m_strDestPath + ".aa"), e),
+                             MessageKind::Error);
         return SplitOutcome::PartFailed;
     }
     return SplitOutcome::Done;

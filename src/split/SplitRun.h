@@ -9,6 +9,7 @@
 #include "plan/SplitSettings.h"
 #include "platform/File.h"
 #include "platform/FileCopy.h"
+#include "split/SplitProgress.h"
 
 namespace tessaron {
 
@@ -42,6 +43,7 @@ enum class SplitOutcome {
     PartFailed,       // a part could not be created or written
     SourceChanged,    // the source's length is no longer the planned one; no script
     SourceModified,   // the source was written to while it was split; no script
+    Cancelled,        // the observer cancelled; shows nothing, its parts are removed
 };
 
 // The parts a run writes: every part, or only some, by their index from 0 (to cut again a
@@ -63,10 +65,12 @@ inline std::string ChecksumFilePath(const SplitSettings& s) {
 // and says how it ended. Failures the run has no message for (out of memory, measuring or
 // closing the source, the join script) are not outcomes: they leave it as exceptions, for
 // the frame's report of a failed command. Every file is closed and the buffer released on
-// every path. A run that writes only some parts (`parts`) makes the same checks and
-// refusals, writes those parts alone, removes nothing and writes no join script.
+// every path. `progress`, when given, is told how far the run has come and may cancel it;
+// a cancelled run shows nothing, removes every part it wrote and writes no script. A run
+// that writes only some parts (`parts`) makes the same checks and refusals, writes those
+// parts alone, removes nothing and writes no join script.
 SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages,
-                      SplitFiles& files, WaitCursorHost& cursor,
+                      SplitFiles& files, WaitCursorHost& cursor, SplitProgress* progress = nullptr,
                       const PartSelection& parts = PartSelection{});
 
 }  // namespace tessaron

@@ -4,8 +4,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <cstring>
 
@@ -97,6 +99,21 @@ QAccessibleInterface* ProgramInterfaces(const QString& className, QObject* objec
     return new RadioButtonAccessible(static_cast<QAbstractButton*>(object));
 }
 
+// Names the icon of every message box as it shows: the program's own and those the toolkit
+// shows for itself (the file chooser's refusals, for one).
+class BoxIconNamer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) NameBoxIcon(*box);
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 void InstallAccessibility() {
@@ -105,6 +122,12 @@ void InstallAccessibility() {
         return true;
     }();
     static_cast<void>(installed);
+    // The application owns the namer; a later application gets a namer of its own.
+    static QPointer<BoxIconNamer> namer;
+    if (!namer && qApp) {
+        namer = new BoxIconNamer(qApp);
+        qApp->installEventFilter(namer);
+    }
 }
 
 void DescribeControls(std::span<const DialogControl> dialogControls,

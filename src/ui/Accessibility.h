@@ -20,8 +20,10 @@ namespace tessaron::ui {
 // window; it runs once the call from the assistive tool has returned, so that a message
 // box that the command shows never holds that call open.
 
-// Makes the program's own accessible interfaces known to the toolkit. Idempotent; called
-// before the first template dialog creates its controls.
+// Makes the program's own accessible interfaces known to the toolkit, and names the icon
+// of every message box that shows from then on. Idempotent; needs the application object;
+// called before the first template dialog creates its controls, the first message box
+// and the first file chooser.
 void InstallAccessibility();
 
 // Gives the controls of `dialogControls` the names, label relations and descriptions of
@@ -34,7 +36,7 @@ void DescribeControls(std::span<const DialogControl> dialogControls,
 QString BoxKindName(QMessageBox::Icon icon);
 
 // Names the icon of `box` by its kind, so that a warning, an error and a question do not
-// sound the same. Call after the icon is set.
+// sound the same. Done for every box as it shows once InstallAccessibility has run.
 void NameBoxIcon(QMessageBox& box);
 
 // The icon label of a message box, nullptr when the toolkit made none.

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "messages/Catalogue.h"
+#include "ui/Accessibility.h"
 
 namespace tessaron::ui {
 
@@ -35,6 +36,7 @@ public:
 };
 
 void Prepare(QFileDialog& dialog) {
+    InstallAccessibility();  // names the icons of the chooser's message boxes
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setNameFilter(QString::fromLatin1(kAllFilesFilter));
 }

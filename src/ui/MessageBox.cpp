@@ -9,11 +9,11 @@ namespace tessaron::ui {
 
 MessageAnswer ShowMessageBox(QWidget* owner, const Message& message, BoxIcon icon,
                              BoxButtons buttons, const BoxOptions& options) {
+    InstallAccessibility();  // names the box's icon as it shows
     QMessageBox box(icon == BoxIcon::Stop ? QMessageBox::Critical : QMessageBox::Warning,
                     QString::fromStdString(AppTitle()), QString::fromStdString(message.text),
                     QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
-    NameBoxIcon(box);
     if (buttons == BoxButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);

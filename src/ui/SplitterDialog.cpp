@@ -10,6 +10,7 @@
 #include "split/SourceMeasure.h"
 #include "ui/AboutDialog.h"
 #include "ui/AboutTemplate.h"
+#include "ui/BackgroundSplit.h"
 #include "ui/MessageBox.h"
 #include "ui/Resources.h"
 #include "ui/SplitterTemplate.h"
@@ -220,7 +221,11 @@ void SplitterDialog::OnCalculate() {
 }
 
 void SplitterDialog::OnSplit() {
-    RunSplit(m_settings, *this, *this, m_files, *this);
+    BackgroundSplit split(*this, *this, *this, *this, m_splitWatch);
+    split.Execute([this](FormExchange& form, MessageSink& messages, WaitCursorHost& cursor,
+                         SplitProgress& progress) {
+        return RunSplit(m_settings, form, messages, m_files, cursor, &progress);
+    });
 }
 
 }  // namespace tessaron::ui

@@ -56,6 +56,10 @@ public:
     void SetFileChooser(std::unique_ptr<FileChooser> chooser);
     FileChooser& Chooser() { return *m_fileChooser; }
 
+    // An observer that also hears every report of a split, on the thread that copies
+    // (tests slow a split down with it); none when null.
+    void SetSplitWatch(SplitProgress* watch) { m_splitWatch = watch; }
+
     // FormControls over the widgets.
     std::string GetText(FormField field) const override;
     void SetText(FormField field, const std::string& text) override;
@@ -99,6 +103,7 @@ private:
     QLineEdit* m_editPartCount = nullptr;
     QLineEdit* m_editMinutes = nullptr;
     std::unique_ptr<FileChooser> m_fileChooser;
+    SplitProgress* m_splitWatch = nullptr;
     std::deque<WaitCursor> m_waitCursors;
 };
 

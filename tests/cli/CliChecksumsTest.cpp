@@ -118,12 +118,12 @@ TEST_F(CliChecksumsOfASplit, APartCutAgainIsTheOneOfTheWholeRunAndOnlyFromTheSam
          {"--part", "ab", "--checksums"},
          {2, "",
           "tessaron-cli: --part writes single parts and no checksum file: leave out "
-          "--checksums\nTry 'tessaron-cli --help'.\n"}},
+          "--checksums\ntessaron-cli: Try 'tessaron-cli --help'.\n"}},
         {"not a suffix",
          "1",
          {"--part", ".ab"},
          {2, "",
-          "tessaron-cli: --part takes a part's suffix, aa to zz: .ab\nTry 'tessaron-cli "
+          "tessaron-cli: --part takes a part's suffix, aa to zz: .ab\ntessaron-cli: Try 'tessaron-cli "
           "--help'.\n"}},
     };
     ASSERT_EQ(Shell(dir / "parts", "rm p.ab"), 0);

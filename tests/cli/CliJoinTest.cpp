@@ -246,7 +246,9 @@ TEST_F(CliJoinRefuses, AFullDiskLeavesNoTemporaryFile) {
     char buffer[4096];
     while (std::fgets(buffer, sizeof buffer, out)) printed += buffer;
     ASSERT_EQ(pclose(out), 0);
-    EXPECT_EQ(printed, "tessaron-cli: Disk full while accessing big.bin.\nstatus 3\n");
+    EXPECT_EQ(
+        printed,
+        "tessaron-cli: Disk full while accessing big.bin: No space left on device\nstatus 3\n");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ CliResult Failed(int status, const std::string& err) {
     return {status, "", err};
 }
 CliResult Usage(const std::string& problem) {
-    return Failed(2, "tessaron-cli: " + problem + "\nTry 'tessaron-cli --help'.\n");
+    return Failed(2, "tessaron-cli: " + problem + "\ntessaron-cli: Try 'tessaron-cli --help'.\n");
 }
 
 struct Case {
@@ -112,7 +112,7 @@ TEST(CliPlan, JsonShowsEveryDigitOfTheArithmetic) {
 }
 
 TEST(CliPlan, OptionValuesFollowTheDialogsReadRules) {
-    const std::string number = "--size: Please enter a number.\n";
+    const std::string number = "tessaron-cli: --size: Please enter a number.\n";
     RunTable({
         {"blanks around a real", Million({"--size", "  2.5\t "}),
          Printed(Plan("1000000", "2500000", "1", "2.5 MB", "1.44675925925926"))},
@@ -131,11 +131,11 @@ TEST(CliPlan, OptionValuesFollowTheDialogsReadRules) {
         {"empty", Million({"--size", ""}), Failed(2, number)},
         {"a zero not written with 0", Million({"--size", "1e-400"}), Failed(2, number)},
         {"minutes", Million({"--minutes", "two"}),
-         Failed(2, "--minutes: Please enter a number.\n")},
+         Failed(2, "tessaron-cli: --minutes: Please enter a number.\n")},
         {"signed integer with a fraction", Million({"--count", "5.0"}),
-         Failed(2, "--count: Please enter an integer.\n")},
+         Failed(2, "tessaron-cli: --count: Please enter an integer.\n")},
         {"minus zero", Million({"--count", "-0"}),
-         Failed(2, "--count: Please enter an integer.\n")},
+         Failed(2, "tessaron-cli: --count: Please enter an integer.\n")},
         {"plus five", Million({"--count", "+5"}),
          Printed(Plan("1000000", "200000", "5", "0.2 MB", "0.115740740740741"))},
         {"an integer beyond 32 bits saturates", Million({"--count", "99999999999"}),
@@ -144,22 +144,22 @@ TEST(CliPlan, OptionValuesFollowTheDialogsReadRules) {
          Printed(Plan("1000000", "100000", "10", "0.1 MB", "0.0578703703703704"))},
         {"a negative file size",
          {"plan", "--file-size", "-1"},
-         Failed(2, "--file-size: Please enter a positive integer.\n")},
+         Failed(2, "tessaron-cli: --file-size: Please enter a positive integer.\n")},
         {"a file size beyond 32 bits saturates",
          {"plan", "--file-size", "99999999999"},
          Printed(Plan("4294967295", "1440000", "2983", "1.44 MB", "0.833333333333333"))},
         {"rate below 1", Million({"--minutes", "1", "--kbps", "0.5"}),
-         Failed(2, "--kbps: Please enter a number between 1 and 1000000.\n")},
+         Failed(2, "tessaron-cli: --kbps: Please enter a number between 1 and 1000000.\n")},
         {"rate of 0", Million({"--kbps", "0"}),
-         Failed(2, "--kbps: Please enter a number between 1 and 1000000.\n")},
+         Failed(2, "tessaron-cli: --kbps: Please enter a number between 1 and 1000000.\n")},
         {"rate just above the range", Million({"--minutes", "1", "--kbps", "1000000.0000001"}),
-         Failed(2, "--kbps: Please enter a number between 1 and 1000000.\n")},
+         Failed(2, "tessaron-cli: --kbps: Please enter a number between 1 and 1000000.\n")},
         {"rate that is no number", Million({"--kbps", "abc"}),
-         Failed(2, "--kbps: Please enter a number.\n")},
+         Failed(2, "tessaron-cli: --kbps: Please enter a number.\n")},
         {"rate at its upper limit", Million({"--minutes", "1", "--kbps", "1e6"}),
          Printed(Plan("1000000", "2147483647", "1", "2147.483647 MB", "1", "1000000"))},
         {"the rate is read before the minutes", Million({"--minutes", "x", "--kbps", "0"}),
-         Failed(2, "--kbps: Please enter a number between 1 and 1000000.\n")},
+         Failed(2, "tessaron-cli: --kbps: Please enter a number between 1 and 1000000.\n")},
         {"rate with a size: it sets the minutes", Million({"--kbps", "14.4"}),
          Printed(Plan("1000000", "1440000", "1", "1.44 MB", "1.66666666666667", "14.4"))},
     });
@@ -180,7 +180,9 @@ TEST(CliPlan, SourceIsMeasuredOrRefused) {
              Printed(Plan("0", "1440000", "0", "1.44 MB", "0.833333333333333"))},
             {"a missing source",
              {"plan", "missing.bin"},
-             Failed(3, "Error opening input file: missing.bin\n")},
+             Failed(3,
+                    "tessaron-cli: Error opening input file: missing.bin: No such file or "
+                    "directory\n")},
             {"a folder",
              {"plan", "."},
              Failed(2, "tessaron-cli: SOURCE is a folder, not a file: .\n")},
@@ -199,8 +201,8 @@ TEST(CliPlan, SourceOf4GiBOrMoreIsRefused) {
     ASSERT_EQ(::truncate(big.c_str(), 4294967296LL), 0);
     EXPECT_EQ(RunCli({"plan", "big.bin"}, dir.path()),
               Failed(2,
-                     "Input file is too large: big.bin\nOnly files of less than 4294967296 "
-                     "bytes (4 GB) can be split.\n"));
+                     "tessaron-cli: Input file is too large: big.bin\ntessaron-cli: Only files of "
+                     "less than 4294967296 bytes (4 GB) can be split.\n"));
     ASSERT_EQ(::truncate(big.c_str(), 4294967295LL), 0);
     EXPECT_EQ(RunCli({"plan", "big.bin", "--json"}, dir.path()).out,
               "{\"file_size\":4294967295,\"part_bytes\":1440000,\"parts\":2983,"

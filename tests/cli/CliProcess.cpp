@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,16 @@ public:
     void Reset(int fd = -1) {
         if (m_fd >= 0) ::close(m_fd);
         m_fd = fd;
+    }
+    int Release() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+    Fd(Fd&& other) noexcept : m_fd(other.Release()) {}
+    Fd& operator=(Fd&& other) noexcept {
+        Reset(other.Release());
+        return *this;
     }
 
 private:
@@ -59,19 +70,35 @@ void Drain(int outFd, int errFd, std::string& out, std::string& err) {
     }
 }
 
+// A pseudo-terminal: the master side for the test, the slave side's path for the child.
+Fd OpenTerminal() {
+    Fd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (master.get() < 0 || ::grantpt(master.get()) != 0 || ::unlockpt(master.get()) != 0)
+        throw std::runtime_error("no pseudo-terminal");
+    return master;
+}
+
 }  // namespace
 
-CliResult RunCli(const CliRun& run) {
+StartedCli::StartedCli(const CliRun& run) {
     Fd outRead, outWrite, errRead, errWrite;
     MakePipe(outRead, outWrite);
-    MakePipe(errRead, errWrite);
+    if (run.stderrTerminalColumns) {
+        errRead = OpenTerminal();
+        errWrite.Reset(::open(::ptsname(errRead.get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = static_cast<unsigned short>(*run.stderrTerminalColumns);
+        if (errWrite.get() < 0 || ::ioctl(errWrite.get(), TIOCSWINSZ, &size) != 0)
+            throw std::runtime_error("cannot set up the terminal for standard error");
+    } else {
+        MakePipe(errRead, errWrite);
+    }
     if (run.stdoutReaderGone) outRead.Reset();
     Fd stdinFd;
     Fd terminal;  // the pseudo-terminal's master side, kept open until the child ends
     if (run.terminalInput) {
-        terminal.Reset(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
-        if (terminal.get() < 0 || ::grantpt(terminal.get()) != 0 || ::unlockpt(terminal.get()) != 0)
-            throw std::runtime_error("no pseudo-terminal");
+        terminal = OpenTerminal();
         stdinFd.Reset(::open(::ptsname(terminal.get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
         // The terminal keeps the line until the child reads it.
         const std::string& text = *run.terminalInput;
@@ -107,17 +134,33 @@ CliResult RunCli(const CliRun& run) {
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
-    outWrite.Reset();
-    errWrite.Reset();
-    stdinFd.Reset();
+    m_pid = pid;
+    m_out = outRead.Release();
+    m_err = errRead.Release();
+    m_terminal = terminal.Release();
+}
+
+StartedCli::~StartedCli() {
+    for (int fd : {m_out, m_err, m_terminal})
+        if (fd >= 0) ::close(fd);
+    if (m_pid > 0) ::waitpid(m_pid, nullptr, 0);
+}
+
+CliResult StartedCli::Finish() {
     CliResult result;
-    Drain(outRead.get(), errRead.get(), result.out, result.err);
+    // A pseudo-terminal reports the end of its last writer as an error of the read.
+    Drain(m_out, m_err, result.out, result.err);
     int wstatus = 0;
-    while (::waitpid(pid, &wstatus, 0) < 0) {
+    while (::waitpid(m_pid, &wstatus, 0) < 0) {
         if (errno != EINTR) throw std::runtime_error("waitpid failed");
     }
+    m_pid = -1;
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     return result;
+}
+
+CliResult RunCli(const CliRun& run) {
+    return StartedCli(run).Finish();
 }
 
 }  // namespace tessaron::test

@@ -25,13 +25,35 @@ struct CliRun {
     std::string cwd = ".";
     // Without a terminal, standard input is /dev/null; with one, standard input is a
     // pseudo-terminal whose input is this text.
-    std::optional<std::string> terminalInput;
+    std::optional<std::string> terminalInput = std::nullopt;
     // Standard output goes to this file instead of a pipe.
-    std::optional<std::string> stdoutPath;
+    std::optional<std::string> stdoutPath = std::nullopt;
+    // Standard error is a pseudo-terminal of this many columns instead of a pipe; what it
+    // receives is read from its other side, as the terminal's line discipline passes it.
+    std::optional<int> stderrTerminalColumns = std::nullopt;
     // Standard output is a pipe whose reading end is already closed.
     bool stdoutReaderGone = false;
     // The limit on the size of the files it writes (as `ulimit -f`), in bytes.
-    std::optional<std::uint64_t> fileSizeLimit;
+    std::optional<std::uint64_t> fileSizeLimit = std::nullopt;
+};
+
+// A tessaron-cli started and not yet waited for.
+class StartedCli {
+public:
+    explicit StartedCli(const CliRun& run);
+    ~StartedCli();
+    StartedCli(const StartedCli&) = delete;
+    StartedCli& operator=(const StartedCli&) = delete;
+
+    int pid() const { return m_pid; }
+    // Reads all it writes until it ends, and waits for it.
+    CliResult Finish();
+
+private:
+    int m_pid = -1;
+    int m_out = -1;
+    int m_err = -1;
+    int m_terminal = -1;  // the master side of a pseudo-terminal for standard input
 };
 
 // Runs the built tessaron-cli (fork and exec, pipes for its output) and waits for it.

@@ -161,23 +161,28 @@ TEST(CliSplit, RefusalsAndFailuresHaveTheirMessageAndStatus) {
     const std::vector<Case> cases = {
         {"one part",
          {"split", "data.zip", "part"},
-         {1, "", "Try splitting the file into more than one part!\n"},
+         {1, "", "tessaron-cli: Try splitting the file into more than one part!\n"},
          {}},
         {"too many parts",
          {"split", "data.zip", "part", "--count", "677", "--yes"},
-         {1, "", "File will be split into too many parts!\n"},
+         {1, "", "tessaron-cli: File will be split into too many parts!\n"},
          {}},
         {"0 parts by count",
          {"split", "data.zip", "part", "--count", "0"},
-         {1, "", "Try splitting the file into more than one part!\n"},
+         {1, "", "tessaron-cli: Try splitting the file into more than one part!\n"},
          {}},
         {"an invalid value splits nothing",
          {"split", "data.zip", "part", "--count", "two"},
-         {2, "", "--count: Please enter an integer.\n"},
+         {2, "", "tessaron-cli: --count: Please enter an integer.\n"},
          {}},
         {"a missing source",
          {"split", "gone.zip", "part"},
-         {3, "", "Error opening input file: gone.zip\n"},
+         {3, "", "tessaron-cli: Error opening input file: gone.zip: No such file or directory\n"},
+         {}},
+        // The reason replaces a full stop of the message's own, never one of a name.
+        {"a missing source whose name ends in a full stop",
+         {"split", "gone.", "part"},
+         {3, "", "tessaron-cli: Error opening input file: gone.: No such file or directory\n"},
          {}},
         {"a folder as source",
          {"split", "sub", "part"},
@@ -193,21 +198,22 @@ TEST(CliSplit, RefusalsAndFailuresHaveTheirMessageAndStatus) {
          {}},
         {"a destination in a missing folder",
          {"split", "data.zip", "new/part", "--count", "2"},
-         {3, "", "Error creating file: new/part.aa\n"},
+         {3, "", "tessaron-cli: Error creating file: new/part.aa: No such file or directory\n"},
          {}},
         {"a part that is a folder",
          {"split", "data.zip", "sub/p", "--count", "2"},
-         {3, "", "Error creating file: sub/p.ab\n"},
+         {3, "", "tessaron-cli: Error creating file: sub/p.ab: Is a directory\n"},
          {"sub/p.aa", "sub/p.ab/"}},
         {"a script that cannot be created",
          {"split", "data.zip", "sub/q", "--count", "2"},
-         {3, "", "Access to sub/q.bat was denied.\n"},
+         {3, "", "tessaron-cli: Access to sub/q.bat was denied: Is a directory\n"},
          {"sub/q.aa", "sub/q.ab", "sub/q.bat/"}},
         {"a name the script cannot quote",
          {"split", "data.zip", "a\"b", "--count", "2"},
          {2, "",
-          "Output file name \"a\\\"b\" cannot be written into the join script!\n"
-          "A batch file cannot hold double quotes or control characters in a file name.\n"},
+          "tessaron-cli: Output file name \"a\\\"b\" cannot be written into the join script!\n"
+          "tessaron-cli: A batch file cannot hold double quotes or control characters in a file "
+          "name.\n"},
          {}},
     };
     for (const Case& c : cases) {
@@ -239,7 +245,7 @@ TEST(CliSplit, RefusalsAndFailuresHaveTheirMessageAndStatus) {
 // Names the join script cannot hold, or that could not be used where it runs: status 2,
 // the message with its reason, and nothing written beside the source.
 TEST(CliSplit, ANameTheJoinCannotUseIsInvalidInputWithItsReason) {
-    const std::string head = " cannot be written into the join script!\n";
+    const std::string head = " cannot be written into the join script!\ntessaron-cli: ";
     const struct {
         const char* source;
         const char* dest;
@@ -263,7 +269,7 @@ TEST(CliSplit, ANameTheJoinCannotUseIsInvalidInputWithItsReason) {
         TempDir dir;
         WriteFileBytes(dir / c.source, "0123456789");
         EXPECT_EQ(RunCli({"split", c.source, c.dest, "--count", "2"}, dir.path()),
-                  (CliResult{2, "", c.message + "\n"}));
+                  (CliResult{2, "", "tessaron-cli: " + c.message + "\n"}));
         EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{c.source});
     }
 }
@@ -271,14 +277,24 @@ TEST(CliSplit, ANameTheJoinCannotUseIsInvalidInputWithItsReason) {
 // A part name that is a link to a part already written, or to a device: the run fails at
 // that part with status 3, and leaves no script.
 TEST(CliSplit, APartNameLinkedToAnotherPartOrADeviceFailsThatPart) {
-    for (const char* target : {"part.aa", "/dev/null"}) {
+    const struct {
+        const char* target;
+        const char* err;
+    } cases[] = {
+        // The first part is locked for the whole run; the system says why it cannot be had.
+        {"part.aa",
+         "tessaron-cli: Error creating file: part.ab: Resource temporarily unavailable\n"},
+        // A device is refused by the run itself, not by the system: no reason of its own.
+        {"/dev/null", "tessaron-cli: Error creating file: part.ab\n"},
+    };
+    for (const auto& [target, err] : cases) {
         SCOPED_TRACE(target);
         TempDir dir;
         WriteFileBytes(dir / "data.bin", PatternBytes(3000));
         WriteFileBytes(dir / "part.aa", "old");
         ASSERT_EQ(symlink(target, (dir / "part.ab").c_str()), 0);
         EXPECT_EQ(RunCli({"split", "data.bin", "part", "--count", "3"}, dir.path()),
-                  (CliResult{3, "", "Error creating file: part.ab\n"}));
+                  (CliResult{3, "", err}));
         EXPECT_FALSE(PathExists(dir / "part.bat"));
         EXPECT_TRUE(ReadFileBytes(dir / "part.aa") == PatternBytes(3000).substr(0, 1000));
     }
@@ -293,7 +309,10 @@ TEST(CliSplit, AFileSizeLimitFailsThePartOrTheScriptItStops) {
         std::uint64_t limit;
         std::string message;  // the path after the folder's
     } cases[] = {
-        {"a part", {"--size", "2000", "--unit", "bytes"}, 1500, "Error creating file: part.aa"},
+        {"a part",
+         {"--size", "2000", "--unit", "bytes"},
+         1500,
+         "Error creating file: part.aa: File too large"},
         // 60 parts of 50 bytes fit; their script of about 900 bytes does not.
         {"the script", {"--size", "50", "--unit", "bytes", "--yes"}, 500, ""},
     };
@@ -307,8 +326,9 @@ TEST(CliSplit, AFileSizeLimitFailsThePartOrTheScriptItStops) {
         run.args.insert(run.args.end(), c.sizing.begin(), c.sizing.end());
         run.fileSizeLimit = c.limit;
         const std::string message =
-            c.message.empty() ? "Disk full while accessing " + dir / "part.bat" + "." : c.message;
-        EXPECT_EQ(RunCli(run), (CliResult{3, "", message + "\n"}));
+            c.message.empty() ? "Disk full while accessing " + dir / "part.bat" + ": File too large"
+                              : c.message;
+        EXPECT_EQ(RunCli(run), (CliResult{3, "", "tessaron-cli: " + message + "\n"}));
     }
 }
 
@@ -332,7 +352,8 @@ TEST(CliSplit, AClosedStandardOutputIsAFailureWithItsMessage) {
 }
 
 TEST(CliSplit, TheQuestionAbove50PartsIsAnsweredByYesTheTerminalOrNo) {
-    const std::string question = "File will be split into over 50 parts!  Are you sure?";
+    const std::string question =
+        "tessaron-cli: File will be split into over 50 parts!  Are you sure?";
     const std::vector<std::string> args = {"split", "data.bin", "part", "--size",
                                            "2",     "--unit",   "bytes"};
     struct Case {
@@ -392,7 +413,8 @@ TEST(CliSplit, ASourceThatChangedLengthIsRefused) {
     EXPECT_EQ(cli::SplitAndReport(s, form, messages, out, err), cli::kExitRefused);
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(),
-              "Length of input file has changed!\nPlease check settings before trying again.\n");
+              "tessaron-cli: Length of input file has changed!\n"
+              "tessaron-cli: Please check settings before trying again.\n");
     EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"data.bin"});
     EXPECT_EQ(s.m_dwFileSize, 10u);
 }

@@ -116,8 +116,10 @@ TEST_F(CliVerify, UnusableInputIsStatusTwoWithItsReason) {
         EXPECT_EQ(RunCli({"verify", row.file}, copy.path()),
                   (CliResult{2, "", "tessaron-cli: " + row.err + "\n"}));
     }
-    EXPECT_EQ(RunCli({"verify", "absent.sha256"}, dir.path()),
-              (CliResult{3, "", "tessaron-cli: absent.sha256 was not found.\n"}));
+    EXPECT_EQ(
+        RunCli({"verify", "absent.sha256"}, dir.path()),
+        (CliResult{3, "",
+                   "tessaron-cli: absent.sha256 was not found: No such file or directory\n"}));
 }
 
 }  // namespace

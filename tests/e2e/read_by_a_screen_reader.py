@@ -3,7 +3,8 @@ does: the role, name and description of every control, the checked radio buttons
 effect of the action that a screen reader invokes on a mode and a unit button. Then ends
 the program through the action of its exit button.
 
-Every wait is a bounded poll. Exit status 0 when everything was as expected, 1 otherwise.
+Every wait is a bounded poll. Exit status 0 when everything was as expected, 3 when the
+dialog never showed on the bus, 1 otherwise.
 """
 
 import sys
@@ -53,8 +54,9 @@ def check(condition, what):
     return condition
 
 
-def poll(what, probe):
-    """Calls probe until it returns something true, at most WAIT_SECONDS."""
+def poll(what, probe, status=1):
+    """Calls probe until it returns something true, at most WAIT_SECONDS; then exits with
+    status."""
     deadline = time.monotonic() + WAIT_SECONDS
     while True:
         try:
@@ -65,7 +67,7 @@ def poll(what, probe):
             return value
         if time.monotonic() > deadline:
             print("FAIL: timed out waiting for " + what, file=sys.stderr)
-            sys.exit(1)
+            sys.exit(status)
         time.sleep(0.1)
 
 
@@ -115,7 +117,9 @@ def invoke(accessible, names):
     return False
 
 
-dialog = poll("the dialog on the accessibility bus", find_dialog)
+# The run script tries once more, from the start, when the dialog never shows.
+NOT_ON_BUS = 3
+dialog = poll("the dialog on the accessibility bus", find_dialog, NOT_ON_BUS)
 
 said = [(c.getRoleName(), c.name, c.description) for c in controls(dialog)]
 for i, (expected, got) in enumerate(zip(EXPECTED, said)):

@@ -9,13 +9,16 @@
 # Exit status: 0 passed, 1 failed, 77 skipped (no X server, session bus or accessibility
 # tools here).
 #
-# Every wait is bounded; the trap ends the program and the X server on every exit, and the
+# A run whose dialog never showed on the bus is tried once more from the start; nothing
+# else is. Every wait is bounded; the trap ends the program and the X server on every exit, and the
 # private bus ends with the inner run, together with the accessibility bus that it started;
 # the outer run removes the test's folder.
 set -euo pipefail
 
 readonly kSkip=77
 readonly kWaitSeconds=30
+readonly kRunSeconds=150   # one run, all its waits together
+readonly kNotOnBus=3       # the reader's status when the dialog never showed on the bus
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ $# -ne 1 ]; then
@@ -45,19 +48,38 @@ if [ -z "${TESSARON_PRIVATE_BUS:-}" ]; then
   # and names the bus on the X display it finds. With the caller's, two runs at once (two
   # build folders tested side by side) would share one socket, and a run from a desktop
   # session would announce its bus on that desktop's display.
-  work=$(mktemp -d "${TMPDIR:-/tmp}/tessaron-a11y.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
+  work=""
+  trap '[ -z "$work" ] || rm -rf "$work"' EXIT
   trap 'exit 1' INT TERM HUP
-  mkdir -m 700 "$work/home" "$work/config" "$work/cache" "$work/data" "$work/runtime"
-  export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-  export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
-  unset DISPLAY WAYLAND_DISPLAY XAUTHORITY AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
-  export TESSARON_A11Y_WORK="$work" TESSARON_PRIVATE_BUS=1
-  # A session bus of our own, which starts the accessibility bus on demand and ends
-  # when the inner run does.
+  # One run in a fresh folder, on a session bus of its own that starts the accessibility
+  # bus on demand and ends, with it, when the inner run does.
+  run_once() {
+    work=$(mktemp -d "${TMPDIR:-/tmp}/tessaron-a11y.XXXXXX")
+    mkdir -m 700 "$work/home" "$work/config" "$work/cache" "$work/data" "$work/runtime"
+    local status=0
+    (
+      export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+      export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+      unset DISPLAY WAYLAND_DISPLAY XAUTHORITY AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
+      export TESSARON_A11Y_WORK="$work" TESSARON_PRIVATE_BUS=1
+      exec timeout "$kRunSeconds" dbus-run-session -- bash "$0" "$@"
+    ) || status=$?
+    rm -rf "$work"
+    work=""
+    [ "$status" -ne 124 ] || echo "FAIL: the run did not end within $kRunSeconds seconds" >&2
+    return "$status"
+  }
+  # A dialog that never shows on the bus may be a bus that a very loaded machine started
+  # too slowly: that, and only that, is tried once more. A wrong name, role, state or
+  # effect fails at once.
   status=0
-  timeout 150 dbus-run-session -- bash "$0" "$@" || status=$?
-  [ "$status" -ne 124 ] || echo "FAIL: the run did not end within 150 seconds" >&2
+  run_once "$@" || status=$?
+  if [ "$status" -eq "$kNotOnBus" ]; then
+    echo "-- the dialog did not show on the accessibility bus; once more, from the start"
+    status=0
+    run_once "$@" || status=$?
+  fi
+  [ "$status" -ne "$kNotOnBus" ] || status=1
   exit "$status"
 fi
 
@@ -84,7 +106,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-fail() {
+# Says what went wrong, with what the program and the X server said.
+report() {
   echo "FAIL: $*" >&2
   for log in app xvfb; do
     if [ -s "$work/$log.log" ]; then
@@ -92,6 +115,10 @@ fail() {
       cat "$work/$log.log" >&2
     fi
   done
+}
+
+fail() {
+  report "$@"
   exit 1
 }
 
@@ -116,7 +143,13 @@ echo "-- starting $app with the accessibility bridge on"
 app_pid=$!
 
 echo "-- reading it as a screen reader does"
-timeout $((kWaitSeconds * 3)) "$python" "$here/read_by_a_screen_reader.py" || fail "the screen reader's view was not as expected"
+status=0
+timeout $((kWaitSeconds * 3)) "$python" "$here/read_by_a_screen_reader.py" || status=$?
+if [ "$status" -eq "$kNotOnBus" ]; then
+  report "the dialog did not show on the accessibility bus"
+  exit "$kNotOnBus"
+fi
+[ "$status" -eq 0 ] || fail "the screen reader's view was not as expected"
 
 # The exit button's action ends the program.
 deadline=$((SECONDS + kWaitSeconds))

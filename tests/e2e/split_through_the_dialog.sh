@@ -2,11 +2,15 @@
 # End-to-end run of the built desktop program, as a person would use it, in an X server
 # of its own: start the program, choose the source and the destination by typing their
 # paths into the real file choosers, press Split, check the parts and the join script on
-# disk, open the About box from the dialog's window menu, and close the dialog with Esc.
+# disk; split again while a helper holds the second part back, so that the progress window
+# shows, click its "Отмена" and check that nothing was left; open the About box from the
+# dialog's window menu, and close the dialog with Esc.
 # Screenshots of the main dialog after the split and of the About box are kept in SHOT_DIR,
 # and one of the whole screen when a step fails.
 #
-# Usage: split_through_the_dialog.sh TESSARON SHOT_DIR
+# Usage: split_through_the_dialog.sh TESSARON SHOT_DIR [HOLD_LEASE]
+# HOLD_LEASE is the helper that holds a file lease (tests/e2e/hold_lease.cpp); without it,
+# or where leases are not available, the cancelled split is left out.
 # Exit status: 0 passed, 1 failed, 77 skipped (no X server or no xdotool here).
 #
 # Every wait is a bounded poll; the trap ends the program and the X server on every exit.
@@ -15,12 +19,13 @@ set -euo pipefail
 readonly kSkip=77
 readonly kWaitSeconds=30  # longest wait for one step; generous for a loaded machine
 
-if [ $# -ne 2 ]; then
-  echo "usage: $0 TESSARON SHOT_DIR" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+  echo "usage: $0 TESSARON SHOT_DIR [HOLD_LEASE]" >&2
   exit 2
 fi
 app=$(realpath -- "$1")
 shot_dir=$2
+hold_lease=${3:-}
 
 for tool in Xvfb xdotool import identify; do
   if ! command -v "$tool" >/dev/null; then
@@ -30,11 +35,12 @@ for tool in Xvfb xdotool import identify; do
 done
 [ -x "$app" ] || { echo "FAIL: $app is not an executable" >&2; exit 1; }
 mkdir -p "$shot_dir"
-rm -f "$shot_dir/e2e-failure.png"
+rm -f "$shot_dir/e2e-failure.png" "$shot_dir/e2e-progress-window.png"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaron-e2e.XXXXXX")
 xvfb_pid=""
 app_pid=""
+holder_pid=""
 
 # Ends a child of ours: TERM, a bounded wait, then KILL.
 stop_child() {
@@ -50,6 +56,7 @@ stop_child() {
 }
 
 cleanup() {
+  stop_child "$holder_pid"
   stop_child "$app_pid"
   stop_child "$xvfb_pid"
   rm -rf "$work"
@@ -284,6 +291,109 @@ cat "$dest.aa" "$dest.ab" "$dest.ac" "$dest.ad" | cmp - "$source" ||
 echo "four parts and the join script, the parts joined equal to the source"
 # The form now shows both paths, the source's length and the plan of four parts.
 screenshot "$main" "$shot_dir/e2e-main-dialog.png"
+
+# --- A long split, cancelled from its progress window ----------------------------------
+# The same source into another folder, where a helper holds a lease on part.ab (left there
+# by an earlier split): the run writes part.aa and then waits to open part.ab until the
+# lease is given up, long enough for the progress window to show and be clicked.
+
+# The ids of the program's visible windows titled "Tessaron" besides the main dialog.
+progress_windows() {
+  local ids
+  ids=$(find_windows Tessaron) || return 1
+  grep -vx "$main" <<<"$ids"
+}
+
+# True when the image files A and B differ in any pixel.
+images_differ() {
+  local diff
+  diff=$(compare -metric AE "$1" "$2" /dev/null 2>&1 || true)
+  [ "${diff%% *}" != 0 ]
+}
+
+long_split_with_cancel() {
+  local out2="$work/out2" holder_out="$work/holder.out" line progress w h
+  mkdir "$out2"
+  printf 'from an earlier split' >"$out2/part.ab"
+  # The helper reads its go from a pipe that this shell keeps open until it says go.
+  mkfifo "$work/holder.in"
+  "$hold_lease" "$out2/part.ab" <"$work/holder.in" >"$holder_out" 2>"$work/holder.log" &
+  holder_pid=$!
+  exec {holder_go}>"$work/holder.in"
+  holder_says() { grep -qx "$1" "$holder_out" 2>/dev/null; }
+  holder_ended() { ! kill -0 "$holder_pid" 2>/dev/null; }
+  wait_until "the lease helper" eval 'holder_says held || holder_ended'
+  if ! holder_says held; then
+    echo "file leases are not available here ($(cat "$work/holder.log")); the cancelled split is left out"
+    exec {holder_go}>&-
+    holder_pid=""
+    return 0
+  fi
+
+  step "the destination browse button, then Split again"
+  click_until_window "Save As" 211 30 50 14
+  choose_in_file_chooser "Save As" "$out2/part"
+  # As after the first chooser, the click that follows a closing chooser may be dropped;
+  # once the run has begun, the dialog takes no input, so a second click does nothing.
+  local begun=""
+  for _ in 1 2 3; do
+    focus "$main"
+    click_control 155 181 50 14  # "Ра&зрезать"
+    local deadline=$((SECONDS + 5))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+      holder_says broken && begun=yes && break
+      app_running || fail "the program ended while waiting for the run"
+      sleep 0.1
+    done
+    [ -n "$begun" ] && break
+    echo "the run has not reached part.ab yet: clicking Split again"
+  done
+  [ -n "$begun" ] || fail "the run did not reach part.ab after three clicks on Split"
+
+  step "the progress window shows over the dialog; its \"Отмена\" cancels"
+  wait_until "the progress window" progress_windows >/dev/null
+  progress=$(progress_windows)
+  [ "$(wc -l <<<"$progress")" -eq 1 ] || fail "more than one window besides the main dialog: $progress"
+  screenshot "$progress" "$shot_dir/e2e-progress-window.png"
+  read -r w h < <(timeout "$kWaitSeconds" xdotool getwindowgeometry --shell "$progress" |
+    awk -F= '$1=="WIDTH"{w=$2} $1=="HEIGHT"{h=$2} END{print w, h}')
+  # The button sits in the window's lower right corner, inside the layout's margins; the
+  # click shows as the button turning unavailable. The pointer rests on the button before
+  # and after, so that its hover look is in both pictures.
+  local clicked=""
+  for _ in 1 2 3; do
+    x11 mousemove --window "$progress" $((w - 31)) $((h - 21))
+    sleep 0.3
+    timeout "$kWaitSeconds" import -window "$progress" "$work/before.png" || fail "no picture of the progress window"
+    x11 click 1
+    local deadline=$((SECONDS + 5))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+      timeout "$kWaitSeconds" import -window "$progress" "$work/after.png" 2>/dev/null &&
+        images_differ "$work/before.png" "$work/after.png" && clicked=yes && break
+      sleep 0.2
+    done
+    [ -n "$clicked" ] && break
+    echo "the click on \"Отмена\" did not show: clicking again"
+  done
+  [ -n "$clicked" ] || fail "\"Отмена\" did not take the click"
+
+  step "the run stops, removes what it wrote and shows no message"
+  echo go >&"$holder_go"
+  exec {holder_go}>&-
+  wait "$holder_pid" || true
+  holder_pid=""
+  folder_empty() { [ -z "$(ls -A "$out2")" ]; }
+  wait_until "the parts of the cancelled run to be removed" folder_empty
+  wait_until "the progress window to close" eval '! progress_windows >/dev/null'
+  # A message of the run would be a window titled "Tessaron" too; none comes.
+  sleep 1
+  ! progress_windows >/dev/null || fail "a window besides the main dialog shows after the cancel"
+  folder_empty || fail "the cancelled run left $(ls -A "$out2" | tr '\n' ' ')"
+  echo "the progress window showed, \"Отмена\" cancelled, nothing was left"
+}
+if [ -n "$hold_lease" ]; then
+  long_split_with_cancel
+fi
 
 # --- The About box from the dialog's window menu --------------------------------------
 step "right click on the dialog's free area opens the window menu; A chooses About"

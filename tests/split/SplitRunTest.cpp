@@ -82,7 +82,7 @@ public:
         std::optional<FileException> failure;
         outcome.reset();
         try {
-            outcome = RunSplit(s, form, messages, files, cursor);
+            outcome = RunSplit(s, form, messages, files, cursor, progress);
         } catch (const FileException& e) {
             failure = e;
         }
@@ -105,6 +105,7 @@ public:
     CountingCursor cursor;
     SplitFiles files;
     std::string source;
+    SplitProgress* progress = nullptr;
     std::optional<SplitOutcome> outcome;
 };
 
@@ -986,6 +987,184 @@ TEST_F(SplitRunTest, ASecondRunIntoTheSameDestinationFailsAtItsFirstPartWhileThe
     const auto rebuilt = RunJoinScript(dir / "out", ReadFileBytes(dest + ".bat"));
     ASSERT_EQ(rebuilt.size(), 1u);
     EXPECT_TRUE(rebuilt.at("first.bin") == first) << "the parts are not the first run's";
+}
+
+// ---------------------------------------------------------------------------------------
+// Progress and cancel
+
+// Records every report and answers Cancel at its `cancelAt`-th call (counted from 1; 0
+// never). `during`, when set, runs at that call before the answer.
+class RecordingProgress : public SplitProgress {
+public:
+    struct Seen {
+        std::int32_t part;
+        std::int32_t partCount;
+        std::string partPath;
+        std::uint64_t bytesDone;
+        std::uint64_t bytesTotal;
+        friend bool operator==(const Seen&, const Seen&) = default;
+    };
+
+    std::uint64_t BytesBetweenReports() const override { return every; }
+    ProgressAnswer OnProgress(const SplitProgressReport& r) override {
+        seen.push_back({r.part, r.partCount, r.partPath, r.bytesDone, r.bytesTotal});
+        if (seen.size() != cancelAt) return ProgressAnswer::Continue;
+        if (during) during();
+        return ProgressAnswer::Cancel;
+    }
+
+    std::uint64_t every = 0;
+    std::size_t cancelAt = 0;
+    std::function<void()> during;
+    std::vector<Seen> seen;
+};
+
+void PrintTo(const RecordingProgress::Seen& s, std::ostream* os) {
+    *os << "{part " << s.part << " of " << s.partCount << " " << s.partPath << ", " << s.bytesDone
+        << " of " << s.bytesTotal << "}";
+}
+
+TEST_F(SplitRunTest, AWatchedRunReportsEachPartAndItsBytesAndWritesTheFilesOfAnUnwatchedOne) {
+    Source("0123456789");
+    PlanBySize(4);
+    ASSERT_FALSE(Run());
+    std::map<std::string, std::string> unwatched;
+    for (const std::string& name : FolderNames(dir.path()))
+        unwatched[name] = ReadFileBytes(dir / name);
+
+    RecordingProgress watch;
+    progress = &watch;
+    for (const std::string& name : FolderNames(dir.path()))
+        if (name != "src.bin") std::remove((dir / name).c_str());
+    ASSERT_FALSE(Run());
+    EXPECT_EQ(outcome, SplitOutcome::Done);
+    std::map<std::string, std::string> watched;
+    for (const std::string& name : FolderNames(dir.path()))
+        watched[name] = ReadFileBytes(dir / name);
+    EXPECT_EQ(watched, unwatched);
+
+    // Before each part, after each copy call (every 0 asks for all of them), and at the end.
+    const std::string aa = Part(".aa"), ab = Part(".ab"), ac = Part(".ac");
+    EXPECT_EQ(watch.seen, (std::vector<RecordingProgress::Seen>{{1, 3, aa, 0, 10},
+                                                                {1, 3, aa, 4, 10},
+                                                                {2, 3, ab, 4, 10},
+                                                                {2, 3, ab, 8, 10},
+                                                                {3, 3, ac, 8, 10},
+                                                                {3, 3, ac, 10, 10},
+                                                                {3, 3, ac, 10, 10}}));
+}
+
+// Inside a part the run reports at least once per 16 MiB copied, and never after fewer bytes
+// than the observer asks for (a request above 16 MiB counts as 16 MiB).
+TEST_F(SplitRunTest, ReportsInsideAPartAreAsFarApartAsAskedAndAtMost16MiB) {
+    constexpr std::uint64_t kMiB = 1024 * 1024;
+    Source(PatternBytes(40 * kMiB + 3));
+    PlanByCount(2);
+    for (const std::uint64_t every : {std::uint64_t{0}, 5 * kMiB, 64 * kMiB}) {
+        SCOPED_TRACE(every);
+        RecordingProgress watch;
+        watch.every = every;
+        progress = &watch;
+        ASSERT_FALSE(Run());
+        ASSERT_EQ(outcome, SplitOutcome::Done);
+        ASSERT_GE(watch.seen.size(), 3u);
+        EXPECT_EQ(watch.seen.front().bytesDone, 0u);
+        EXPECT_EQ(watch.seen.back().bytesDone, source.size());
+        const auto partBytes = static_cast<std::uint64_t>(s.m_nPartBytes);
+        for (std::size_t i = 1; i < watch.seen.size(); ++i) {
+            const std::uint64_t before = watch.seen[i - 1].bytesDone;
+            const std::uint64_t now = watch.seen[i].bytesDone;
+            ASSERT_GE(now, before) << "report " << i;
+            EXPECT_LE(now - before, 16 * kMiB) << "report " << i;
+            // A report off the parts' boundaries comes from inside a part.
+            if (now % partBytes != 0 && now != source.size()) {
+                EXPECT_GE(now - before, std::min(every, 16 * kMiB)) << "report " << i;
+            }
+        }
+        for (const std::string& name : FolderNames(dir.path()))
+            if (name != "src.bin") std::remove((dir / name).c_str());
+    }
+}
+
+// The reports of a 10-byte source in parts of 4 with a report after every copy call:
+// 1 before .aa, 2 inside .aa, 3 before .ab, 4 inside .ab, 5 before .ac, 6 inside .ac,
+// 7 after the last part.
+struct CancelCase {
+    const char* name;
+    std::size_t cancelAt;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SplitRunCancels : public SplitRunTest, public testing::WithParamInterface<CancelCase> {};
+
+TEST_P(SplitRunCancels, LeaveNoPartNoScriptNoMessageAndTheSettingsAsTheyWere) {
+    Source("0123456789");
+    PlanBySize(4);
+    // A part of an earlier split beyond this one's count: not this run's, so it stays.
+    WriteFileBytes(Part(".ad"), "from an earlier split");
+    // What the checks at the start of the run made of the settings and the form.
+    SplitSettings before;
+    std::size_t formWrites = 0;
+    RecordingProgress watch;
+    watch.cancelAt = GetParam().cancelAt;
+    watch.during = [&] {
+        before = s;
+        formWrites = form.shownFileSizes.size();
+    };
+    progress = &watch;
+    ASSERT_FALSE(Run());
+
+    EXPECT_EQ(outcome, SplitOutcome::Cancelled);
+    EXPECT_EQ(watch.seen.size(), watch.cancelAt);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(form.shownFileSizes.size(), formWrites);
+    EXPECT_EQ(FolderNames(dir.path()), (std::set<std::string>{"src.bin", "p.ad"}));
+    EXPECT_EQ(ReadFileBytes(Part(".ad")), "from an earlier split");
+    EXPECT_EQ(ReadFileBytes(s.m_strSourcePath), source);
+    EXPECT_EQ(s.m_dwFileSize, before.m_dwFileSize);
+    EXPECT_EQ(s.m_nPartCount, before.m_nPartCount);
+    EXPECT_EQ(s.m_nPartBytes, before.m_nPartBytes);
+    EXPECT_EQ(s.m_dPartSize, before.m_dPartSize);
+    EXPECT_EQ(s.m_strDestPath, before.m_strDestPath);
+
+    // Nothing of the cancelled run stands in the way of the next one.
+    progress = nullptr;
+    ASSERT_FALSE(Run());
+    EXPECT_EQ(outcome, SplitOutcome::Done);
+    EXPECT_EQ(ReadFileBytes(Part(".ac")), "89");
+    EXPECT_TRUE(PathExists(Part(".bat")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, SplitRunCancels,
+    testing::Values(CancelCase{"BeforeTheFirstPart", 1}, CancelCase{"InsideTheFirstPart", 2},
+                    CancelCase{"BetweenParts", 3}, CancelCase{"InsideTheLastPart", 6},
+                    CancelCase{"AfterTheLastPart", 7}),
+    [](const testing::TestParamInfo<CancelCase>& row) { return row.param.name; });
+
+// Only files that the run itself created or emptied go: a part name that another program
+// has given to a file of its own since the run wrote it, and a part the run never reached,
+// both stay.
+TEST_F(SplitRunTest, ACancelRemovesOnlyTheFilesTheRunWrote) {
+    Source("0123456789");
+    PlanBySize(4);
+    WriteFileBytes(Part(".ac"), "not reached yet");
+    RecordingProgress watch;
+    watch.cancelAt = 3;  // before .ab
+    watch.during = [this] {
+        WriteFileBytes(dir / "other", "another program's file");
+        ASSERT_EQ(std::rename((dir / "other").c_str(), Part(".aa").c_str()), 0);
+    };
+    progress = &watch;
+    ASSERT_FALSE(Run());
+    EXPECT_EQ(outcome, SplitOutcome::Cancelled);
+    EXPECT_EQ(ReadFileBytes(Part(".aa")), "another program's file");
+    EXPECT_EQ(ReadFileBytes(Part(".ac")), "not reached yet");
+    EXPECT_FALSE(PathExists(Part(".ab")));
+    EXPECT_FALSE(PathExists(Part(".bat")));
 }
 
 }  // namespace

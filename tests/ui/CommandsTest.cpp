@@ -4,15 +4,24 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +32,7 @@
 #include "platform/File.h"
 #include "split/SplitRun.h"
 #include "ui/FileChooser.h"
+#include "ui/ProgressWindow.h"
 #include "ui/SplitterDialog.h"
 #include "ui/SplitterTemplate.h"
 
@@ -650,6 +660,213 @@ TEST_F(CommandsTest, AJoinScriptThatCannotBeWrittenIsReportedAfterTheWaitCursorE
     EXPECT_FALSE(Dialog().Files().m_fileSource.IsOpen());
     EXPECT_FALSE(Dialog().IsEnded());
     EXPECT_TRUE(Dialog().isVisible());
+}
+
+// ---------------------------------------------------------------------------------------
+// The progress window of a long split
+
+// Holds the split at its `gateAt`-th report (counted from 1) until the test opens the
+// gate, so that the run lasts as long as the test needs; every wait is bounded.
+class GateProgress : public SplitProgress {
+public:
+    explicit GateProgress(std::size_t gateAt) : m_gateAt(gateAt) {}
+
+    std::uint64_t BytesBetweenReports() const override { return 0; }
+    ProgressAnswer OnProgress(const SplitProgressReport&) override {
+        std::unique_lock lock(m_mutex);
+        if (++m_reports == m_gateAt)
+            m_opened.wait_for(lock, std::chrono::seconds(20), [this] { return m_open; });
+        return ProgressAnswer::Continue;
+    }
+    void Open() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+
+private:
+    std::size_t m_gateAt;
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    std::size_t m_reports = 0;
+    bool m_open = false;
+};
+
+// What the progress window showed when the test found it.
+struct WindowSeen {
+    std::string title;
+    std::string line;
+    int bar = -1;
+    int barMaximum = -1;
+    std::string cancelText;
+    bool modal = false;
+    bool ownedByTheDialog = false;
+    std::string barName;
+    std::string lineName;
+};
+
+bool ProgressWindowShows() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<ui::ProgressWindow*>(w) && w->isVisible()) return true;
+    return false;
+}
+
+// A split of 10 bytes into parts of 4 (part.aa, part.ab, part.ac), held at one report
+// while the window shows, and ended by the Cancel button, by Esc, by a part that cannot
+// be created, or by letting it go on. Its reports: 1 before part.aa, 2 inside it, 3
+// before part.ab, 4 inside it, 5 before part.ac, 6 inside it, 7 at the end.
+TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBeforeAnyMessage) {
+    enum class End { CancelButton, Escape, PartFails, GoOn };
+    const struct {
+        const char* name;
+        std::size_t gateAt;
+        End end;
+        const char* line;
+        int bar;  // of 1000
+    } rows[] = {
+        {"Cancel inside the first part", 2, End::CancelButton, "Part 1 of 3: part.aa", 400},
+        {"Esc between parts", 3, End::Escape, "Part 2 of 3: part.ab", 400},
+        {"Cancel inside the last part", 6, End::CancelButton, "Part 3 of 3: part.ac", 1000},
+        {"a part that fails", 3, End::PartFails, "Part 2 of 3: part.ab", 400},
+        {"a run that goes on", 4, End::GoOn, "Part 2 of 3: part.ab", 800},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Restart();
+        TempDir folder;
+        const std::string bytes = PatternBytes(10, 3);
+        WriteFileBytes(folder / "data.bin", bytes);
+        WriteFileBytes(folder / "part.ad", "from an earlier split");
+        EXPECT_EQ(ChooseSource(folder / "data.bin"), kNone);
+        ChooseDest(folder / "part");
+        EXPECT_EQ(Click(ui::IDC_UNIT_BYTES), kNone);
+        Type(ui::IDC_PART_SIZE, "4");
+        EXPECT_EQ(Click(ui::IDC_CALCULATE), kNone);
+        const SplitSettings before = S();
+        std::vector<std::string> formBefore;
+        for (int id : {ui::IDC_SOURCE_PATH, ui::IDC_DEST_PATH, ui::IDC_FILE_SIZE, ui::IDC_PART_SIZE,
+                       ui::IDC_PART_COUNT, ui::IDC_MINUTES, ui::IDC_KBPS})
+            formBefore.push_back(Text(id));
+
+        GateProgress gate(row.gateAt);
+        Dialog().SetSplitWatch(&gate);
+        WindowSeen seen;
+        bool windowGoneAtMessage = false;
+        QElapsedTimer clock;
+        ModalWatch<ui::ProgressWindow> watch(
+            [&](ui::ProgressWindow* window) {
+                seen.title = window->windowTitle().toStdString();
+                seen.line = window->Line()->text().toStdString();
+                seen.bar = window->Bar()->value();
+                seen.barMaximum = window->Bar()->maximum();
+                seen.cancelText = window->CancelButton()->text().toStdString();
+                seen.modal = window->isModal();
+                seen.ownedByTheDialog = window->parentWidget() == &Dialog();
+                seen.barName = window->Bar()->accessibleName().toStdString();
+                seen.lineName = window->Line()->accessibleName().toStdString();
+                EXPECT_GE(clock.elapsed(), 500);
+                switch (row.end) {
+                    case End::CancelButton:
+                        QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
+                        break;
+                    case End::Escape:
+                        QTest::keyClick(window, Qt::Key_Escape);
+                        break;
+                    case End::PartFails:
+                        std::filesystem::create_directory(folder / "part.ab");
+                        break;
+                    case End::GoOn:
+                        break;
+                }
+                EXPECT_TRUE(window->isVisible());
+                gate.Open();
+            },
+            WatchFor::FirstWidget);
+        std::vector<BoxSeen> boxes;
+        BoxAnswerer answerer(boxes, QMessageBox::Ok,
+                             [&](QMessageBox*) { windowGoneAtMessage = !ProgressWindowShows(); });
+        clock.start();
+        Dialog().GetDlgItem<QAbstractButton>(ui::IDC_SPLIT)->click();
+        Dialog().SetSplitWatch(nullptr);
+
+        EXPECT_EQ(watch.Count(), 1);
+        EXPECT_EQ(seen.title, "Tessaron");
+        EXPECT_EQ(seen.line, row.line);
+        EXPECT_EQ(seen.lineName, row.line);
+        EXPECT_EQ(seen.bar, row.bar);
+        EXPECT_EQ(seen.barMaximum, 1000);
+        EXPECT_EQ(seen.cancelText, "Отмена");
+        EXPECT_FALSE(seen.barName.empty());
+        EXPECT_TRUE(seen.modal);
+        EXPECT_TRUE(seen.ownedByTheDialog);
+        EXPECT_FALSE(ProgressWindowShows());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(ReadFileBytes(folder / "part.ad"), "from an earlier split");
+
+        std::set<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            left.insert(entry.path().filename().string());
+        switch (row.end) {
+            case End::CancelButton:
+            case End::Escape: {
+                EXPECT_TRUE(boxes.empty());
+                EXPECT_EQ(left, (std::set<std::string>{"data.bin", "part.ad"}));
+                std::vector<std::string> formAfter;
+                for (int id :
+                     {ui::IDC_SOURCE_PATH, ui::IDC_DEST_PATH, ui::IDC_FILE_SIZE, ui::IDC_PART_SIZE,
+                      ui::IDC_PART_COUNT, ui::IDC_MINUTES, ui::IDC_KBPS})
+                    formAfter.push_back(Text(id));
+                EXPECT_EQ(formAfter, formBefore);
+                EXPECT_EQ(S().m_nPartCount, before.m_nPartCount);
+                EXPECT_EQ(S().m_nPartBytes, before.m_nPartBytes);
+                EXPECT_EQ(S().m_dwFileSize, before.m_dwFileSize);
+                break;
+            }
+            case End::PartFails:
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(boxes[0].text.toStdString(),
+                          "Error creating file: " + (folder / "part.ab"));
+                EXPECT_TRUE(windowGoneAtMessage);
+                EXPECT_FALSE(PathExists(folder / "part.bat"));
+                break;
+            case End::GoOn:
+                EXPECT_TRUE(boxes.empty());
+                EXPECT_EQ(ReadFileBytes(folder / "part.aa") + ReadFileBytes(folder / "part.ab") +
+                              ReadFileBytes(folder / "part.ac"),
+                          bytes);
+                EXPECT_EQ(ReadFileBytes(folder / "part.bat"), ExpectedScript("data.bin", 3));
+                break;
+        }
+        EXPECT_FALSE(Dialog().IsEnded());
+    }
+}
+
+// While a split runs, the main dialog takes no input: a click on its buttons and Esc
+// reach nothing until the run has ended.
+TEST_F(CommandsTest, TheMainDialogTakesNoInputWhileASplitRuns) {
+    const std::string source = dir / "data.bin";
+    WriteFileBytes(source, PatternBytes(10));
+    EXPECT_EQ(ChooseSource(source), kNone);
+    ChooseDest(dir / "part");
+    EXPECT_EQ(Click(ui::IDC_UNIT_BYTES), kNone);
+    Type(ui::IDC_PART_SIZE, "4");
+
+    GateProgress gate(1);
+    Dialog().SetSplitWatch(&gate);
+    const int opensBefore = Chooser().openCalls;
+    QTimer::singleShot(50, &Dialog(), [&] {
+        QTest::mouseClick(Dialog().GetDlgItem<QAbstractButton>(ui::IDC_BROWSE_SOURCE),
+                          Qt::LeftButton);
+        QTest::keyClick(&Dialog(), Qt::Key_Escape);
+        gate.Open();
+    });
+    EXPECT_EQ(Click(ui::IDC_SPLIT), kNone);
+    Dialog().SetSplitWatch(nullptr);
+    EXPECT_EQ(Chooser().openCalls, opensBefore);
+    EXPECT_FALSE(Dialog().IsEnded());
+    EXPECT_EQ(ReadFileBytes(dir / "part.ac"), PatternBytes(10).substr(8));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "FileDialogAnswerer.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "ui/Accessibility.h"
 #include "ui/FileChooser.h"
 
 namespace tessaron::test {
@@ -66,9 +68,13 @@ TEST_P(FileChooserTest, AcceptsWhatTheKindAllowsAndNothingOnCancel) {
             TypePathAndEnter(dialog, QString::fromStdString(typed), &refused);
         }
     });
-    // Answers the refusal, and catches a question that should not come (overwrite).
+    // Answers the refusal, and catches a question that should not come (overwrite). A
+    // screen reader names the refusal's icon by its kind.
     std::vector<BoxSeen> boxes;
-    BoxAnswerer boxAnswerer(boxes);
+    QString iconName;
+    BoxAnswerer boxAnswerer(boxes, QMessageBox::Ok, [&](QMessageBox* box) {
+        if (QWidget* icon = ui::BoxIconLabel(*box)) iconName = icon->accessibleName();
+    });
 
     ui::DesktopFileChooser chooser;
     const std::optional<ui::ChosenFile> chosen =
@@ -80,6 +86,8 @@ TEST_P(FileChooserTest, AcceptsWhatTheKindAllowsAndNothingOnCancel) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].text.toStdString().find(c.refusal), std::string::npos)
             << boxes[0].text.toStdString();
+        EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(iconName.toStdString(), "Warning");
     } else {
         EXPECT_TRUE(boxes.empty());
     }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+#include <string>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace tessaron::ui {
+
+// The small modal window over the main dialog while a long split runs: one line that
+// names the part being written ("Part 2 of 7: film.avi.ab"), a bar of the bytes done out
+// of all, and the button "Отмена". The button, Esc and the close box all ask to cancel;
+// the window stays until its owner closes it when the run has ended.
+class ProgressWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit ProgressWindow(QWidget* owner);
+
+    // Shows where the run stands; `partName` is the part's file name without its folder.
+    void ShowProgress(std::int32_t part, std::int32_t partCount, const std::string& partName,
+                      std::uint64_t bytesDone, std::uint64_t bytesTotal);
+
+    bool CancelAsked() const { return m_cancelAsked; }
+
+    // Ends the window for good, without asking to cancel.
+    void CloseForGood();
+
+    QLabel* Line() const { return m_line; }
+    QProgressBar* Bar() const { return m_bar; }
+    QPushButton* CancelButton() const { return m_cancel; }
+
+signals:
+    void cancelRequested();
+
+public:
+    // Esc and the close box: a cancel request, not an end of the window.
+    void reject() override;
+
+private:
+    void AskCancel();
+
+    QLabel* m_line;
+    QProgressBar* m_bar;
+    QPushButton* m_cancel;
+    bool m_cancelAsked = false;
+    bool m_closing = false;
+};
+
+// "Part 2 of 7: film.avi.ab".
+std::string ProgressLine(std::int32_t part, std::int32_t partCount, const std::string& partName);
+
+}  // namespace tessaron::ui

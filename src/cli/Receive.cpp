@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -12,6 +13,8 @@
 #include "checksum/ChecksumFile.h"
 #include "checksum/FileHash.h"
 #include "checksum/JoinScriptReader.h"
+#include "cli/CancelSignals.h"
+#include "cli/ReceiveStatus.h"
 #include "messages/Catalogue.h"
 #include "platform/File.h"
 #include "platform/FileException.h"
@@ -180,7 +183,7 @@ ReceivedRead FromChecksumFile(const std::string& path, const std::string& bytes)
 }
 
 // How hashing one named file went.
-enum class HashState { Ok, Missing, Failed };
+enum class HashState { Ok, Missing, Failed, Cancelled };
 
 struct NamedHash {
     HashState state = HashState::Failed;
@@ -189,7 +192,7 @@ struct NamedHash {
     Message message{};       // for Failed
 };
 
-NamedHash HashPath(const std::string& path) {
+NamedHash HashPath(const std::string& path, ReceiveStatus& watch) {
     NamedHash result;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
@@ -204,9 +207,10 @@ NamedHash HashPath(const std::string& path) {
     try {
         File file;
         file.Open(path, OpenMode::ReadDenyWrite);
-        result.digest = HashFile(file).digest;
+        const FileHash hash = HashFile(file, &watch);
         file.Close();
-        result.state = HashState::Ok;
+        result.digest = hash.digest;
+        result.state = hash.stopped ? HashState::Cancelled : HashState::Ok;
     } catch (const FileException& e) {
         result.status = kExitFileFailure;
         result.message = FileFailureOf(e, path);
@@ -249,6 +253,8 @@ ReceivedRead ReadChecksums(const std::string& path) {
 }
 
 int RunVerify(const Request& request, Terminal& t) {
+    // From here on a signal ends the checks early.
+    const CancelSignals signals;
     const ReceivedRead read = ReadReceived(request.source, Given::ScriptOrChecksums);
     if (!read.split) {
         WriteErrorLines(t.err, read.message);
@@ -261,43 +267,69 @@ int RunVerify(const Request& request, Terminal& t) {
         return kExitInvalid;
     }
 
+    // What is checked: every part, then the rebuilt file where the script and join put it
+    // (the current folder) and beside the checksum file. Its absence is no failure: the
+    // parts may not have been joined yet.
+    struct Check {
+        std::string shown;
+        std::string path;
+        Sha256Digest expected;
+        bool missingFails;
+    };
+    std::vector<Check> checks;
+    for (std::size_t i = 0; i < split.partNames.size(); ++i) {
+        checks.push_back(
+            {split.partNames[i], split.PathOf(split.partNames[i]), split.partDigests[i], true});
+    }
+    const std::string here = split.sourceName;
+    const std::string beside = split.PathOf(split.sourceName);
+    const bool hereExists = Exists(here);
+    if (hereExists || !Exists(beside)) checks.push_back({here, here, *split.sourceDigest, false});
+    if (Exists(beside) && !(hereExists && SameFile(here, beside)))
+        checks.push_back({beside, beside, *split.sourceDigest, false});
+
+    std::uint64_t bytes = 0;
+    for (const Check& c : checks) {
+        struct stat st {};
+        if (::stat(c.path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            bytes += static_cast<std::uint64_t>(st.st_size);
+    }
+    StatusLine line(t.err, StyleFor(request, t), t.errorColumns);
+    ReceiveStatus watch(&line, static_cast<std::int64_t>(checks.size()), bytes);
     int status = kExitDone;
-    const auto check = [&](const std::string& shown, const std::string& path,
-                           const Sha256Digest& expected, bool missingFails) {
-        const NamedHash hashed = HashPath(path);
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        const Check& c = checks[i];
+        watch.Begin(c.path, static_cast<std::int64_t>(i) + 1);
+        const NamedHash hashed = HashPath(c.path, watch);
+        watch.End();
+        line.Clear();
         switch (hashed.state) {
             case HashState::Ok:
-                if (hashed.digest == expected) {
-                    t.out << Text(MessageId::VerifyOk, {shown}) << '\n';
+                if (hashed.digest == c.expected) {
+                    t.out << Text(MessageId::VerifyOk, {c.shown}) << '\n';
                 } else {
-                    t.out << Text(MessageId::VerifyFailed, {shown}) << '\n';
+                    t.out << Text(MessageId::VerifyFailed, {c.shown}) << '\n';
                     status = std::max<int>(status, kExitRefused);
                 }
                 break;
             case HashState::Missing:
-                t.out << Text(MessageId::VerifyMissing, {shown}) << '\n';
-                if (missingFails) status = std::max<int>(status, kExitRefused);
+                t.out << Text(MessageId::VerifyMissing, {c.shown}) << '\n';
+                if (c.missingFails) status = std::max<int>(status, kExitRefused);
                 break;
             case HashState::Failed:
-                t.out << Text(MessageId::VerifyFailed, {shown}) << std::endl;
+                t.out << Text(MessageId::VerifyFailed, {c.shown}) << std::endl;
                 WriteErrorLines(t.err, hashed.message);
                 status = std::max(status, hashed.status);
                 break;
+            case HashState::Cancelled: {
+                t.out.flush();
+                WriteErrorLines(t.err, MessageOf(MessageId::VerifyCancelled));
+                const int signal = CancelSignals::Received();
+                return ExitStatusOfSignal(signal != 0 ? signal : SIGINT);
+            }
         }
         t.out.flush();
-    };
-    for (std::size_t i = 0; i < split.partNames.size(); ++i)
-        check(split.partNames[i], split.PathOf(split.partNames[i]), split.partDigests[i], true);
-
-    // The rebuilt file: where the script and join put it, the current folder, and beside
-    // the checksum file. Its absence is no failure: the parts may not have been joined yet.
-    const std::string here = split.sourceName;
-    const std::string beside = split.PathOf(split.sourceName);
-    const bool hereExists = Exists(here);
-    if (hereExists) check(here, here, *split.sourceDigest, false);
-    if (Exists(beside) && !(hereExists && SameFile(here, beside)))
-        check(beside, beside, *split.sourceDigest, false);
-    if (!hereExists && !Exists(beside)) check(here, here, *split.sourceDigest, false);
+    }
     return status;
 }
 

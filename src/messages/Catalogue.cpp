@@ -176,6 +176,7 @@ constexpr Entry kCatalogue[] = {
     {MessageId::ReceiveUnusableScriptName, "%1 names a file that cannot be used here: \"%2\". %3",
      0},
     {MessageId::NameIsFolder, "It names a folder, not a file.", 0},
+    {MessageId::VerifyCancelled, "cancelled; the files after the last line were not checked", 0},
 };
 
 constexpr bool InIdOrder() {
@@ -185,7 +186,7 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::NameIsFolder) + 1 == std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::VerifyCancelled) + 1 == std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {

@@ -144,6 +144,7 @@ enum class MessageId : int {
     ChecksumsSourceChanged,     // %1: the checksum file's path
     ReceiveUnusableScriptName,  // %1: the script, %2: the name, %3: the reason's sentence
     NameIsFolder,               // a reason, after ReceiveUnusableScriptName
+    VerifyCancelled,
 };
 
 // A message as shown: its identifier and its finished text.

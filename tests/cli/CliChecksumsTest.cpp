@@ -123,7 +123,8 @@ TEST_F(CliChecksumsOfASplit, APartCutAgainIsTheOneOfTheWholeRunAndOnlyFromTheSam
          "1",
          {"--part", ".ab"},
          {2, "",
-          "tessaron-cli: --part takes a part's suffix, aa to zz: .ab\ntessaron-cli: Try 'tessaron-cli "
+          "tessaron-cli: --part takes a part's suffix, aa to zz: .ab\ntessaron-cli: Try "
+          "'tessaron-cli "
           "--help'.\n"}},
     };
     ASSERT_EQ(Shell(dir / "parts", "rm p.ab"), 0);

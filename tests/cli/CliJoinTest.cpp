@@ -1,6 +1,8 @@
 // tessaron-cli join on real files: the parts of a split rebuilt byte for byte, the scripts
 // and parts it refuses, and that a join that fails or is cancelled leaves nothing behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -249,6 +251,44 @@ TEST_F(CliJoinRefuses, AFullDiskLeavesNoTemporaryFile) {
     EXPECT_EQ(
         printed,
         "tessaron-cli: Disk full while accessing big.bin: No space left on device\nstatus 3\n");
+}
+
+// Progress of join and verify as for split: one line per file without a terminal when
+// asked for, a status line cleared at the end on a terminal, nothing with --quiet.
+TEST_F(CliJoinRefuses, JoinAndVerifyShowTheirProgress) {
+    WriteChecksums();
+    CliRun verify{{"verify", "../parts/p.sha256", "--progress"}, dir / "out"};
+    EXPECT_EQ(RunCli(verify), (CliResult{0, "p.aa: OK\np.ab: OK\np.ac: OK\nsrc.bin: missing\n",
+                                         "tessaron-cli: part 1 of 4: p.aa\n"
+                                         "tessaron-cli: part 2 of 4: p.ab\n"
+                                         "tessaron-cli: part 3 of 4: p.ac\n"
+                                         "tessaron-cli: part 4 of 4: src.bin\n"}));
+
+    CliRun join{{"join", "../parts/p.bat"}, dir / "out"};
+    join.stderrTerminalColumns = 80;
+    const CliResult joined = RunCli(join);
+    EXPECT_EQ(joined.out, "Joined 3 parts into src.bin\n");
+    EXPECT_TRUE(joined.err.starts_with("\rtessaron-cli: p.aa  0 of 3 parts  0 B of 7.3 KiB  0%"))
+        << joined.err;
+    EXPECT_TRUE(joined.err.ends_with("\r\x1b[K")) << joined.err;
+    EXPECT_EQ(ReadFileBytes(dir / "out/src.bin"), source);
+
+    EXPECT_EQ(RunCli({"join", "../parts/p.bat", "--force", "--quiet"}, dir / "out"),
+              (CliResult{0, "", ""}));
+}
+
+// The signal reaches a join that has copied p.aa into its temporary file and waits to open
+// p.ab: the join stops, removes the temporary file, writes no output and ends with the
+// signal's status.
+TEST_F(CliJoinRefuses, ACancelSignalLeavesNoOutputAndNoTemporaryFile) {
+    LeaseHolder holder(dir / "parts/p.ab", F_WRLCK);
+    if (!holder.ready()) GTEST_SKIP() << "file leases are not available here";
+    StartedCli cli(CliRun{{"join", "../parts/p.bat"}, dir / "out"});
+    ASSERT_TRUE(holder.WaitForOpen());
+    ASSERT_EQ(::kill(cli.pid(), SIGINT), 0);
+    holder.Release();
+    EXPECT_EQ(cli.Finish(), (CliResult{130, "", "tessaron-cli: cancelled; nothing written\n"}));
+    EXPECT_EQ(FolderNames(dir / "out"), std::vector<std::string>{});
 }
 
 }  // namespace

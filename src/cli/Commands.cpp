@@ -175,7 +175,9 @@ int CheckPartsToCut(const Request& request, const SplitSettings& planned, std::o
     const auto partBytes =
         static_cast<std::uint64_t>(std::max<std::int32_t>(planned.m_nPartBytes, 0));
     for (const std::int32_t part : request.parts) {
-        const std::uint64_t offset = partBytes * static_cast<std::uint64_t>(part);
+        // Empty trailing parts start at the source's end.
+        const std::uint64_t offset = std::min<std::uint64_t>(
+            partBytes * static_cast<std::uint64_t>(part), planned.m_dwFileSize);
         pool.Add(planned.m_strSourcePath, offset,
                  std::min<std::uint64_t>(partBytes, planned.m_dwFileSize - offset));
     }

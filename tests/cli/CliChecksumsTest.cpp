@@ -153,19 +153,25 @@ TEST_F(CliChecksumsOfASplit, APartCutAgainIsTheOneOfTheWholeRunAndOnlyFromTheSam
     EXPECT_EQ(ReadFileBytes(dir / "parts/p.ab"), parts[1]);
 }
 
+// 10 bytes in 8 parts: five of 2 bytes, then three empty ones that start at the end.
 TEST(CliPart, EmptyTrailingPartsAndTheLastOfAPlanByCount) {
     TempDir dir;
-    const std::string source = PatternBytes(10, 2);
-    WriteFileBytes(dir / "ten", source);
-    ASSERT_EQ(RunCli({"split", "ten", "t", "--count", "6", "--checksums"}, dir.path()).status, 0);
+    WriteFileBytes(dir / "ten", PatternBytes(10, 2));
+    const std::vector<std::string> split = {"split", "ten", "t", "--count", "8"};
+    std::vector<std::string> args = split;
+    args.push_back("--checksums");
+    ASSERT_EQ(RunCli(args, dir.path()).status, 0);
     std::vector<std::string> whole;
-    for (std::size_t i = 0; i < 6; ++i) whole.push_back(ReadFileBytes(dir / "t" + Suffix(i)));
-    ASSERT_EQ(Shell(dir.path(), "rm t.ab t.af"), 0);
-    EXPECT_EQ(
-        RunCli({"split", "ten", "t", "--count", "6", "--part", "af", "--part", "ab"}, dir.path())
-            .status,
-        0);
-    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(ReadFileBytes(dir / "t" + Suffix(i)), whole[i]);
+    for (std::size_t i = 0; i < 8; ++i) whole.push_back(ReadFileBytes(dir / "t" + Suffix(i)));
+    ASSERT_EQ(Shell(dir.path(), "rm t.ab t.ah t.bat"), 0);
+    args = split;
+    args.insert(args.end(), {"--part", "ah", "--part", "ab"});
+    EXPECT_EQ(RunCli(args, dir.path()).status, 0);
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(ReadFileBytes(dir / "t" + Suffix(i)), whole[i]);
+    // Neither a script nor a checksum file is written for single parts.
+    EXPECT_EQ(FolderNames(dir.path()),
+              (std::vector<std::string>{"t.aa", "t.ab", "t.ac", "t.ad", "t.ae", "t.af", "t.ag",
+                                        "t.ah", "t.sha256", "ten"}));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "cli/SplitChecksums.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <thread>
 #include <vector>

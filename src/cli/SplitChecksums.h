@@ -37,7 +37,6 @@ private:
     void HashParts(const SplitSettings& s);
 
     std::optional<HashPool> m_pool;
-    std::optional<Sha256Digest> m_source;  // when the pool no longer holds it
     std::int32_t m_partBytes = 0;
     std::int32_t m_partCount = 0;
     struct stat m_stamp {};  // the source when hashing began

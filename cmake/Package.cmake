@@ -21,6 +21,16 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TESSARON_DEVELOPER} <${TESSARON_CONTACT}>
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# tessaron-cli opens libcrypto only when it hashes, so dpkg-shlibdeps does not see it: the
+# package that holds the library is declared by hand.
+execute_process(COMMAND dpkg-query --search ${TESSARON_LIBCRYPTO_FILE}
+                OUTPUT_VARIABLE libcrypto_owner OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE libcrypto_owner_status ERROR_QUIET)
+if(libcrypto_owner_status EQUAL 0 AND libcrypto_owner MATCHES "^([^:, ]+)")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS ${CMAKE_MATCH_1})
+else()
+  message(WARNING "no Debian package holds ${TESSARON_LIBCRYPTO_FILE}; the package will not declare it")
+endif()
 # Directories 0755 and files 0644 (programs 0755), as Debian policy wants them.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -14,7 +14,8 @@ namespace tessaron {
 using Sha256Digest = std::array<std::uint8_t, 32>;
 
 // An incremental SHA-256 over bytes given in any number of pieces, computed by libcrypto.
-// Construction fails with std::bad_alloc when the library cannot set up its context.
+// Construction fails with std::bad_alloc when the library cannot set up its context, and
+// with std::runtime_error when libcrypto cannot be loaded (it is loaded on first use).
 class Sha256 {
 public:
     Sha256();

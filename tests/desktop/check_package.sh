@@ -93,7 +93,7 @@ case $step in
     [[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] ||
       fail "Maintainer '$(field Maintainer)' is not NAME <ADDRESS>"
     depends=$(field Depends)
-    for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+    for library in libc6 libstdc++6 libssl3 libqt6core6 libqt6gui6 libqt6widgets6; do
       [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] || fail "Depends lacks $library: $depends"
     done
     echo "Depends: $depends"

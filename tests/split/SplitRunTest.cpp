@@ -1043,7 +1043,7 @@ TEST_F(SplitRunTest, AWatchedRunReportsEachPartAndItsBytesAndWritesTheFilesOfAnU
         watched[name] = ReadFileBytes(dir / name);
     EXPECT_EQ(watched, unwatched);
 
-    // Before each part, after each copy call (every 0 asks for all of them), and at the end.
+    // Before each part, after each step of the copy (every 0 asks for all of them), and at the end.
     const std::string aa = Part(".aa"), ab = Part(".ab"), ac = Part(".ac");
     EXPECT_EQ(watch.seen, (std::vector<RecordingProgress::Seen>{{1, 3, aa, 0, 10},
                                                                 {1, 3, aa, 4, 10},
@@ -1086,7 +1086,7 @@ TEST_F(SplitRunTest, ReportsInsideAPartAreAsFarApartAsAskedAndAtMost16MiB) {
     }
 }
 
-// The reports of a 10-byte source in parts of 4 with a report after every copy call:
+// The reports of a 10-byte source in parts of 4 with a report after every step of the copy:
 // 1 before .aa, 2 inside .aa, 3 before .ab, 4 inside .ab, 5 before .ac, 6 inside .ac,
 // 7 after the last part.
 struct CancelCase {

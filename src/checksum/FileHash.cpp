@@ -1,10 +1,13 @@
 #include "checksum/FileHash.h"
 
+#include <algorithm>
 #include <memory>
+
+#include "platform/FileException.h"
 
 namespace tessaron {
 
-FileHash HashFile(File& file, HashObserver* observer) {
+FileHash HashFile(File& file, HashObserver* observer, std::optional<std::uint64_t> length) {
     // One MiB a read keeps the system calls few against the hash's own cost, and the
     // buffer small enough to stay in the processor's caches.
     constexpr std::size_t kBufferSize = std::size_t{1} << 20;
@@ -13,8 +16,15 @@ FileHash HashFile(File& file, HashObserver* observer) {
     FileHash result;
     std::uint64_t sinceReport = 0;
     for (;;) {
-        const std::size_t n = file.Read(buffer.get(), kBufferSize);
-        if (n == 0) break;
+        const std::size_t want = length ? static_cast<std::size_t>(std::min<std::uint64_t>(
+                                              kBufferSize, *length - result.bytes))
+                                        : kBufferSize;
+        if (want == 0) break;
+        const std::size_t n = file.Read(buffer.get(), want);
+        if (n == 0) {
+            if (length) throw FileException(FileCause::EndOfFile, 0, std::nullopt);
+            break;
+        }
         hash.Update(buffer.get(), n);
         result.bytes += n;
         sinceReport += n;

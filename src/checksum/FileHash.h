@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "checksum/Sha256.h"
 #include "platform/File.h"
@@ -24,8 +25,10 @@ struct FileHash {
     bool stopped = false;  // the observer asked to stop; the digest is then incomplete
 };
 
-// The SHA-256 of the rest of `file`, from its position to its end. Read failures leave as
-// FileException (without a path, as File::Read has none).
-FileHash HashFile(File& file, HashObserver* observer = nullptr);
+// The SHA-256 of the rest of `file`, from its position to its end, or of its next `length`
+// bytes. Read failures leave as FileException (without a path, as File::Read has none); so
+// does a file that ends before `length` bytes (EndOfFile).
+FileHash HashFile(File& file, HashObserver* observer = nullptr,
+                  std::optional<std::uint64_t> length = std::nullopt);
 
 }  // namespace tessaron

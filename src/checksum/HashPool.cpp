@@ -32,8 +32,17 @@ HashPool::~HashPool() {
 }
 
 void HashPool::Add(std::string path) {
+    Queue(std::move(path), Range{});
+}
+
+void HashPool::Add(std::string path, std::uint64_t offset, std::uint64_t length) {
+    Queue(std::move(path), Range{offset, length});
+}
+
+void HashPool::Queue(std::string path, Range range) {
     const std::lock_guard lock(m_mutex);
-    m_results.push_back(Result{std::move(path), std::nullopt, {}});
+    m_results.push_back(Result{std::move(path), std::nullopt, std::nullopt});
+    m_ranges.push_back(range);
     m_queue.push_back(m_results.size() - 1);
     m_wake.notify_one();
 }
@@ -60,6 +69,7 @@ void HashPool::Work() {
     for (;;) {
         std::size_t index;
         std::string path;
+        Range range;
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] { return m_closed || !m_queue.empty(); });
@@ -67,19 +77,21 @@ void HashPool::Work() {
             index = m_queue.front();
             m_queue.pop_front();
             path = m_results[index].path;
+            range = m_ranges[index];
         }
         std::optional<Sha256Digest> digest;
-        std::string failure;
+        std::optional<FileException> failure;
         try {
             File file;
             file.Open(path, OpenMode::ReadDenyWrite);
-            const FileHash hash = HashFile(file, &observer);
+            if (range.offset != 0) file.Seek(range.offset);
+            const FileHash hash = HashFile(file, &observer, range.length);
             file.Close();
             if (!hash.stopped) digest = hash.digest;
         } catch (const FileException& e) {
-            failure = FileException(e.cause(), e.osError(), path).Message();
-        } catch (const std::exception& e) {
-            failure = e.what();
+            failure = FileException(e.cause(), e.osError(), path);
+        } catch (const std::exception&) {
+            failure = FileException(FileCause::Generic, 0, path);
         }
         const std::lock_guard lock(m_mutex);
         m_results[index].digest = digest;

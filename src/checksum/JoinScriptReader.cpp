@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "split/JoinScript.h"
+
 namespace tessaron {
 
 namespace {
@@ -14,15 +16,6 @@ constexpr std::size_t kMaxNameBytes = 255;
 constexpr std::int32_t kMaxParts = 26 * 26;
 
 // A batch file reads %% as one %; every other byte of a name stands for itself.
-std::string AsWritten(const std::string& name) {
-    std::string out;
-    for (const char c : name) {
-        out += c;
-        if (c == '%') out += '%';
-    }
-    return out;
-}
-
 std::optional<std::string> FromWritten(std::string_view written) {
     std::string name;
     for (std::size_t i = 0; i < written.size(); ++i) {
@@ -38,10 +31,6 @@ std::optional<std::string> FromWritten(std::string_view written) {
 bool HasHighByte(const std::string& name) {
     return std::any_of(name.begin(), name.end(),
                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-std::string Suffix(std::int32_t part) {
-    return {'.', static_cast<char>('a' + part / 26), static_cast<char>('a' + part % 26)};
 }
 
 // The script's lines without their CR LF. A last piece that has no CR LF after it is a
@@ -110,35 +99,6 @@ JoinScriptRead Differs(std::size_t index, const std::vector<std::string_view>& l
 
 }  // namespace
 
-std::string JoinScriptForm(const std::string& sourceName, const std::string& destName,
-                           std::int32_t partCount) {
-    const std::string S = AsWritten(sourceName);
-    const std::string D = AsWritten(destName);
-    std::string text(kEchoOff);
-    text += kCrLf;
-    if (HasHighByte(sourceName) || HasHighByte(destName)) {
-        text += kCodePage;
-        text += kCrLf;
-    }
-    text += "ECHO Tessaron by Brevimoor\r\nECHO Joining files...\r\n";
-    text += "COPY \"" + D + ".aa\" \"" + S + "\"\r\n";
-    // An entry other than the last of its line takes length of D + 6 bytes; a line stays
-    // within 1007 characters, and holds at least one entry.
-    const auto budget = std::max<std::int64_t>(
-        (997 - static_cast<std::int64_t>(S.size())) / (static_cast<std::int64_t>(D.size()) + 6), 1);
-    std::int32_t part = 1;
-    while (part < partCount) {
-        const auto entries =
-            static_cast<std::int32_t>(std::min<std::int64_t>(budget, partCount - part));
-        text += "COPY /B \"" + S + "\"+";
-        for (std::int32_t i = 0; i < entries; ++i, ++part) {
-            text += '"' + D + Suffix(part) + (i + 1 < entries ? "\"+" : "\"\r\n");
-        }
-    }
-    text += "ECHO Done!\r\n";
-    return text;
-}
-
 JoinScriptRead ReadJoinScript(std::string_view bytes) {
     const std::vector<std::string_view> lines = Lines(bytes);
     // The last line lacks its CR LF.
@@ -180,7 +140,7 @@ JoinScriptRead ReadJoinScript(std::string_view bytes) {
     contents->partCount = count;
 
     const std::string expected =
-        JoinScriptForm(contents->sourceName, contents->destName, contents->partCount);
+        JoinScriptText(contents->sourceName, contents->destName, contents->partCount);
     const auto [e, b] = std::mismatch(expected.begin(), expected.end(), bytes.begin(), bytes.end());
     if (e == expected.end() && b == bytes.end()) {
         JoinScriptRead read;

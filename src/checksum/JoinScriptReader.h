@@ -29,16 +29,11 @@ struct JoinScriptRead {
 };
 
 // Reads back a join script that Tessaron wrote. Only the exact bytes that the split writes
-// for some S, D (each a file name of 1 to 255 bytes) and a part count of 2 to 676 are
-// accepted: the fixed lines, the CHCP line exactly when a name holds a byte of 0x80 or
+// (JoinScriptText) for some S, D (each a file name of 1 to 255 bytes) and a part count of 2
+// to 676 are accepted: the fixed lines, the CHCP line exactly when a name holds a byte of 0x80 or
 // above, every % of a name doubled, the COPY /B lines filled to the line budget, CR LF
 // after every line and nothing after the last. Anything else names the first line that
 // differs from that form.
 JoinScriptRead ReadJoinScript(std::string_view bytes);
-
-// The bytes of the join script for S, D and `partCount` parts, in the form that
-// ReadJoinScript accepts.
-std::string JoinScriptForm(const std::string& sourceName, const std::string& destName,
-                           std::int32_t partCount);
 
 }  // namespace tessaron

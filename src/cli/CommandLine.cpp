@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -26,9 +27,17 @@ struct FlagOption {
 };
 
 constexpr FlagOption kFlagOptions[] = {
-    {"--json", &Request::json},         {"--yes", &Request::yes},     {"--force", &Request::force},
-    {"--progress", &Request::progress}, {"--quiet", &Request::quiet},
+    {"--json", &Request::json},   {"--yes", &Request::yes},
+    {"--force", &Request::force}, {"--progress", &Request::progress},
+    {"--quiet", &Request::quiet}, {"--checksums", &Request::checksums},
 };
+
+// A part named by its suffix, aa to zz, as its index from 0.
+std::optional<std::int32_t> PartIndex(std::string_view suffix) {
+    const auto letter = [](char c) { return c >= 'a' && c <= 'z'; };
+    if (suffix.size() != 2 || !letter(suffix[0]) || !letter(suffix[1])) return std::nullopt;
+    return (suffix[0] - 'a') * 26 + (suffix[1] - 'a');
+}
 
 std::optional<SizeUnit> ParseUnit(std::string_view text) {
     if (text == "bytes") return Bytes;
@@ -47,10 +56,14 @@ std::optional<Message> CheckCombination(const Request& r, std::size_t positional
         int(r.sizeText.has_value()) + int(r.countText.has_value()) + int(r.minutesText.has_value());
     if (sizing > 1) return MessageOf(MessageId::CliSizingOptionsExclusive);
     if (r.unit && sizing == 0) return MessageOf(MessageId::CliUnitNeedsSizing);
+    if (r.command != Command::Split && (r.checksums || !r.parts.empty()))
+        return MessageOf(MessageId::CliSplitOnlyOptions);
+    if (r.checksums && !r.parts.empty()) return MessageOf(MessageId::CliPartWithChecksums);
     if (r.command == Command::Join || r.command == Command::Verify) {
         const char* command = r.command == Command::Join ? "join" : "verify";
-        if (sizing > 0 || r.kbpsText || r.fileSizeText || r.json || r.yes || r.progress || r.quiet)
+        if (sizing > 0 || r.kbpsText || r.fileSizeText || r.json || r.yes)
             return MessageWith(MessageId::CliSplitOptionsNotHere, {command});
+        if (r.progress && r.quiet) return MessageOf(MessageId::CliProgressOrQuiet);
         if (r.command == Command::Verify && (r.output || r.force))
             return MessageOf(MessageId::CliOutputBelongsToJoin);
         if (positionals != 1)
@@ -146,7 +159,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         for (const ValueOption& o : kValueOptions) {
             if (o.name == name) option = &o;
         }
-        if (option == nullptr && name != "--unit") return Fail(CliUnknownOptionMessage(name));
+        if (option == nullptr && name != "--unit" && name != "--part")
+            return Fail(CliUnknownOptionMessage(name));
         // The value is the next argument whatever it looks like, so "--size -1" passes a
         // negative size on to the read rules.
         std::string value;
@@ -161,6 +175,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (r.unit) return Fail(CliOptionRepeatedMessage("--unit"));
             r.unit = ParseUnit(value);
             if (!r.unit) return Fail(CliUnknownUnitMessage(value));
+            continue;
+        }
+        if (name == "--part") {
+            const std::optional<std::int32_t> part = PartIndex(value);
+            if (!part) return Fail(MessageWith(MessageId::CliPartNotASuffix, {value}));
+            // Naming a part twice writes it once.
+            if (std::find(r.parts.begin(), r.parts.end(), *part) == r.parts.end())
+                r.parts.push_back(*part);
             continue;
         }
         std::optional<std::string>& field = r.*(option->field);
@@ -181,6 +203,7 @@ std::string HelpText() {
     return R"(Usage:
   tessaron-cli plan  (SOURCE | --file-size N) [SIZING] [--json]
   tessaron-cli split SOURCE DEST [SIZING] [--yes] [--progress | --quiet]
+                     [--checksums | --part XX ...]
   tessaron-cli join SCRIPT [--output PATH] [--force]
   tessaron-cli verify (SCRIPT | CHECKSUMS)
   tessaron-cli --help
@@ -192,6 +215,7 @@ DEST.zz), and writes beside them the DOS batch script DEST.bat that joins them a
 Commands:
   plan    print the plan for SOURCE, or for a file of N bytes
   split   cut SOURCE into parts named DEST + .aa, .ab, ..., then write DEST.bat
+          (and DEST.sha256 with --checksums)
   join    rebuild the file that SCRIPT (a DEST.bat that Tessaron wrote) joins, from
           the parts beside it, into the current folder; a DEST.sha256 beside the
           script is checked first, and the result after
@@ -214,9 +238,18 @@ Options:
   --yes            split: answer Yes to the question asked above 50 parts
                    (without it the question is asked on the terminal, and answered
                    No when standard input is not a terminal)
-  --progress       split: show progress also when standard error is not a terminal,
-                   as one line per part (on a terminal a status line shows anyway)
-  --quiet          split: print only errors: no status line, no line when done
+  --progress       split, join, verify: show progress also when standard error is
+                   not a terminal, as one line per file (on a terminal a status
+                   line shows anyway)
+  --quiet          split, join, verify: print only errors (and verify's lines): no
+                   status line, no line when done
+  --checksums      split: write DEST.sha256 beside the parts as well: one line per
+                   part, then one for the whole file under its own name, in the
+                   form that sha256sum -c reads
+  --part XX        split: write only part XX (aa to zz) of the plan, byte for byte
+                   as the whole split wrote it, and no script; repeatable. Give the
+                   sizing of the first split. A DEST.sha256 there must list the
+                   source's checksum and that part's, or nothing is written
   --output PATH    join: write the rebuilt file to PATH (a folder: into it)
   --force          join: replace an existing output
   --help           print this help
@@ -225,14 +258,24 @@ Options:
 Every value is read as the dialog reads its fields. Options may also be written as
 --name=VALUE; "--" ends the options.
 
-While split runs on a terminal, one status line on standard error shows the part being
-written, the parts and bytes done, the rate and the time left; it is cleared at the end.
-Ctrl-C (SIGINT), SIGTERM and SIGHUP cancel a split: the parts written so far are
-removed, no join script is written, and split ends with "tessaron-cli: cancelled; the
-parts written so far were removed." and the status 130, 143 or 129.
+While split, join or verify runs on a terminal, one status line on standard error
+shows the file being worked on, the files and bytes done, the rate and the time left;
+it is cleared at the end. Ctrl-C (SIGINT), SIGTERM and SIGHUP cancel a split: the
+parts written so far are removed, no join script is written, and split ends with
+"tessaron-cli: cancelled; the parts written so far were removed." and the status 130,
+143 or 129. They cancel join and verify the same way: join removes its temporary file
+and writes no output.
 
 Every line on standard error begins with "tessaron-cli: "; a file failure ends with the
 system's reason.
+
+A round trip: split with checksums, check and join the parts on the other machine,
+cut one damaged part again where the source is:
+  tessaron-cli split film.avi /mnt/usb/film --size 100 --checksums
+  sha256sum -c --ignore-missing film.sha256          (beside the parts)
+  tessaron-cli verify /mnt/usb/film.bat              (film.ab: FAILED)
+  tessaron-cli split film.avi /mnt/usb/film --size 100 --part ab
+  tessaron-cli join /mnt/usb/film.bat                (writes film.avi here)
 
 Exit status: 0 done; 1 refused by the checks, by the answer No, or the source changed
 length; for join and verify, a part missing or not matching its checksum, or an

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,9 +36,12 @@ struct Request {
     std::optional<std::string> output;  // join: where the rebuilt file goes
     bool json = false;
     bool yes = false;
-    bool force = false;     // join: replace an existing output
-    bool progress = false;  // split: show progress even when standard error is no terminal
-    bool quiet = false;     // split: print only errors
+    bool force = false;      // join: replace an existing output
+    bool progress = false;   // show progress even when standard error is no terminal
+    bool quiet = false;      // print only errors
+    bool checksums = false;  // split: write DEST.sha256 as well
+    // split: the parts to write alone, by index from 0, in the order given
+    std::vector<std::int32_t> parts;
 };
 
 // The outcome of parsing: a request, or what is wrong with the command line.

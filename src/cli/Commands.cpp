@@ -1,6 +1,11 @@
 #include "cli/Commands.h"
 #include "cli/Receive.h"
+#include "cli/SplitChecksums.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <csignal>
@@ -13,6 +18,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "checksum/HashPool.h"
 #include "cli/CancelSignals.h"
 #include "cli/SplitStatus.h"
 #include "form/TextForms.h"
@@ -20,6 +26,7 @@
 #include "plan/Plan.h"
 #include "platform/File.h"
 #include "platform/FileException.h"
+#include "split/PartSuffix.h"
 #include "split/SourceMeasure.h"
 #include "split/SplitRun.h"
 #include "version/Version.h"
@@ -135,6 +142,70 @@ public:
     void EndWaitCursor() override {}
 };
 
+std::string PartName(const SplitSettings& s, std::int32_t part) {
+    PartSuffix suffix;
+    for (std::int32_t i = 0; i < part; ++i) suffix.Advance();
+    return s.m_strDestName + suffix.Text();
+}
+
+// Parts to cut again must be parts of the plan; and where the first split left its checksum
+// file, the source must be the one it lists, cut by the same plan, before anything is
+// written. Returns the exit status of a refusal, or kExitDone.
+int CheckPartsToCut(const Request& request, const SplitSettings& planned, std::ostream& err) {
+    for (const std::int32_t part : request.parts) {
+        if (part >= planned.m_nPartCount) {
+            WriteErrorLines(err, MessageWith(MessageId::CliPartOutsidePlan,
+                                             {PartName(planned, part),
+                                              PartName(planned, planned.m_nPartCount - 1)}));
+            return kExitInvalid;
+        }
+    }
+    const std::string path = SplitChecksums::PathFor(planned);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return kExitDone;
+    const ReceivedRead read = ReadChecksums(path);
+    if (!read.split) {
+        WriteErrorLines(err, read.message);
+        return read.status;
+    }
+    const ReceivedSplit& listed = *read.split;
+
+    HashPool pool(2);
+    pool.Add(planned.m_strSourcePath);
+    const auto partBytes =
+        static_cast<std::uint64_t>(std::max<std::int32_t>(planned.m_nPartBytes, 0));
+    for (const std::int32_t part : request.parts) {
+        // Empty trailing parts start at the source's end.
+        const std::uint64_t offset = std::min<std::uint64_t>(
+            partBytes * static_cast<std::uint64_t>(part), planned.m_dwFileSize);
+        pool.Add(planned.m_strSourcePath, offset,
+                 std::min<std::uint64_t>(partBytes, planned.m_dwFileSize - offset));
+    }
+    const std::vector<HashPool::Result> hashes = pool.Finish();
+    for (const HashPool::Result& hash : hashes) {
+        if (hash.failure) {
+            WriteErrorLines(err, FileFailureOf(*hash.failure, hash.path));
+            return kExitFileFailure;
+        }
+    }
+    if (hashes[0].digest != listed.sourceDigest) {
+        WriteErrorLines(err, MessageWith(MessageId::PartSourceDiffers, {path}));
+        return kExitRefused;
+    }
+    bool samePlan = listed.partNames.size() == static_cast<std::size_t>(planned.m_nPartCount);
+    for (std::int32_t part = 0; samePlan && part < planned.m_nPartCount; ++part)
+        samePlan = listed.partNames[static_cast<std::size_t>(part)] == PartName(planned, part);
+    for (std::size_t i = 0; samePlan && i < request.parts.size(); ++i) {
+        samePlan =
+            hashes[i + 1].digest == listed.partDigests[static_cast<std::size_t>(request.parts[i])];
+    }
+    if (!samePlan) {
+        WriteErrorLines(err, MessageWith(MessageId::PartPlanDiffers, {path}));
+        return kExitRefused;
+    }
+    return kExitDone;
+}
+
 int RunSplitCommand(const Request& request, Terminal& t) {
     // From here on a signal cancels the command instead of ending the process; a run
     // that it reaches removes what it wrote.
@@ -157,18 +228,23 @@ int RunSplitCommand(const Request& request, Terminal& t) {
     // The run's recalculation derives from the mode held in the dialog's memory: the
     // quantity the user gave counts as the field just edited.
     s_nLastMode = request.mode;
+    // The plan that the run will cut, for what is checked and hashed beside it.
+    const SplitSettings planned = ComputePlan(s, request.mode);
+    SplitWrites writes;
+    if (!request.parts.empty()) {
+        if (int status = CheckPartsToCut(request, planned, t.err)) return status;
+        writes.parts.only.insert(request.parts.begin(), request.parts.end());
+    }
+    if (request.checksums) writes.checksumsOf = &planned;
     const QuestionPolicy policy = request.yes         ? QuestionPolicy::AnswerYes
                                   : t.inputIsTerminal ? QuestionPolicy::AskTerminal
                                                       : QuestionPolicy::AnswerNo;
     TerminalMessages messages(t.in, t.err, policy);
-    const ProgressStyle style = request.quiet       ? ProgressStyle::None
-                                : t.errorIsTerminal ? ProgressStyle::StatusLine
-                                : request.progress  ? ProgressStyle::PlainLines
-                                                    : ProgressStyle::None;
-    StatusLine status(t.err, style, t.errorColumns);
+    StatusLine status(t.err, StyleFor(request, t), t.errorColumns);
     messages.SetStatusLine(&status);
     const SplitReporting reporting{&status, request.quiet};
-    return Flushed(t.out, t.err, SplitAndReport(s, form, messages, t.out, t.err, reporting));
+    return Flushed(t.out, t.err,
+                   SplitAndReport(s, form, messages, t.out, t.err, reporting, writes));
 }
 
 // The exit status of a run that returned.
@@ -208,6 +284,13 @@ void FillForm(const Request& request, SplitSettings& s, TerminalForm& form) {
     if (request.fileSizeText) form.SetFieldText(FormField::FileSize, *request.fileSizeText);
 }
 
+ProgressStyle StyleFor(const Request& request, const Terminal& terminal) {
+    return request.quiet              ? ProgressStyle::None
+           : terminal.errorIsTerminal ? ProgressStyle::StatusLine
+           : request.progress         ? ProgressStyle::PlainLines
+                                      : ProgressStyle::None;
+}
+
 std::string PlanText(const SplitSettings& s) {
     return "file size: " + FormatUnsigned(s.m_dwFileSize) + "\n" +
            "part bytes: " + FormatSigned(s.m_nPartBytes) + "\n" +
@@ -225,8 +308,30 @@ std::string PlanJson(const SplitSettings& s) {
            "\",\"minutes\":" + JsonReal(s.m_dMinutes) + ",\"kbps\":" + JsonReal(s.m_dKbps) + "}\n";
 }
 
+namespace {
+
+// The line on standard output of a run that wrote everything it was asked to.
+std::string DoneText(const SplitSettings& s, const SplitWrites& writes) {
+    if (writes.parts.All()) {
+        return writes.checksumsOf ? MessageWith(MessageId::CliSplitChecksumsDone,
+                                                {std::to_string(s.m_nPartCount), s.m_strDestPath})
+                                        .text
+                                  : CliSplitDoneMessage(s.m_nPartCount, s.m_strDestPath).text;
+    }
+    std::string names;
+    for (const std::int32_t part : writes.parts.only) {
+        if (!names.empty()) names += ", ";
+        names += s.m_strDestPath + PartName(s, part).substr(s.m_strDestName.size());
+    }
+    return MessageWith(MessageId::CliPartsDone, {names, std::to_string(writes.parts.only.size())})
+        .text;
+}
+
+}  // namespace
+
 int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages,
-                   std::ostream& out, std::ostream& err, const SplitReporting& reporting) {
+                   std::ostream& out, std::ostream& err, const SplitReporting& reporting,
+                   const SplitWrites& writes) {
     SplitFiles files;
     // A switch for measuring the buffered copy alone: TESSARON_COPY=buffer makes every byte
     // pass through the program, as on a file system the kernel cannot copy between.
@@ -242,7 +347,16 @@ int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messa
     // application frame reports a failed command.
     SplitOutcome outcome = SplitOutcome::Done;
     try {
-        outcome = RunSplit(s, form, messages, files, cursor, watch ? &*watch : nullptr);
+        std::optional<SplitChecksums> checksums;
+        if (writes.checksumsOf) checksums.emplace(*writes.checksumsOf);
+        outcome =
+            RunSplit(s, form, messages, files, cursor, watch ? &*watch : nullptr, writes.parts);
+        if (outcome == SplitOutcome::Done && checksums && !checksums->Write(s)) {
+            clearStatus();
+            WriteErrorLines(
+                err, MessageWith(MessageId::ChecksumsSourceChanged, {SplitChecksums::PathFor(s)}));
+            return kExitRefused;
+        }
     } catch (const FileException& e) {
         clearStatus();
         WriteErrorLines(err, Message{e.messageId(), e.Message(), e.osError()});
@@ -260,8 +374,7 @@ int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messa
         WriteErrorLines(err, MessageText(MessageId::CliCancelled));
         return ExitStatusOfSignal(signal != 0 ? signal : SIGINT);
     }
-    if (outcome == SplitOutcome::Done && !reporting.quiet)
-        out << CliSplitDoneMessage(s.m_nPartCount, s.m_strDestPath).text << '\n';
+    if (outcome == SplitOutcome::Done && !reporting.quiet) out << DoneText(s, writes) << '\n';
     return ExitStatusOf(outcome);
 }
 

@@ -9,6 +9,7 @@
 #include "cli/TerminalForm.h"
 #include "cli/TerminalMessages.h"
 #include "plan/SplitSettings.h"
+#include "split/SplitRun.h"
 
 namespace tessaron::cli {
 
@@ -23,6 +24,9 @@ struct Terminal {
     bool errorIsTerminal = false;
     int errorColumns = 0;
 };
+
+// How a command shows its progress: as --quiet and --progress ask and the terminal allows.
+ProgressStyle StyleFor(const Request& request, const Terminal& terminal);
 
 // Runs one command line (without the program name) and returns the exit status.
 int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal);
@@ -45,12 +49,22 @@ struct SplitReporting {
     bool quiet = false;
 };
 
+// What a split writes besides every part and the script.
+struct SplitWrites {
+    // Only these parts, and no script and no checksum file.
+    PartSelection parts;
+    // The checksum file as well, hashed beside the run from this plan (the one the run
+    // cuts); none: no checksum file.
+    const SplitSettings* checksumsOf = nullptr;
+};
+
 // Runs the split on settings whose paths, names and source length are set and whose form
 // has been read without a rejection, then turns what the run showed or threw into the
 // exit status. On success one line on `out` names the parts and the script written. A
 // run cancelled by a signal ends with the message that its parts were removed and the
 // status 128 + the signal's number.
 int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages,
-                   std::ostream& out, std::ostream& err, const SplitReporting& reporting = {});
+                   std::ostream& out, std::ostream& err, const SplitReporting& reporting = {},
+                   const SplitWrites& writes = {});
 
 }  // namespace tessaron::cli

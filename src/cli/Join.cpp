@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,9 +13,12 @@
 #include <random>
 
 #include "checksum/FileHash.h"
+#include "cli/CancelSignals.h"
 #include "cli/Receive.h"
+#include "cli/ReceiveStatus.h"
 #include "messages/Catalogue.h"
 #include "platform/File.h"
+#include "platform/FileCopy.h"
 #include "platform/FileException.h"
 
 namespace tessaron::cli {
@@ -80,21 +84,11 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Progress and cancel for the reads and the copies of a join.
-class JoinWatch : public HashObserver {
-public:
-    bool OnHashed(std::uint64_t) override { return !Cancelled(); }
-    static bool Cancelled() { return false; }
-};
-
-// Appends the rest of `part` to `target`; false when the watch stopped it.
-bool CopyAll(File& part, File& target, std::vector<char>& buffer, JoinWatch&) {
-    for (;;) {
-        const std::size_t n = part.Read(buffer.data(), buffer.size());
-        if (n == 0) return true;
-        target.Write(buffer.data(), n);
-        if (JoinWatch::Cancelled()) return false;
-    }
+// Appends the whole of `part` to `target`, by the kernel's copy where it can; false when
+// the watch stopped it. A part that ends before the length it had when it was opened is a
+// failure of the copy.
+bool CopyAll(File& part, File& target, CopyBuffer& buffer, ReceiveStatus& watch) {
+    return !CopyRange(part, target, part.GetLength64(), CopyPath::Kernel, buffer, &watch).stopped;
 }
 
 // The result of one step of the join: go on, or end with this status and message.
@@ -127,12 +121,17 @@ Step SystemFailure(const std::string& path) {
                   FileFailureOf(FileException(ClassifyErrno(error), error, path), path));
 }
 
+// A join that a signal cancelled ends with the signal's status, as a cancelled split does.
 Step Cancelled() {
-    return Failed(kExitRefused, MessageOf(MessageId::JoinCancelled));
+    const int signal = CancelSignals::Received();
+    return Failed(ExitStatusOfSignal(signal != 0 ? signal : SIGINT),
+                  MessageOf(MessageId::JoinCancelled));
 }
 
-// Every part is there and a regular file; the output may be written.
-Step CheckInputs(const ReceivedSplit& split, const std::string& output, bool force) {
+// Every part is there and a regular file (`bytes`: all of them together); the output may
+// be written.
+Step CheckInputs(const ReceivedSplit& split, const std::string& output, bool force,
+                 std::uint64_t& bytes) {
     std::vector<struct stat> inputs;
     for (const std::string& name : split.partNames) {
         const std::string path = split.PathOf(name);
@@ -145,6 +144,7 @@ Step CheckInputs(const ReceivedSplit& split, const std::string& output, bool for
         if (!S_ISREG(st.st_mode))
             return Failed(kExitInvalid, MessageWith(MessageId::ReceiveNotRegular, {path}));
         inputs.push_back(st);
+        bytes += static_cast<std::uint64_t>(st.st_size);
     }
     for (const std::string* path : {&split.scriptPath, &split.checksumPath}) {
         struct stat st {};
@@ -168,14 +168,16 @@ Step CheckInputs(const ReceivedSplit& split, const std::string& output, bool for
 }
 
 // Each part against its checksum, before anything is written.
-Step CheckParts(const ReceivedSplit& split, JoinWatch& watch) {
+Step CheckParts(const ReceivedSplit& split, ReceiveStatus& watch) {
     for (std::size_t i = 0; i < split.partNames.size(); ++i) {
         const std::string path = split.PathOf(split.partNames[i]);
         try {
+            watch.Begin(path, static_cast<std::int64_t>(i) + 1);
             File part;
             part.Open(path, OpenMode::ReadDenyWrite);
             const FileHash hash = HashFile(part, &watch);
             if (hash.stopped) return Cancelled();
+            watch.End();
             if (hash.digest != split.partDigests[i])
                 return Failed(kExitRefused, MessageWith(MessageId::JoinPartDamaged, {path}));
         } catch (const FileException& e) {
@@ -209,9 +211,13 @@ Step Publish(TemporaryOutput& temporary, const std::string& output, bool force) 
     return {};
 }
 
-Step Join(const ReceivedSplit& split, const std::string& output, bool force) {
-    if (Step step = CheckInputs(split, output, force); !step.ok()) return step;
-    JoinWatch watch;
+// The join itself. With a checksum file the parts are read three times: checked, copied,
+// and the result checked; the status line counts the bytes of all three.
+Step Join(const ReceivedSplit& split, const std::string& output, bool force, StatusLine& line) {
+    std::uint64_t bytes = 0;
+    if (Step step = CheckInputs(split, output, force, bytes); !step.ok()) return step;
+    const auto parts = static_cast<std::int64_t>(split.partNames.size());
+    ReceiveStatus watch(&line, parts, split.sourceDigest ? bytes * 3 : bytes);
     if (split.sourceDigest) {
         if (Step step = CheckParts(split, watch); !step.ok()) return step;
     }
@@ -222,19 +228,22 @@ Step Join(const ReceivedSplit& split, const std::string& output, bool force) {
         temporary = std::make_unique<TemporaryOutput>(FolderOf(output));
         File target;
         target.Open(temporary->path(), OpenMode::CreateExclusive);
-        std::vector<char> buffer(std::size_t{128} << 10);
-        for (const std::string& name : split.partNames) {
-            partPath = split.PathOf(name);
+        CopyBuffer buffer;
+        for (std::int64_t i = 0; i < parts; ++i) {
+            partPath = split.PathOf(split.partNames[static_cast<std::size_t>(i)]);
+            watch.Begin(partPath, i + 1);
             File part;
             part.Open(partPath, OpenMode::ReadDenyWrite);
             if (!CopyAll(part, target, buffer, watch)) return Cancelled();
             part.Close();
+            watch.End();
         }
         partPath.clear();
         target.Close();
 
         // The bytes as they landed, against the source's checksum.
         if (split.sourceDigest) {
+            watch.BeginWhole(output);
             File written;
             written.Open(temporary->path(), OpenMode::ReadDenyWrite);
             const FileHash hash = HashFile(written, &watch);
@@ -247,26 +256,32 @@ Step Join(const ReceivedSplit& split, const std::string& output, bool force) {
         return FileFailure(e, partPath.empty() ? output : partPath,
                            temporary ? temporary->path() : std::string(), output);
     }
-    if (JoinWatch::Cancelled()) return Cancelled();
+    if (ReceiveStatus::Cancelled()) return Cancelled();
     return Publish(*temporary, output, force);
 }
 
 }  // namespace
 
 int RunJoin(const Request& request, Terminal& t) {
+    // From here on a signal cancels the join, which then removes its temporary file.
+    const CancelSignals signals;
     const ReceivedRead read = ReadReceived(request.source, Given::ScriptOnly);
     if (!read.split) {
         WriteErrorLines(t.err, read.message);
         return read.status;
     }
     const std::string output = OutputPath(request, *read.split);
-    const Step step = Join(*read.split, output, request.force);
+    StatusLine line(t.err, StyleFor(request, t), t.errorColumns);
+    const Step step = Join(*read.split, output, request.force, line);
+    line.Clear();
     if (!step.ok()) {
         WriteErrorLines(t.err, *step.message);
         return step.status;
     }
-    t.out << Text(MessageId::JoinDone, {std::to_string(read.split->partNames.size()), output})
-          << '\n';
+    if (!request.quiet) {
+        t.out << Text(MessageId::JoinDone, {std::to_string(read.split->partNames.size()), output})
+              << '\n';
+    }
     return kExitDone;
 }
 

@@ -4,15 +4,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <utility>
 
 #include "checksum/ChecksumFile.h"
 #include "checksum/FileHash.h"
 #include "checksum/JoinScriptReader.h"
+#include "cli/CancelSignals.h"
+#include "cli/ReceiveStatus.h"
 #include "messages/Catalogue.h"
 #include "platform/File.h"
 #include "platform/FileException.h"
+#include "split/JoinScript.h"
 
 namespace tessaron::cli {
 
@@ -67,14 +73,31 @@ bool IsPlainName(const std::string& name) {
            name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
 }
 
-// Whether a name from a script is one that the split writes into a script: a plain name
-// without the bytes that a file name on the script's side cannot hold.
-bool IsScriptName(const std::string& name) {
-    return IsPlainName(name) && std::none_of(name.begin(), name.end(), [](char ch) {
-               const auto c = static_cast<unsigned char>(ch);
-               return c < 0x20 || c == 0x7F ||
-                      std::string_view("\\/:*?<>|\"").find(ch) != std::string_view::npos;
-           });
+// A name for a message: the bytes that would move the terminal's cursor shown as '?'.
+std::string Printable(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    }
+    return text;
+}
+
+// Why the names of a script cannot be used on this side, or nullopt: each must be one that
+// the split accepts for a script, and neither may name a folder (. or ..), so that the
+// join reads and writes nothing outside the script's folder and the output's. Gives the
+// offending name and the reason.
+std::optional<std::pair<std::string, MessageId>> ScriptNamesProblem(
+    const JoinScriptContents& contents) {
+    for (const std::string* name : {&contents.sourceName, &contents.destName}) {
+        if (*name == "." || *name == "..") return std::pair{*name, MessageId::NameIsFolder};
+    }
+    SplitSettings named;
+    named.m_strSourceName = contents.sourceName;
+    named.m_strDestName = contents.destName;
+    named.m_nPartCount = contents.partCount;
+    const std::optional<ScriptNameRefusal> refusal = FindScriptNameProblem(named);
+    if (!refusal) return std::nullopt;
+    return std::pair{refusal->sourceName ? contents.sourceName : contents.destName,
+                     ScriptNameReason(refusal->problem)};
 }
 
 std::string PartName(const std::string& dest, std::int32_t part) {
@@ -90,17 +113,14 @@ ReceivedRead FromScript(const std::string& path, const std::string& bytes) {
                            MessageWith(MessageId::ReceiveScriptEndsEarly, {path, line}));
         }
         // A line of another program may be long; a line of the script is at most 1007.
-        std::string text = read.differingText.substr(0, 1007);
-        for (char& c : text) {
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-        }
+        const std::string text = Printable(read.differingText.substr(0, 1007));
         return Refused(kExitInvalid, MessageWith(MessageId::ReceiveNotAScript, {path, line, text}));
     }
     const JoinScriptContents& contents = *read.contents;
-    for (const std::string* name : {&contents.sourceName, &contents.destName}) {
-        if (!IsScriptName(*name))
-            return Refused(kExitInvalid,
-                           MessageWith(MessageId::ReceiveUnusableName, {path, *name}));
+    if (const auto problem = ScriptNamesProblem(contents)) {
+        return Refused(kExitInvalid, MessageWith(MessageId::ReceiveUnusableScriptName,
+                                                 {path, Printable(problem->first),
+                                                  MessageText(problem->second)}));
     }
     ReceivedSplit split;
     split.folder = FolderOf(path);
@@ -163,7 +183,7 @@ ReceivedRead FromChecksumFile(const std::string& path, const std::string& bytes)
 }
 
 // How hashing one named file went.
-enum class HashState { Ok, Missing, Failed };
+enum class HashState { Ok, Missing, Failed, Cancelled };
 
 struct NamedHash {
     HashState state = HashState::Failed;
@@ -172,7 +192,7 @@ struct NamedHash {
     Message message{};       // for Failed
 };
 
-NamedHash HashPath(const std::string& path) {
+NamedHash HashPath(const std::string& path, ReceiveStatus& watch) {
     NamedHash result;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
@@ -187,9 +207,10 @@ NamedHash HashPath(const std::string& path) {
     try {
         File file;
         file.Open(path, OpenMode::ReadDenyWrite);
-        result.digest = HashFile(file).digest;
+        const FileHash hash = HashFile(file, &watch);
         file.Close();
-        result.state = HashState::Ok;
+        result.digest = hash.digest;
+        result.state = hash.stopped ? HashState::Cancelled : HashState::Ok;
     } catch (const FileException& e) {
         result.status = kExitFileFailure;
         result.message = FileFailureOf(e, path);
@@ -225,7 +246,15 @@ ReceivedRead ReadReceived(const std::string& path, Given given) {
     return FromChecksumFile(path, bytes);
 }
 
+ReceivedRead ReadChecksums(const std::string& path) {
+    std::string bytes;
+    if (ReceivedRead failed = ReadSmallFile(path, bytes); !failed.split) return failed;
+    return FromChecksumFile(path, bytes);
+}
+
 int RunVerify(const Request& request, Terminal& t) {
+    // From here on a signal ends the checks early.
+    const CancelSignals signals;
     const ReceivedRead read = ReadReceived(request.source, Given::ScriptOrChecksums);
     if (!read.split) {
         WriteErrorLines(t.err, read.message);
@@ -238,43 +267,69 @@ int RunVerify(const Request& request, Terminal& t) {
         return kExitInvalid;
     }
 
+    // What is checked: every part, then the rebuilt file where the script and join put it
+    // (the current folder) and beside the checksum file. Its absence is no failure: the
+    // parts may not have been joined yet.
+    struct Check {
+        std::string shown;
+        std::string path;
+        Sha256Digest expected;
+        bool missingFails;
+    };
+    std::vector<Check> checks;
+    for (std::size_t i = 0; i < split.partNames.size(); ++i) {
+        checks.push_back(
+            {split.partNames[i], split.PathOf(split.partNames[i]), split.partDigests[i], true});
+    }
+    const std::string here = split.sourceName;
+    const std::string beside = split.PathOf(split.sourceName);
+    const bool hereExists = Exists(here);
+    if (hereExists || !Exists(beside)) checks.push_back({here, here, *split.sourceDigest, false});
+    if (Exists(beside) && !(hereExists && SameFile(here, beside)))
+        checks.push_back({beside, beside, *split.sourceDigest, false});
+
+    std::uint64_t bytes = 0;
+    for (const Check& c : checks) {
+        struct stat st {};
+        if (::stat(c.path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            bytes += static_cast<std::uint64_t>(st.st_size);
+    }
+    StatusLine line(t.err, StyleFor(request, t), t.errorColumns);
+    ReceiveStatus watch(&line, static_cast<std::int64_t>(checks.size()), bytes);
     int status = kExitDone;
-    const auto check = [&](const std::string& shown, const std::string& path,
-                           const Sha256Digest& expected, bool missingFails) {
-        const NamedHash hashed = HashPath(path);
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        const Check& c = checks[i];
+        watch.Begin(c.path, static_cast<std::int64_t>(i) + 1);
+        const NamedHash hashed = HashPath(c.path, watch);
+        watch.End();
+        line.Clear();
         switch (hashed.state) {
             case HashState::Ok:
-                if (hashed.digest == expected) {
-                    t.out << Text(MessageId::VerifyOk, {shown}) << '\n';
+                if (hashed.digest == c.expected) {
+                    t.out << Text(MessageId::VerifyOk, {c.shown}) << '\n';
                 } else {
-                    t.out << Text(MessageId::VerifyFailed, {shown}) << '\n';
+                    t.out << Text(MessageId::VerifyFailed, {c.shown}) << '\n';
                     status = std::max<int>(status, kExitRefused);
                 }
                 break;
             case HashState::Missing:
-                t.out << Text(MessageId::VerifyMissing, {shown}) << '\n';
-                if (missingFails) status = std::max<int>(status, kExitRefused);
+                t.out << Text(MessageId::VerifyMissing, {c.shown}) << '\n';
+                if (c.missingFails) status = std::max<int>(status, kExitRefused);
                 break;
             case HashState::Failed:
-                t.out << Text(MessageId::VerifyFailed, {shown}) << std::endl;
+                t.out << Text(MessageId::VerifyFailed, {c.shown}) << std::endl;
                 WriteErrorLines(t.err, hashed.message);
                 status = std::max(status, hashed.status);
                 break;
+            case HashState::Cancelled: {
+                t.out.flush();
+                WriteErrorLines(t.err, MessageOf(MessageId::VerifyCancelled));
+                const int signal = CancelSignals::Received();
+                return ExitStatusOfSignal(signal != 0 ? signal : SIGINT);
+            }
         }
         t.out.flush();
-    };
-    for (std::size_t i = 0; i < split.partNames.size(); ++i)
-        check(split.partNames[i], split.PathOf(split.partNames[i]), split.partDigests[i], true);
-
-    // The rebuilt file: where the script and join put it, the current folder, and beside
-    // the checksum file. Its absence is no failure: the parts may not have been joined yet.
-    const std::string here = split.sourceName;
-    const std::string beside = split.PathOf(split.sourceName);
-    const bool hereExists = Exists(here);
-    if (hereExists) check(here, here, *split.sourceDigest, false);
-    if (Exists(beside) && !(hereExists && SameFile(here, beside)))
-        check(beside, beside, *split.sourceDigest, false);
-    if (!hereExists && !Exists(beside)) check(here, here, *split.sourceDigest, false);
+    }
     return status;
 }
 

@@ -43,6 +43,9 @@ enum class Given { ScriptOnly, ScriptOrChecksums };
 // name in its folder.
 ReceivedRead ReadReceived(const std::string& path, Given given);
 
+// Reads the checksum file at `path` alone, as verify reads one that it is given.
+ReceivedRead ReadChecksums(const std::string& path);
+
 int RunJoin(const Request& request, Terminal& terminal);
 int RunVerify(const Request& request, Terminal& terminal);
 

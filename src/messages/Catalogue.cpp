@@ -120,8 +120,8 @@ constexpr Entry kCatalogue[] = {
     {MessageId::CliFileSizeBelongsToPlan, "--file-size belongs to plan", 0},
     {MessageId::CliSplitNeedsSourceAndDest, "split needs SOURCE and DEST", 0},
     {MessageId::CliDestEmpty, "DEST is empty", 0},
-    {MessageId::CliProgressBelongsToSplit, "--progress belongs to split", 0},
-    {MessageId::CliQuietBelongsToSplit, "--quiet belongs to split", 0},
+    {MessageId::CliProgressBelongsToSplit, "--progress belongs to split, join and verify", 0},
+    {MessageId::CliQuietBelongsToSplit, "--quiet belongs to split, join and verify", 0},
     {MessageId::CliProgressOrQuiet, "give either --progress or --quiet, not both", 0},
     {MessageId::CliSplitOptionsNotHere, "sizing and split options do not belong to %1", 0},
     {MessageId::CliOutputBelongsToJoin, "--output and --force belong to join", 0},
@@ -156,8 +156,27 @@ constexpr Entry kCatalogue[] = {
     {MessageId::VerifyOk, "%1: OK", 0},
     {MessageId::VerifyFailed, "%1: FAILED", 0},
     {MessageId::VerifyMissing, "%1: missing", 0},
-
     {MessageId::CliCancelled, "cancelled; the parts written so far were removed.", 0},
+    {MessageId::CliSplitChecksumsDone,
+     "Wrote %1 parts, the join script %2.bat and the checksums %2.sha256", 0},
+    {MessageId::CliPartsDone, "Wrote %1 (%2 of the plan's parts); nothing else changed", 0},
+    {MessageId::CliSplitOnlyOptions, "--checksums and --part belong to split", 0},
+    {MessageId::CliPartNotASuffix, "--part takes a part's suffix, aa to zz: %1", 0},
+    {MessageId::CliPartWithChecksums,
+     "--part writes single parts and no checksum file: leave out --checksums", 0},
+    {MessageId::CliPartOutsidePlan, "the plan has no part %1: its last part is %2", 0},
+    {MessageId::PartSourceDiffers,
+     "the source does not match the checksum that %1 lists for it; nothing written", 0},
+    {MessageId::PartPlanDiffers,
+     "this plan does not cut the parts that %1 lists; give the sizing of the first split; "
+     "nothing written",
+     0},
+    {MessageId::ChecksumsSourceChanged,
+     "the source was written to while its checksums were computed; %1 not written", 0},
+    {MessageId::ReceiveUnusableScriptName, "%1 names a file that cannot be used here: \"%2\". %3",
+     0},
+    {MessageId::NameIsFolder, "It names a folder, not a file.", 0},
+    {MessageId::VerifyCancelled, "cancelled; the files after the last line were not checked", 0},
 };
 
 constexpr bool InIdOrder() {
@@ -167,7 +186,7 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::CliCancelled) + 1 == std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::VerifyCancelled) + 1 == std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {

@@ -37,7 +37,7 @@ enum class MessageId : int {
     NameTrailingDotOrSpace,
     NameOverwritesJoin,
     SourceModified,
-    InputTooLarge,     // %1: the source's path
+    InputTooLarge,  // %1: the source's path
 
     // The save chooser's refusal of a name in a folder that does not exist.
     FolderNotFound,  // %1: the folder
@@ -131,6 +131,20 @@ enum class MessageId : int {
 
     // The end of a split that a signal cancelled.
     CliCancelled,
+
+    // The checksum file of a split, and the re-cutting of single parts.
+    CliSplitChecksumsDone,      // %1: the number of parts, %2: the destination path
+    CliPartsDone,               // %1: the names of the parts written, %2: their number
+    CliSplitOnlyOptions,        // inside CliUsageError
+    CliPartNotASuffix,          // inside CliUsageError; %1: the value
+    CliPartWithChecksums,       // inside CliUsageError
+    CliPartOutsidePlan,         // %1: the part's name, %2: the name of the plan's last part
+    PartSourceDiffers,          // %1: the checksum file
+    PartPlanDiffers,            // %1: the checksum file
+    ChecksumsSourceChanged,     // %1: the checksum file's path
+    ReceiveUnusableScriptName,  // %1: the script, %2: the name, %3: the reason's sentence
+    NameIsFolder,               // a reason, after ReceiveUnusableScriptName
+    VerifyCancelled,
 };
 
 // A message as shown: its identifier and its finished text.

@@ -143,6 +143,13 @@ std::size_t File::Read(void* buffer, std::size_t count) {
     return done;
 }
 
+void File::Seek(std::uint64_t offset) {
+    if (!IsOpen()) ThrowErrno(EBADF, std::nullopt);
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+        throw FileException(FileCause::BadSeek, EOVERFLOW, std::nullopt);
+    if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0) ThrowErrno(errno, std::nullopt);
+}
+
 void File::Write(const void* buffer, std::size_t count) {
     if (count == 0) return;
     if (!IsOpen()) ThrowErrno(EBADF, std::nullopt);

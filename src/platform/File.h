@@ -68,6 +68,9 @@ public:
     // Reads up to `count` bytes, fewer only at the end of the file. A count of 0 does not
     // reach the system. Failures carry no path.
     std::size_t Read(void* buffer, std::size_t count);
+    // Moves the position to `offset` bytes from the start, where the next Read begins.
+    // Failures carry no path.
+    void Seek(std::uint64_t offset);
 
     // Writes all `count` bytes, retrying partial writes; when the system stores nothing
     // more the failure is classified from errno (a full disk is DiskFull). A count of 0

@@ -202,25 +202,24 @@ std::optional<ScriptNameRefusal> FindScriptNameProblem(const SplitSettings& s) {
     return std::nullopt;
 }
 
-Message ScriptNameMessage(const SplitSettings& s, const ScriptNameRefusal& refusal) {
-    MessageId reason = MessageId::NameUnquotable;
-    switch (refusal.problem) {
+MessageId ScriptNameReason(ScriptNameProblem problem) {
+    switch (problem) {
         case ScriptNameProblem::Unquotable:
-            reason = MessageId::NameUnquotable;
-            break;
+            return MessageId::NameUnquotable;
         case ScriptNameProblem::ForbiddenCharacter:
-            reason = MessageId::NameForbiddenCharacter;
-            break;
+            return MessageId::NameForbiddenCharacter;
         case ScriptNameProblem::DeviceName:
-            reason = MessageId::NameDevice;
-            break;
+            return MessageId::NameDevice;
         case ScriptNameProblem::TrailingDotOrSpace:
-            reason = MessageId::NameTrailingDotOrSpace;
-            break;
+            return MessageId::NameTrailingDotOrSpace;
         case ScriptNameProblem::OverwritesJoin:
-            reason = MessageId::NameOverwritesJoin;
-            break;
+            return MessageId::NameOverwritesJoin;
     }
+    return MessageId::NameUnquotable;
+}
+
+Message ScriptNameMessage(const SplitSettings& s, const ScriptNameRefusal& refusal) {
+    const MessageId reason = ScriptNameReason(refusal.problem);
     return refusal.sourceName ? UnsafeInputNameMessage(Escaped(s.m_strSourceName), reason)
                               : UnsafeOutputNameMessage(Escaped(s.m_strDestName), reason);
 }

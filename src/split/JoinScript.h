@@ -49,6 +49,9 @@ struct ScriptNameRefusal {
 // nullopt when both can be used.
 std::optional<ScriptNameRefusal> FindScriptNameProblem(const SplitSettings& s);
 
+// The sentence that gives the reason of `problem`.
+MessageId ScriptNameReason(ScriptNameProblem problem);
+
 // The message that reports `refusal`, naming the offending name with its control bytes,
 // quotes and backslashes escaped so that it stays one line, and giving the reason.
 Message ScriptNameMessage(const SplitSettings& s, const ScriptNameRefusal& refusal);

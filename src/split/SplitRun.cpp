@@ -175,7 +175,8 @@ SplitOutcome TakeChangedLength(SplitSettings& s, FormExchange& form, MessageSink
 }  // namespace
 
 SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages,
-                      SplitFiles& files, WaitCursorHost& cursor, SplitProgress* progress) {
+                      SplitFiles& files, WaitCursorHost& cursor, SplitProgress* progress,
+                      const PartSelection& selection) {
     WaitCursorScope wait(cursor);
     switch (CheckPlan(s, form, messages)) {
         case PlanVerdict::Accepted:
@@ -229,9 +230,15 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
     for (std::int32_t part = 0; part < s.m_nPartCount; ++part) {
         const std::string path = s.m_strDestPath + suffix.Text();
         const std::uint64_t count = std::min(partBytes, remaining);
+        if (!selection.Includes(part)) {
+            remaining -= count;
+            suffix.Advance();
+            continue;
+        }
         if (!reporter.BeforePart(part + 1, path)) return Cancel(files, parts);
-        // The first part stays open, and locked, until the run ends.
-        File& file = part == 0 ? files.m_fileFirstPart : files.m_filePart;
+        // The first part of a whole run stays open, and locked, until the run ends.
+        const bool holdsDestination = part == 0 && selection.All();
+        File& file = holdsDestination ? files.m_fileFirstPart : files.m_filePart;
         try {
             OpenPart(file, path, written);
         } catch (const FileException& e) {
@@ -244,10 +251,16 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
         // The destination is this run's now. A script that an earlier run left there would
         // join whatever mix of parts a run that ends early leaves; it goes before any part
         // is written (a folder there is left for the script's own open to report).
-        if (part == 0) RemoveLeftoverName(scriptPath, std::span<const FileId>(&source, 1));
+        // So does a checksum file, which would list the parts of that earlier run.
+        if (holdsDestination) {
+            RemoveLeftoverName(scriptPath, std::span<const FileId>(&source, 1));
+            RemoveLeftoverName(ChecksumFilePath(s), std::span<const FileId>(&source, 1));
+        }
         try {
+            // A part written alone starts where the whole run would have reached.
+            if (!selection.All()) files.m_fileSource.Seek(s.m_dwFileSize - remaining);
             if (!WritePart(files, file, buffer, count, reporter)) return Cancel(files, parts);
-            if (part != 0) file.Close();
+            if (!holdsDestination) file.Close();
         } catch (const FileException& e) {
             file.Abort();
             messages.ShowMessage(WithSystemError(ErrorCreatingFileMessage(path), e),
@@ -273,6 +286,8 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
     }
 
     files.m_fileSource.Close();
+    // Single parts cut again are joined by the script of the whole run.
+    if (!selection.All()) return SplitOutcome::Done;
     WriteJoinScript(s, written);
     // Only now may another run have the destination. A first part whose data the system
     // could not store after all leaves no script that would join it.

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <set>
+#include <string>
+
 #include "plan/FormExchange.h"
 #include "plan/MessageSink.h"
 #include "plan/SplitSettings.h"
@@ -42,14 +46,31 @@ enum class SplitOutcome {
     Cancelled,        // the observer cancelled; shows nothing, its parts are removed
 };
 
+// The parts a run writes: every part, or only some, by their index from 0 (to cut again a
+// part that was lost or damaged on its way, byte for byte as the whole run cut it).
+struct PartSelection {
+    std::set<std::int32_t> only;  // empty: every part
+    bool All() const { return only.empty(); }
+    bool Includes(std::int32_t part) const { return All() || only.contains(part); }
+};
+
+// The checksum file that the command line writes beside the parts, DEST.sha256. A run of
+// every part removes one that an earlier run left there, as it removes a leftover script.
+inline std::string ChecksumFilePath(const SplitSettings& s) {
+    return s.m_strDestPath + ".sha256";
+}
+
 // The Split command: lets the checks accept the plan, cuts the source into m_nPartCount
 // parts of m_nPartBytes bytes named m_strDestPath + suffix, then writes the join script,
 // and says how it ended. Failures the run has no message for (out of memory, measuring or
 // closing the source, the join script) are not outcomes: they leave it as exceptions, for
 // the frame's report of a failed command. Every file is closed and the buffer released on
 // every path. `progress`, when given, is told how far the run has come and may cancel it;
-// a cancelled run shows nothing, removes every part it wrote and writes no script.
+// a cancelled run shows nothing, removes every part it wrote and writes no script. A run
+// that writes only some parts (`parts`) makes the same checks and refusals, writes those
+// parts alone, removes nothing and writes no join script.
 SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages,
-                      SplitFiles& files, WaitCursorHost& cursor, SplitProgress* progress = nullptr);
+                      SplitFiles& files, WaitCursorHost& cursor, SplitProgress* progress = nullptr,
+                      const PartSelection& parts = PartSelection{});
 
 }  // namespace tessaron

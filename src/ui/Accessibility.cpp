@@ -15,6 +15,9 @@ namespace tessaron::ui {
 
 namespace {
 
+// The window property that HoldInput sets.
+constexpr char kInputHeldProperty[] = "tessaronInputHeld";
+
 // A button's text as spoken: the access-key markers dropped, "&&" read as "&".
 QString WithoutAccessKey(const QString& text) {
     QString spoken;
@@ -70,7 +73,7 @@ public:
             return;
         }
         QAbstractButton* button = Button();
-        if (!button->isEnabled()) return;
+        if (!button->isEnabled() || InputHeld(*button->window())) return;
         // A modal window over the button's own takes the mouse from it, and the action too.
         const QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal != button->window()) return;
@@ -128,6 +131,14 @@ void InstallAccessibility() {
         namer = new BoxIconNamer(qApp);
         qApp->installEventFilter(namer);
     }
+}
+
+void HoldInput(QWidget& window, bool held) {
+    window.setProperty(kInputHeldProperty, held);
+}
+
+bool InputHeld(const QWidget& window) {
+    return window.property(kInputHeldProperty).toBool();
 }
 
 void DescribeControls(std::span<const DialogControl> dialogControls,

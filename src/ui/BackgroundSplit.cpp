@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "ui/Accessibility.h"
 #include "ui/ProgressWindow.h"
 
 namespace tessaron::ui {
@@ -171,12 +172,18 @@ bool IsUserInput(QEvent::Type type) {
 }
 
 // Keeps the user's input, and the desktop's request to close, away from the main window
-// and its controls while a run goes on; the run's message boxes and the progress window
-// are windows of their own and take input as usual.
+// and its controls while a run goes on (the actions of assistive tools included); the run's message
+// boxes and the progress window are windows of their own and take input as usual.
 class InputBlocker : public QObject {
 public:
-    explicit InputBlocker(QWidget& window) : m_window(window) { qApp->installEventFilter(this); }
-    ~InputBlocker() override { qApp->removeEventFilter(this); }
+    explicit InputBlocker(QWidget& window) : m_window(window) {
+        qApp->installEventFilter(this);
+        HoldInput(m_window, true);
+    }
+    ~InputBlocker() override {
+        HoldInput(m_window, false);
+        qApp->removeEventFilter(this);
+    }
     InputBlocker(const InputBlocker&) = delete;
     InputBlocker& operator=(const InputBlocker&) = delete;
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -29,10 +31,33 @@ TEST(HashPoolTest, HashesEveryFileInTheOrderGivenAndNamesTheOnesThatFail) {
     for (std::size_t i = 0; i < 20; ++i) {
         EXPECT_EQ(results[i].path, dir / std::to_string(i));
         EXPECT_EQ(results[i].digest, Sha256Of(contents[i])) << i;
-        EXPECT_EQ(results[i].failure, "");
+        EXPECT_FALSE(results[i].failure);
     }
     EXPECT_FALSE(results[20].digest);
-    EXPECT_EQ(results[20].failure, dir / "absent" + " was not found.");
+    ASSERT_TRUE(results[20].failure);
+    EXPECT_EQ(results[20].failure->Message(), dir / "absent" + " was not found.");
+}
+
+TEST(HashPoolTest, RangesOfOneFileAreHashedApartAndARangePastItsEndFails) {
+    TempDir dir;
+    const std::string bytes = PatternBytes(3'000'001, 4);
+    WriteFileBytes(dir / "f", bytes);
+    // Ranges across the hash's own read size, an empty one and the last byte.
+    const std::pair<std::uint64_t, std::uint64_t> ranges[] = {
+        {0, 1'048'577}, {1'048'577, 1'951'424}, {0, 0}, {3'000'000, 1}, {0, 3'000'001}};
+    HashPool pool(2);
+    for (const auto& [offset, length] : ranges) pool.Add(dir / "f", offset, length);
+    pool.Add(dir / "f", 2'999'999, 3);
+    const auto results = pool.Finish();
+    ASSERT_EQ(results.size(), std::size(ranges) + 1);
+    for (std::size_t i = 0; i < std::size(ranges); ++i) {
+        EXPECT_EQ(results[i].digest,
+                  Sha256Of(std::string_view(bytes).substr(ranges[i].first, ranges[i].second)))
+            << i;
+    }
+    EXPECT_FALSE(results.back().digest);
+    ASSERT_TRUE(results.back().failure);
+    EXPECT_EQ(results.back().failure->cause(), FileCause::EndOfFile);
 }
 
 TEST(HashPoolTest, ACancelledPoolEndsWithoutDigestsForWhatItHadNotDone) {
@@ -44,7 +69,7 @@ TEST(HashPoolTest, ACancelledPoolEndsWithoutDigestsForWhatItHadNotDone) {
     const auto results = pool.Finish();
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(results[0].digest);
-    EXPECT_EQ(results[0].failure, "");
+    EXPECT_FALSE(results[0].failure);
 }
 
 }  // namespace

@@ -42,12 +42,12 @@ TEST(JoinScriptReaderTest, ScriptsThatTheSplitWritesReadBackAsTheirNamesAndCount
         ASSERT_TRUE(read.contents)
             << row.sourceName << ": line " << read.differingLine << " " << read.differingText;
         EXPECT_EQ(*read.contents, row);
-        EXPECT_EQ(JoinScriptForm(row.sourceName, row.destName, row.partCount), script);
+        EXPECT_EQ(JoinScriptText(row.sourceName, row.destName, row.partCount), script);
     }
 }
 
 TEST(JoinScriptReaderTest, PercentSignsAreDoubledAndHighBytesAddTheCodePageLine) {
-    EXPECT_EQ(JoinScriptForm("архив.zip", "часть", 2),
+    EXPECT_EQ(JoinScriptText("архив.zip", "часть", 2),
               "@ECHO OFF\r\n"
               "CHCP 65001 >NUL\r\n"
               "ECHO Tessaron by Brevimoor\r\n"
@@ -55,7 +55,7 @@ TEST(JoinScriptReaderTest, PercentSignsAreDoubledAndHighBytesAddTheCodePageLine)
               "COPY \"часть.aa\" \"архив.zip\"\r\n"
               "COPY /B \"архив.zip\"+\"часть.ab\"\r\n"
               "ECHO Done!\r\n");
-    EXPECT_EQ(JoinScriptForm("100%.zip", "%0", 3),
+    EXPECT_EQ(JoinScriptText("100%.zip", "%0", 3),
               "@ECHO OFF\r\n"
               "ECHO Tessaron by Brevimoor\r\n"
               "ECHO Joining files...\r\n"
@@ -66,7 +66,7 @@ TEST(JoinScriptReaderTest, PercentSignsAreDoubledAndHighBytesAddTheCodePageLine)
     // D of 94 bytes takes 100 a entry, so (997 - 400) / 100 = 5 entries a line.
     const std::string S(200, '%');
     const std::string D(94, 'd');
-    const std::string script = JoinScriptForm(S, D, 12);
+    const std::string script = JoinScriptText(S, D, 12);
     EXPECT_NE(script.find(D + ".af\"\r\nCOPY /B"), std::string::npos);
     EXPECT_NE(script.find(D + ".ak\"\r\nCOPY /B"), std::string::npos);
 
@@ -77,7 +77,7 @@ TEST(JoinScriptReaderTest, PercentSignsAreDoubledAndHighBytesAddTheCodePageLine)
                                        {"plain.zip", "ünïcode %", 27}};
     for (const JoinScriptContents& row : rows) {
         const JoinScriptRead read =
-            ReadJoinScript(JoinScriptForm(row.sourceName, row.destName, row.partCount));
+            ReadJoinScript(JoinScriptText(row.sourceName, row.destName, row.partCount));
         ASSERT_TRUE(read.contents) << row.sourceName << ": line " << read.differingLine;
         EXPECT_EQ(*read.contents, row);
     }
@@ -91,8 +91,8 @@ std::string Edited(std::string text, const std::string& from, const std::string&
 }
 
 TEST(JoinScriptReaderTest, AnyEditNamesTheFirstLineThatDiffers) {
-    const std::string good = JoinScriptForm("data.zip", "part", 5);
-    const std::string cyrillic = JoinScriptForm("архив.zip", "часть", 3);
+    const std::string good = JoinScriptText("data.zip", "part", 5);
+    const std::string cyrillic = JoinScriptText("архив.zip", "часть", 3);
     struct Row {
         const char* what;
         std::string script;
@@ -150,7 +150,7 @@ TEST(JoinScriptReaderTest, AnyEditNamesTheFirstLineThatDiffers) {
 }
 
 TEST(JoinScriptReaderTest, NamesLongerThanAFileNameAreNotTheFormOfAnyScript) {
-    const JoinScriptRead read = ReadJoinScript(JoinScriptForm(std::string(256, 's'), "d", 2));
+    const JoinScriptRead read = ReadJoinScript(JoinScriptText(std::string(256, 's'), "d", 2));
     EXPECT_FALSE(read.contents);
     EXPECT_EQ(read.differingLine, 4u);
 }

@@ -1,9 +1,12 @@
 // tessaron-cli join on real files: the parts of a split rebuilt byte for byte, the scripts
 // and parts it refuses, and that a join that fails or is cancelled leaves nothing behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include "CliProcess.h"
 #include "TestSupport.h"
 #include "checksum/JoinScriptReader.h"
+#include "split/JoinScript.h"
 
 namespace tessaron::test {
 namespace {
@@ -21,15 +25,8 @@ int Shell(const std::string& folder, const std::string& command) {
     return std::system(("cd '" + folder + "' && " + command).c_str());
 }
 
-// The names in a folder, sorted.
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
+// Each plan split with its checksum file, which the system's own tool checks before the join
+// (the parts) and after it (the rebuilt file).
 TEST(CliJoin, RebuildsTheSourceByteForByteFromAnotherFolder) {
     struct Row {
         const char* what;
@@ -54,6 +51,8 @@ TEST(CliJoin, RebuildsTheSourceByteForByteFromAnotherFolder) {
          "my parts",
          {"--size", "1", "--unit", "kb"},
          3},
+        {"a percent sign", 3000, "100% done.bin", "50%", {"--size", "1", "--unit", "kb"}, 3},
+        {"Cyrillic", 3000, "фильм.avi", "части", {"--size", "1", "--unit", "kb"}, 3},
         {"an empty source", 0, "empty", "e", {"--count", "3"}, 3},
     };
     for (const Row& row : rows) {
@@ -63,9 +62,20 @@ TEST(CliJoin, RebuildsTheSourceByteForByteFromAnotherFolder) {
         ASSERT_EQ(mkdir((dir / "parts").c_str(), 0755), 0);
         ASSERT_EQ(mkdir((dir / "out").c_str(), 0755), 0);
         WriteFileBytes(dir / row.source, source);
-        std::vector<std::string> args = {"split", "../" + row.source, row.dest};
+        std::vector<std::string> args = {"split", "../" + row.source, row.dest, "--checksums"};
         args.insert(args.end(), row.sizing.begin(), row.sizing.end());
-        ASSERT_EQ(RunCli(args, dir / "parts").status, 0);
+        ASSERT_EQ(RunCli(args, dir / "parts"),
+                  (CliResult{0,
+                             "Wrote " + std::to_string(row.parts) + " parts, the join script " +
+                                 row.dest + ".bat and the checksums " + row.dest + ".sha256\n",
+                             ""}));
+        // One line per part, then the whole file under its own name.
+        const std::string sums = ReadFileBytes(dir / "parts/" + row.dest + ".sha256");
+        EXPECT_EQ(std::count(sums.begin(), sums.end(), '\n'), row.parts + 1);
+        EXPECT_TRUE(sums.ends_with("  " + row.source + "\n"));
+        EXPECT_EQ(Shell(dir / "parts",
+                        "sha256sum --strict --quiet -c --ignore-missing '" + row.dest + ".sha256'"),
+                  0);
 
         const CliResult joined = RunCli({"join", "../parts/" + row.dest + ".bat"}, dir / "out");
         EXPECT_EQ(joined,
@@ -73,7 +83,13 @@ TEST(CliJoin, RebuildsTheSourceByteForByteFromAnotherFolder) {
                       0, "Joined " + std::to_string(row.parts) + " parts into " + row.source + "\n",
                       ""}));
         EXPECT_EQ(ReadFileBytes(dir / "out/" + row.source), source);
-        EXPECT_EQ(Names(dir / "out"), std::vector<std::string>{row.source});
+        EXPECT_EQ(FolderNames(dir / "out"), std::vector<std::string>{row.source});
+        EXPECT_EQ(Shell(dir / "out",
+                        "tail -n 1 '../parts/" + row.dest + ".sha256' | sha256sum --quiet -c"),
+                  0);
+        const CliResult verified = RunCli({"verify", "../parts/" + row.dest + ".bat"}, dir / "out");
+        EXPECT_EQ(verified.status, 0) << verified;
+        EXPECT_EQ(std::count(verified.out.begin(), verified.out.end(), '\n'), row.parts + 1);
 
         // --output, a file or a folder.
         EXPECT_EQ(
@@ -119,38 +135,41 @@ protected:
 
 TEST_F(CliJoinRefuses, ScriptsThatTessaronDidNotWriteAndNamesOutsideTheFolder) {
     const auto script = [](const std::string& S, const std::string& D) {
-        return JoinScriptForm(S, D, 3);
+        return JoinScriptText(S, D, 3);
     };
+    const auto Unusable = [](const std::string& name, const std::string& reason) {
+        return "../parts/p.bat names a file that cannot be used here: \"" + name + "\". " + reason;
+    };
+    const std::string forbidden =
+        "Windows file names cannot hold \\ / : * ? < > | or control characters.";
     struct Row {
         const char* what;
         std::string script;
         std::string err;
     } rows[] = {
-        {"an edited line", JoinScriptForm("src.bin", "p", 3) + "DEL *.*\r\n",
+        {"an edited line", JoinScriptText("src.bin", "p", 3) + "DEL *.*\r\n",
          "../parts/p.bat is not a join script that Tessaron wrote: line 7 differs: DEL *.*"},
         {"LF line ends", "@ECHO OFF\nECHO Tessaron by Brevimoor\n",
          "../parts/p.bat is not a join script that Tessaron wrote: line 1 differs: @ECHO OFF"},
         {"another program's script", "@ECHO OFF\r\nCOPY /B a+b c\r\n",
          "../parts/p.bat is not a join script that Tessaron wrote: line 2 differs: COPY /B a+b c"},
-        {"S up the tree", script("../x", "p"),
-         "../parts/p.bat names a file that cannot be used here: \"../x\""},
-        {"D up the tree", script("src.bin", "../x"),
-         "../parts/p.bat names a file that cannot be used here: \"../x\""},
-        {"an absolute S", script("/tmp/x", "p"),
-         "../parts/p.bat names a file that cannot be used here: \"/tmp/x\""},
-        {"a backslash", script("a\\b", "p"),
-         "../parts/p.bat names a file that cannot be used here: \"a\\b\""},
-        {"S is ..", script("..", "p"),
-         "../parts/p.bat names a file that cannot be used here: \"..\""},
-        {"D is .", script("src.bin", "."),
-         "../parts/p.bat names a file that cannot be used here: \".\""},
+        {"S up the tree", script("../x", "p"), Unusable("../x", forbidden)},
+        {"D up the tree", script("src.bin", "../x"), Unusable("../x", forbidden)},
+        {"an absolute S", script("/tmp/x", "p"), Unusable("/tmp/x", forbidden)},
+        {"a backslash", script("a\\b", "p"), Unusable("a\\b", forbidden)},
+        {"S is ..", script("..", "p"), Unusable("..", "It names a folder, not a file.")},
+        {"D is .", script("src.bin", "."), Unusable(".", "It names a folder, not a file.")},
+        {"a device name", script("src.bin", "con"),
+         Unusable("con", "It is a device name on Windows.")},
+        {"S over a part", script("p.ab", "p"),
+         Unusable("p.ab", "The join would overwrite its own script or one of its parts.")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         WriteFileBytes(dir / "parts/p.bat", row.script);
         EXPECT_EQ(Join(), (CliResult{2, "", "tessaron-cli: " + row.err + "\n"}));
-        EXPECT_EQ(Names(dir / "out"), std::vector<std::string>{});
-        EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"out", "parts", "src.bin"}));
+        EXPECT_EQ(FolderNames(dir / "out"), std::vector<std::string>{});
+        EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"out", "parts", "src.bin"}));
     }
 }
 
@@ -172,7 +191,7 @@ TEST_F(CliJoinRefuses, MissingOrUnusablePartsAndAnExistingOutput) {
         SCOPED_TRACE(row.what);
         ASSERT_EQ(Shell(dir / "parts", row.setUp), 0);
         EXPECT_EQ(Join(), row.expected);
-        EXPECT_EQ(Names(dir / "out"), std::vector<std::string>{});
+        EXPECT_EQ(FolderNames(dir / "out"), std::vector<std::string>{});
         ASSERT_EQ(Shell(dir / "parts", "rm -rf p.ab && mv q.ab p.ab"), 0);
     }
 
@@ -190,7 +209,8 @@ TEST_F(CliJoinRefuses, MissingOrUnusablePartsAndAnExistingOutput) {
                              "reads: " +
                                  input + "\n"}));
     }
-    EXPECT_EQ(Names(dir / "parts"), (std::vector<std::string>{"p.aa", "p.ab", "p.ac", "p.bat"}));
+    EXPECT_EQ(FolderNames(dir / "parts"),
+              (std::vector<std::string>{"p.aa", "p.ab", "p.ac", "p.bat"}));
 }
 
 TEST_F(CliJoinRefuses, ChecksumsAreCheckedBeforeAnythingIsWritten) {
@@ -204,7 +224,7 @@ TEST_F(CliJoinRefuses, ChecksumsAreCheckedBeforeAnythingIsWritten) {
     EXPECT_EQ(Join(), (CliResult{1, "",
                                  "tessaron-cli: part does not match its checksum: ../parts/p.ab; "
                                  "nothing written\n"}));
-    EXPECT_EQ(Names(dir / "out"), std::vector<std::string>{});
+    EXPECT_EQ(FolderNames(dir / "out"), std::vector<std::string>{});
 }
 
 TEST_F(CliJoinRefuses, AFullDiskLeavesNoTemporaryFile) {
@@ -231,6 +251,44 @@ TEST_F(CliJoinRefuses, AFullDiskLeavesNoTemporaryFile) {
     EXPECT_EQ(
         printed,
         "tessaron-cli: Disk full while accessing big.bin: No space left on device\nstatus 3\n");
+}
+
+// Progress of join and verify as for split: one line per file without a terminal when
+// asked for, a status line cleared at the end on a terminal, nothing with --quiet.
+TEST_F(CliJoinRefuses, JoinAndVerifyShowTheirProgress) {
+    WriteChecksums();
+    CliRun verify{{"verify", "../parts/p.sha256", "--progress"}, dir / "out"};
+    EXPECT_EQ(RunCli(verify), (CliResult{0, "p.aa: OK\np.ab: OK\np.ac: OK\nsrc.bin: missing\n",
+                                         "tessaron-cli: part 1 of 4: p.aa\n"
+                                         "tessaron-cli: part 2 of 4: p.ab\n"
+                                         "tessaron-cli: part 3 of 4: p.ac\n"
+                                         "tessaron-cli: part 4 of 4: src.bin\n"}));
+
+    CliRun join{{"join", "../parts/p.bat"}, dir / "out"};
+    join.stderrTerminalColumns = 80;
+    const CliResult joined = RunCli(join);
+    EXPECT_EQ(joined.out, "Joined 3 parts into src.bin\n");
+    EXPECT_TRUE(joined.err.starts_with("\rtessaron-cli: p.aa  0 of 3 parts  0 B of 7.3 KiB  0%"))
+        << joined.err;
+    EXPECT_TRUE(joined.err.ends_with("\r\x1b[K")) << joined.err;
+    EXPECT_EQ(ReadFileBytes(dir / "out/src.bin"), source);
+
+    EXPECT_EQ(RunCli({"join", "../parts/p.bat", "--force", "--quiet"}, dir / "out"),
+              (CliResult{0, "", ""}));
+}
+
+// The signal reaches a join that has copied p.aa into its temporary file and waits to open
+// p.ab: the join stops, removes the temporary file, writes no output and ends with the
+// signal's status.
+TEST_F(CliJoinRefuses, ACancelSignalLeavesNoOutputAndNoTemporaryFile) {
+    LeaseHolder holder(dir / "parts/p.ab", F_WRLCK);
+    if (!holder.ready()) GTEST_SKIP() << "file leases are not available here";
+    StartedCli cli(CliRun{{"join", "../parts/p.bat"}, dir / "out"});
+    ASSERT_TRUE(holder.WaitForOpen());
+    ASSERT_EQ(::kill(cli.pid(), SIGINT), 0);
+    holder.Release();
+    EXPECT_EQ(cli.Finish(), (CliResult{130, "", "tessaron-cli: cancelled; nothing written\n"}));
+    EXPECT_EQ(FolderNames(dir / "out"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -161,6 +162,57 @@ CliResult StartedCli::Finish() {
 
 CliResult RunCli(const CliRun& run) {
     return StartedCli(run).Finish();
+}
+
+LeaseHolder::LeaseHolder(const std::string& path, int lease) {
+    int toTest[2];
+    int fromTest[2];
+    if (::pipe2(toTest, O_CLOEXEC) != 0 || ::pipe2(fromTest, O_CLOEXEC) != 0) return;
+    m_pid = ::fork();
+    if (m_pid == 0) {
+        ::close(toTest[0]);
+        ::close(fromTest[1]);
+        sigset_t io;
+        sigemptyset(&io);
+        sigaddset(&io, SIGIO);
+        sigprocmask(SIG_BLOCK, &io, nullptr);
+        // A write lease needs the file open for writing.
+        const int fd = ::open(path.c_str(), (lease == F_WRLCK ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+        const char ok = fd >= 0 && ::fcntl(fd, F_SETLEASE, lease) == 0 ? 'y' : 'n';
+        if (::write(toTest[1], &ok, 1) != 1 || ok != 'y') ::_exit(1);
+        const timespec patience{30, 0};
+        if (sigtimedwait(&io, nullptr, &patience) == SIGIO) {
+            const char broken = 'b';
+            if (::write(toTest[1], &broken, 1) != 1) ::_exit(1);
+            pollfd go{fromTest[0], POLLIN, 0};
+            ::poll(&go, 1, 30000);
+        }
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        ::_exit(0);
+    }
+    ::close(toTest[1]);
+    ::close(fromTest[0]);
+    m_toTest = toTest[0];
+    m_release = fromTest[1];
+    char ok = 'n';
+    m_ready = m_pid > 0 && ::read(m_toTest, &ok, 1) == 1 && ok == 'y';
+}
+
+LeaseHolder::~LeaseHolder() {
+    Release();
+    if (m_toTest >= 0) ::close(m_toTest);
+    if (m_pid > 0) ::waitpid(m_pid, nullptr, 0);
+}
+
+bool LeaseHolder::WaitForOpen() {
+    pollfd broken{m_toTest, POLLIN, 0};
+    char byte = 0;
+    return ::poll(&broken, 1, 30000) == 1 && ::read(m_toTest, &byte, 1) == 1 && byte == 'b';
+}
+
+void LeaseHolder::Release() {
+    if (m_release >= 0) ::close(m_release);
+    m_release = -1;
 }
 
 }  // namespace tessaron::test

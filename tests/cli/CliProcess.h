@@ -1,6 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
 #include <cstdint>
+
 #include <optional>
 #include <ostream>
 #include <string>
@@ -64,5 +66,28 @@ inline CliResult RunCli(std::vector<std::string> args, std::string cwd = ".") {
     run.cwd = std::move(cwd);
     return RunCli(run);
 }
+
+// Another process that holds a lease on `path`: F_RDLCK, and whoever opens it for writing
+// waits until the lease is given up; F_WRLCK, and so does whoever opens it at all. It tells
+// the test when such an open has begun and gives the lease up when the test says so; every
+// wait is bounded.
+class LeaseHolder {
+public:
+    LeaseHolder(const std::string& path, int lease);
+    ~LeaseHolder();
+    LeaseHolder(const LeaseHolder&) = delete;
+    LeaseHolder& operator=(const LeaseHolder&) = delete;
+
+    bool ready() const { return m_ready; }
+    // Waits until another process has begun to open the file as the lease keeps it from.
+    bool WaitForOpen();
+    void Release();
+
+private:
+    pid_t m_pid = -1;
+    int m_toTest = -1;
+    int m_release = -1;
+    bool m_ready = false;
+};
 
 }  // namespace tessaron::test

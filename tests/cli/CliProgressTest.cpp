@@ -78,7 +78,7 @@ TEST(CliProgress, ProgressWithoutATerminalIsOneLinePerPartAndQuietPrintsNothing)
         {"--quiet with plan",
          {"plan", "data.bin", "--quiet"},
          {2, "",
-          "tessaron-cli: --quiet belongs to split\n"
+          "tessaron-cli: --quiet belongs to split, join and verify\n"
           "tessaron-cli: Try 'tessaron-cli --help'.\n"}},
     };
     for (const auto& c : cases) {
@@ -98,70 +98,6 @@ TEST(CliProgress, ProgressWithoutATerminalIsOneLinePerPartAndQuietPrintsNothing)
     }
 }
 
-// Another process that holds a read lease on `path`: whoever opens it for writing waits
-// until the lease is given up. It tells the test when such an open has begun and gives
-// the lease up when the test says so; every wait is bounded.
-class LeaseHolder {
-public:
-    explicit LeaseHolder(const std::string& path) {
-        int toTest[2];
-        int fromTest[2];
-        if (::pipe2(toTest, O_CLOEXEC) != 0 || ::pipe2(fromTest, O_CLOEXEC) != 0) return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(toTest[0]);
-            ::close(fromTest[1]);
-            sigset_t io;
-            sigemptyset(&io);
-            sigaddset(&io, SIGIO);
-            sigprocmask(SIG_BLOCK, &io, nullptr);
-            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            const char ok = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
-            if (::write(toTest[1], &ok, 1) != 1 || ok != 'y') ::_exit(1);
-            const timespec patience{30, 0};
-            if (sigtimedwait(&io, nullptr, &patience) == SIGIO) {
-                const char broken = 'b';
-                if (::write(toTest[1], &broken, 1) != 1) ::_exit(1);
-                pollfd go{fromTest[0], POLLIN, 0};
-                ::poll(&go, 1, 30000);
-            }
-            ::fcntl(fd, F_SETLEASE, F_UNLCK);
-            ::_exit(0);
-        }
-        ::close(toTest[1]);
-        ::close(fromTest[0]);
-        m_toTest = toTest[0];
-        m_release = fromTest[1];
-        char ok = 'n';
-        m_ready = m_pid > 0 && ::read(m_toTest, &ok, 1) == 1 && ok == 'y';
-    }
-    ~LeaseHolder() {
-        Release();
-        if (m_toTest >= 0) ::close(m_toTest);
-        if (m_pid > 0) ::waitpid(m_pid, nullptr, 0);
-    }
-    LeaseHolder(const LeaseHolder&) = delete;
-    LeaseHolder& operator=(const LeaseHolder&) = delete;
-
-    bool ready() const { return m_ready; }
-    // Waits until another process has begun to open the file for writing.
-    bool WaitForOpen() {
-        pollfd broken{m_toTest, POLLIN, 0};
-        char byte = 0;
-        return ::poll(&broken, 1, 30000) == 1 && ::read(m_toTest, &byte, 1) == 1 && byte == 'b';
-    }
-    void Release() {
-        if (m_release >= 0) ::close(m_release);
-        m_release = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_toTest = -1;
-    int m_release = -1;
-    bool m_ready = false;
-};
-
 // The signal reaches a run that has written part.aa and waits to create part.ab: the run
 // stops there, removes both (part.ab held what an earlier split left, and the run emptied
 // it), writes no script and ends with the status of the signal.
@@ -175,7 +111,7 @@ TEST(CliProgress, ACancelSignalToARunningSplitRemovesItsPartsAndEndsWithTheSigna
         TempDir dir;
         WriteFileBytes(dir / "data.bin", PatternBytes(10));
         WriteFileBytes(dir / "part.ab", "from an earlier split");
-        LeaseHolder holder(dir / "part.ab");
+        LeaseHolder holder(dir / "part.ab", F_RDLCK);
         if (!holder.ready()) GTEST_SKIP() << "file leases are not available here";
         StartedCli cli(CliRun{kTenBytesInFours, dir.path()});
         ASSERT_TRUE(holder.WaitForOpen());

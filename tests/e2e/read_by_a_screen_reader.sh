@@ -83,21 +83,12 @@ if [ -z "${TESSARON_PRIVATE_BUS:-}" ]; then
   exit "$status"
 fi
 
+# stop_child and start_xvfb, which the end-to-end tests share.
+source "$here/x_server.sh"
+
 work=$TESSARON_A11Y_WORK
 xvfb_pid=""
 app_pid=""
-
-stop_child() {
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill -TERM "$pid" 2>/dev/null || return 0
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
 
 cleanup() {
   stop_child "$app_pid"
@@ -123,15 +114,7 @@ fail() {
 }
 
 echo "-- starting Xvfb"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-deadline=$((SECONDS + kWaitSeconds))
-until [ -s "$work/display" ] && grep -q '^[0-9]' "$work/display"; do
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
-  [ "$SECONDS" -lt "$deadline" ] || fail "Xvfb reported no display"
-  sleep 0.1
-done
-export DISPLAY=":$(head -n1 "$work/display" | tr -d '[:space:]')"
+start_xvfb
 
 # No setting of the person who runs the test reaches the program (the folders were made
 # the test's own before the session bus started).

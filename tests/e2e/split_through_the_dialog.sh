@@ -37,23 +37,13 @@ done
 mkdir -p "$shot_dir"
 rm -f "$shot_dir/e2e-failure.png" "$shot_dir/e2e-progress-window.png"
 
+# stop_child and start_xvfb, which the end-to-end tests share.
+source "$(dirname "$0")/x_server.sh"
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaron-e2e.XXXXXX")
 xvfb_pid=""
 app_pid=""
 holder_pid=""
-
-# Ends a child of ours: TERM, a bounded wait, then KILL.
-stop_child() {
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill -TERM "$pid" 2>/dev/null || return 0
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
 
 cleanup() {
   stop_child "$holder_pid"
@@ -152,16 +142,7 @@ screenshot() {
 
 # --- An X server and a home of our own ----------------------------------------------
 step "starting Xvfb"
-# -displayfd lets the server pick a free display number and report it when it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-deadline=$((SECONDS + kWaitSeconds))
-until [ -s "$work/display" ] && grep -q '^[0-9]' "$work/display"; do
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
-  [ "$SECONDS" -lt "$deadline" ] || fail "Xvfb reported no display"
-  sleep 0.1
-done
-export DISPLAY=":$(head -n1 "$work/display" | tr -d '[:space:]')"
+start_xvfb
 echo "display $DISPLAY"
 
 # No setting of the person who runs the test reaches the program, and no session bus is

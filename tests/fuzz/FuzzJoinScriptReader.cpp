@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "checksum/JoinScriptReader.h"
+#include "split/JoinScript.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const JoinScriptRead read = ReadJoinScript(bytes);
     if (read.contents) {
-        Check(JoinScriptForm(read.contents->sourceName, read.contents->destName,
+        Check(JoinScriptText(read.contents->sourceName, read.contents->destName,
                              read.contents->partCount) == bytes);
     } else {
         std::size_t lines = 0;
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    2 + (data[0] * 256 + data[1]) % 675};
     if (!ScriptCanHold(named.sourceName) || !ScriptCanHold(named.destName)) return 0;
     const JoinScriptRead back =
-        ReadJoinScript(JoinScriptForm(named.sourceName, named.destName, named.partCount));
+        ReadJoinScript(JoinScriptText(named.sourceName, named.destName, named.partCount));
     Check(back.contents && *back.contents == named);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -106,6 +107,14 @@ std::string PatternBytes(std::size_t size, std::uint32_t seed) {
         c = static_cast<char>(x & 0xFF);
     }
     return bytes;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 int OpenDescriptorCount() {

@@ -71,6 +71,8 @@ private:
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool PathExists(const std::string& path);
+// The names in a folder, sorted.
+std::vector<std::string> FolderNames(const std::string& folder);
 // `size` bytes of a pattern that differs from byte to byte and from part to part.
 std::string PatternBytes(std::size_t size, std::uint32_t seed = 1);
 // Number of open descriptors of this process.

@@ -6,8 +6,11 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <map>
@@ -21,6 +24,7 @@
 #include "ui/AboutTemplate.h"
 #include "ui/Accessibility.h"
 #include "ui/MessageBox.h"
+#include "ui/ProgressWindow.h"
 #include "ui/SplitterTemplate.h"
 
 namespace tessaron::test {
@@ -223,6 +227,46 @@ TEST(Accessibility, the_action_waits_like_a_click_while_a_message_box_blocks_the
     QTest::qWait(20);
     EXPECT_FALSE(byCount->isChecked());
     EXPECT_TRUE(main.d().GetDlgItem<QLineEdit>(ui::IDC_PART_COUNT)->isReadOnly());
+}
+
+// The progress window of a long split: its line, its bar with how far the run is, and
+// the cancel button whose action asks to cancel as its click does.
+TEST(Accessibility, the_progress_window_says_where_the_run_stands_and_cancels_by_its_action) {
+    FreshMainDialog main;
+    ui::ProgressWindow window(&main.d());
+    window.ShowProgress(2, 7, "film.avi.ab", 250, 1000);
+    window.show();
+
+    const struct {
+        QWidget* control;
+        QAccessible::Role role;
+        const char* name;
+    } kControls[] = {
+        {window.Line(), QAccessible::StaticText, "Part 2 of 7: film.avi.ab"},
+        {window.Bar(), QAccessible::ProgressBar, "Bytes written"},
+        {window.CancelButton(), QAccessible::Button, "Отмена"},
+    };
+    for (const auto& c : kControls) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* iface = Iface(c.control);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), c.role);
+        EXPECT_EQ(Said(iface, QAccessible::Name), c.name);
+    }
+    QAccessibleValueInterface* value = Iface(window.Bar())->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toInt(), 250);
+    EXPECT_EQ(value->maximumValue().toInt(), 1000);
+
+    bool cancelAsked = false;
+    QObject::connect(&window, &ui::ProgressWindow::cancelRequested, [&] { cancelAsked = true; });
+    QAccessibleActionInterface* action = Iface(window.CancelButton())->actionInterface();
+    ASSERT_NE(action, nullptr);
+    action->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(WaitFor([&] { return cancelAsked; }));
+    EXPECT_TRUE(window.CancelAsked());
+    // Asked once, the button says it can do no more.
+    EXPECT_TRUE(Iface(window.CancelButton())->state().disabled);
 }
 
 TEST(Accessibility, message_box_icons_are_named_by_their_kind) {

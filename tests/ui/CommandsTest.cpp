@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -837,8 +838,9 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
     }
 }
 
-// While a split runs, the main dialog takes no input: a click on its buttons and Esc
-// reach nothing until the run has ended.
+// While a split runs, the main dialog takes no input: a click on its buttons, Esc, and
+// the actions that a screen reader invokes on a button reach nothing until the run has
+// ended.
 TEST_F(CommandsTest, TheMainDialogTakesNoInputWhileASplitRuns) {
     const std::string source = dir / "data.bin";
     WriteFileBytes(source, PatternBytes(10));
@@ -851,12 +853,29 @@ TEST_F(CommandsTest, TheMainDialogTakesNoInputWhileASplitRuns) {
         QTest::mouseClick(Dialog().GetDlgItem<QAbstractButton>(ui::IDC_BROWSE_SOURCE),
                           Qt::LeftButton);
         QTest::keyClick(&Dialog(), Qt::Key_Escape);
+        const auto press = [&](int id, const QString& action) {
+            QAccessibleInterface* iface =
+                QAccessible::queryAccessibleInterface(Dialog().GetDlgItem(id));
+            ASSERT_NE(iface, nullptr);
+            ASSERT_NE(iface->actionInterface(), nullptr);
+            iface->actionInterface()->doAction(action);
+        };
+        press(ui::IDC_BROWSE_SOURCE, QAccessibleActionInterface::pressAction());
+        press(ui::IDC_SPLIT, QAccessibleActionInterface::pressAction());
+        press(ui::IDCANCEL, QAccessibleActionInterface::pressAction());
+        press(ui::IDC_MODE_BY_COUNT, QAccessibleActionInterface::toggleAction());
+        press(ui::IDC_UNIT_KB, QAccessibleActionInterface::pressAction());
+        // An action's click would come within this wait.
+        QTest::qWait(300);
         gate.Open();
     });
     EXPECT_EQ(Click(ui::IDC_SPLIT), kNone);
     Dialog().SetSplitWatch(nullptr);
     EXPECT_EQ(Chooser().openCalls, opensBefore);
     EXPECT_FALSE(Dialog().IsEnded());
+    EXPECT_TRUE(Dialog().GetDlgItem<QAbstractButton>(ui::IDC_MODE_BY_SIZE)->isChecked());
+    EXPECT_TRUE(Dialog().GetDlgItem<QAbstractButton>(ui::IDC_UNIT_BYTES)->isChecked());
+    EXPECT_EQ(Text(ui::IDC_PART_SIZE), "4");
     EXPECT_EQ(ReadFileBytes(dir / "part.ac"), PatternBytes(10).substr(8));
 }
 

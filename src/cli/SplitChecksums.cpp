@@ -1,0 +1,95 @@
+#include "cli/SplitChecksums.h"
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+#include "checksum/ChecksumFile.h"
+#include "platform/File.h"
+#include "platform/FileException.h"
+#include "split/PartSuffix.h"
+
+namespace tessaron::cli {
+
+namespace {
+
+// One thread for the whole source and two for the parts' stretches: the parts' threads
+// share the second stream of hashing, so they end before the whole source's thread, which
+// keeps pace with the kernel's copy. More threads only compete for the memory bus.
+unsigned HashThreads() {
+    return std::clamp(std::thread::hardware_concurrency(), 2u, 3u);
+}
+
+bool SameStamp(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+}  // namespace
+
+SplitChecksums::SplitChecksums(const SplitSettings& planned) {
+    m_stamped = ::stat(planned.m_strSourcePath.c_str(), &m_stamp) == 0;
+    m_pool.emplace(HashThreads());
+    m_pool->Add(planned.m_strSourcePath);
+    HashParts(planned);
+}
+
+SplitChecksums::~SplitChecksums() {
+    if (m_pool) m_pool->Cancel();
+}
+
+void SplitChecksums::HashParts(const SplitSettings& s) {
+    m_partBytes = s.m_nPartBytes;
+    m_partCount = s.m_nPartCount;
+    const auto partBytes = static_cast<std::uint64_t>(std::max<std::int32_t>(s.m_nPartBytes, 0));
+    std::uint64_t offset = 0;
+    for (std::int32_t part = 0; part < s.m_nPartCount; ++part) {
+        const std::uint64_t count = std::min<std::uint64_t>(partBytes, s.m_dwFileSize - offset);
+        m_pool->Add(s.m_strSourcePath, offset, count);
+        offset += count;
+    }
+}
+
+bool SplitChecksums::Write(const SplitSettings& s) {
+    // The run derives its plan itself; should it have cut other stretches than the ones
+    // being hashed, they are hashed again, after the run.
+    if (s.m_nPartBytes != m_partBytes || s.m_nPartCount != m_partCount) {
+        m_pool->Cancel();
+        m_pool.reset();
+        m_pool.emplace(HashThreads());
+        m_pool->Add(s.m_strSourcePath);
+        HashParts(s);
+    }
+    const std::vector<HashPool::Result> results = m_pool->Finish();
+    m_pool.reset();
+    for (const HashPool::Result& result : results) {
+        if (result.failure) throw *result.failure;
+        if (!result.digest) throw FileException(FileCause::Generic, 0, result.path);
+    }
+    // Bytes hashed after the run had checked the source may still have changed.
+    struct stat now {};
+    if (!m_stamped || ::stat(s.m_strSourcePath.c_str(), &now) != 0 || !SameStamp(now, m_stamp))
+        return false;
+
+    // The file is never the source or a part, reached through a link put there meanwhile.
+    std::vector<FileId> mustNotBe{FileId{m_stamp.st_dev, m_stamp.st_ino}};
+    std::string text;
+    PartSuffix suffix;
+    for (std::size_t i = 1; i < results.size(); ++i) {
+        text += ChecksumLine({*results[i].digest, s.m_strDestName + suffix.Text()});
+        struct stat part {};
+        if (::stat((s.m_strDestPath + suffix.Text()).c_str(), &part) == 0)
+            mustNotBe.push_back(FileId{part.st_dev, part.st_ino});
+        suffix.Advance();
+    }
+    text += ChecksumLine({*results[0].digest, s.m_strSourceName});
+
+    File file;
+    file.Open(PathFor(s), OpenMode::CreateExclusive, mustNotBe);
+    file.Write(text.data(), text.size());
+    file.Close();
+    return true;
+}
+
+}  // namespace tessaron::cli

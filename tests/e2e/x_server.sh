@@ -1,0 +1,31 @@
+# Shell functions that the end-to-end tests source. They expect `work` (the test's own
+# folder), `kWaitSeconds` and a function `fail MESSAGE` that reports and ends the test.
+
+# Ends a child of ours: TERM, a bounded wait, then KILL.
+stop_child() {
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  kill -TERM "$pid" 2>/dev/null || return 0
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+# Starts an X server of the test's own, its output in $work/xvfb.log; sets xvfb_pid and
+# exports DISPLAY. -displayfd lets the server pick a free display number and report it
+# when it is ready.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local deadline=$((SECONDS + kWaitSeconds))
+  until [ -s "$work/display" ] && grep -q '^[0-9]' "$work/display"; do
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
+    [ "$SECONDS" -lt "$deadline" ] || fail "Xvfb reported no display"
+    sleep 0.1
+  done
+  export DISPLAY=":$(head -n1 "$work/display" | tr -d '[:space:]')"
+}

@@ -73,10 +73,7 @@ public:
             return;
         }
         QAbstractButton* button = Button();
-        if (!button->isEnabled() || InputHeld(*button->window())) return;
-        // A modal window over the button's own takes the mouse from it, and the action too.
-        const QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != button->window()) return;
+        if (!button->isEnabled() || !TakesInput(*button->window())) return;
         QTimer::singleShot(0, button, [button] { button->click(); });
     }
 
@@ -139,6 +136,13 @@ void HoldInput(QWidget& window, bool held) {
 
 bool InputHeld(const QWidget& window) {
     return window.property(kInputHeldProperty).toBool();
+}
+
+bool TakesInput(const QWidget& window) {
+    if (InputHeld(window)) return false;
+    // A modal window over this one takes the mouse and the keyboard from it.
+    const QWidget* modal = QApplication::activeModalWidget();
+    return !modal || modal == &window;
 }
 
 void DescribeControls(std::span<const DialogControl> dialogControls,

@@ -16,15 +16,20 @@ namespace tessaron::ui {
 // only flips the check mark. They are reported instead as radio buttons with their
 // checked state, and their action is the click itself: the button is checked and the
 // dialog's command runs, with the same effects and messages as a mouse click. Like a
-// mouse click, the action does nothing while another modal window blocks the button's
-// window or a run holds its input (HoldInput); it runs once the call from the assistive tool has
-// returned, so that a message box that the command shows never holds that call open.
+// mouse click, the action does nothing while the button's window takes no input
+// (TakesInput); it runs once the call from the assistive
+// tool has returned, so that a message box that the command shows never holds that call
+// open.
 
 // Holds back, or lets through again, the input of `window` as a run does while it goes on:
 // the actions that assistive tools invoke on its controls then do nothing, as the mouse
 // and the keyboard do nothing.
 void HoldInput(QWidget& window, bool held);
 bool InputHeld(const QWidget& window);
+
+// Whether `window` takes the user's input now: no run holds it and no other modal window
+// blocks it. The actions of assistive tools on its controls do nothing otherwise.
+bool TakesInput(const QWidget& window);
 
 // Makes the program's own accessible interfaces known to the toolkit, and names the icon
 // of every message box that shows from then on. Idempotent; needs the application object;

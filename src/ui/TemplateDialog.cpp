@@ -135,9 +135,10 @@ void TemplateDialog::OnCancel() {
 
 int TemplateDialog::OnCommand(int id, CommandSource source) {
     // Clicks that an exchange causes (or that arrive while its message shows) are not
-    // commands of the user; nor are those that an assistive tool's action causes while a
-    // run holds the dialog's input, which the mouse and keyboard cannot give then.
-    if (source == CommandSource::Control && (IsExchanging() || InputHeld(*this))) return 0;
+    // commands of the user; nor are those that an assistive tool's action causes while the
+    // dialog takes no input (a run holds it, another modal window blocks it), which the
+    // mouse and the keyboard cannot give then.
+    if (source == CommandSource::Control && (IsExchanging() || !TakesInput(*this))) return 0;
     const DispatchMessage message{MessageType::Command, id, source};
     return DispatchToHandler(message, [this, id] { RunCommand(id); });
 }

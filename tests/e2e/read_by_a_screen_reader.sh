@@ -83,7 +83,7 @@ if [ -z "${TESSARON_PRIVATE_BUS:-}" ]; then
   exit "$status"
 fi
 
-# stop_child and start_xvfb, which the end-to-end tests share.
+# stop_child, start_xvfb and await_app_end, which the end-to-end tests share.
 source "$here/x_server.sh"
 
 work=$TESSARON_A11Y_WORK
@@ -135,13 +135,5 @@ fi
 [ "$status" -eq 0 ] || fail "the screen reader's view was not as expected"
 
 # The exit button's action ends the program.
-deadline=$((SECONDS + kWaitSeconds))
-while kill -0 "$app_pid" 2>/dev/null; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end after the exit button's action"
-  sleep 0.1
-done
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+await_app_end "the exit button's action"
 echo "PASS"

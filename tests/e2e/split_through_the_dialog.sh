@@ -37,7 +37,7 @@ done
 mkdir -p "$shot_dir"
 rm -f "$shot_dir/e2e-failure.png" "$shot_dir/e2e-progress-window.png"
 
-# stop_child and start_xvfb, which the end-to-end tests share.
+# stop_child, start_xvfb and await_app_end, which the end-to-end tests share.
 source "$(dirname "$0")/x_server.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaron-e2e.XXXXXX")
@@ -392,15 +392,7 @@ wait_until "the About box to close" no_window_titled "About Tessaron"
 step "Esc closes the main dialog"
 focus "$main"
 x11 key Escape
-deadline=$((SECONDS + kWaitSeconds))
-while app_running; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end after Esc"
-  sleep 0.1
-done
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+await_app_end "Esc"
 if [ -s "$work/app.log" ]; then
   echo "--- program output:"
   cat "$work/app.log"

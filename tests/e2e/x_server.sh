@@ -1,5 +1,6 @@
 # Shell functions that the end-to-end tests source. They expect `work` (the test's own
-# folder), `kWaitSeconds` and a function `fail MESSAGE` that reports and ends the test.
+# folder), `kWaitSeconds`, `app_pid` (the program's process, empty when none) and a
+# function `fail MESSAGE` that reports and ends the test.
 
 # Ends a child of ours: TERM, a bounded wait, then KILL.
 stop_child() {
@@ -28,4 +29,18 @@ start_xvfb() {
     sleep 0.1
   done
   export DISPLAY=":$(head -n1 "$work/display" | tr -d '[:space:]')"
+}
+
+# Waits for the program (app_pid) to end after WHAT, at most kWaitSeconds, and fails unless
+# it ended with status 0.
+await_app_end() {
+  local what=$1 status=0
+  local deadline=$((SECONDS + kWaitSeconds))
+  while [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end after $what"
+    sleep 0.1
+  done
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }

@@ -218,15 +218,20 @@ TEST(Accessibility, the_action_waits_like_a_click_while_a_message_box_blocks_the
     FreshMainDialog main;
     auto* byCount = main.d().GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_COUNT);
     std::vector<BoxSeen> boxes;
+    // The exit button's action would end the dialog.
     BoxAnswerer answerer(boxes, QMessageBox::Ok, [&](QMessageBox*) {
         Iface(byCount)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-        QTest::qWait(20);
+        Iface(main.d().GetDlgItem(ui::IDCANCEL))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QTest::qWait(300);  // a push button's action clicks after a tenth of a second
     });
     main.d().ShowMessage(MessageOf(MessageId::ChooseInput), MessageKind::Warning);
     ASSERT_EQ(boxes.size(), 1u);
     QTest::qWait(20);
     EXPECT_FALSE(byCount->isChecked());
     EXPECT_TRUE(main.d().GetDlgItem<QLineEdit>(ui::IDC_PART_COUNT)->isReadOnly());
+    EXPECT_FALSE(main.d().IsEnded());
 }
 
 // The progress window of a long split: its line, its bar with how far the run is, and

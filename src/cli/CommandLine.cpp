@@ -204,8 +204,8 @@ std::string HelpText() {
   tessaron-cli plan  (SOURCE | --file-size N) [SIZING] [--json]
   tessaron-cli split SOURCE DEST [SIZING] [--yes] [--progress | --quiet]
                      [--checksums | --part XX ...]
-  tessaron-cli join SCRIPT [--output PATH] [--force]
-  tessaron-cli verify (SCRIPT | CHECKSUMS)
+  tessaron-cli join SCRIPT [--output PATH] [--force] [--progress | --quiet]
+  tessaron-cli verify (SCRIPT | CHECKSUMS) [--progress | --quiet]
   tessaron-cli --help
   tessaron-cli --version
 

@@ -166,8 +166,8 @@ ReceivedRead FromChecksumFile(const std::string& path, const std::string& bytes)
     }
     for (const ChecksumEntry& entry : entries.entries) {
         if (!IsPlainName(entry.name))
-            return Refused(kExitInvalid,
-                           MessageWith(MessageId::ReceiveUnusableName, {path, entry.name}));
+            return Refused(kExitInvalid, MessageWith(MessageId::ReceiveUnusableName,
+                                                     {path, Printable(entry.name)}));
     }
     ReceivedSplit split;
     split.folder = FolderOf(path);

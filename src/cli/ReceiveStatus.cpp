@@ -36,10 +36,6 @@ void ReceiveStatus::BeginWhole(const std::string& path) {
     Reached(0);
 }
 
-void ReceiveStatus::Clear() {
-    if (m_line) m_line->Clear();
-}
-
 bool ReceiveStatus::Cancelled() {
     return CancelSignals::Received() != 0;
 }

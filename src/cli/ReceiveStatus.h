@@ -24,8 +24,6 @@ public:
     void End();
     // After every file: the one made of them all, `path`, is read back.
     void BeginWhole(const std::string& path);
-    // Erases the status line, before a line of the command's own.
-    void Clear();
 
     bool OnHashed(std::uint64_t done) override { return Reached(done); }
     bool OnChunk(std::uint64_t done) override { return Reached(done); }

@@ -114,7 +114,7 @@ enum class MessageId : int {
     ReceiveTooLarge,               // %1: the file
     ReceiveIsFolder,               // %1: the path
     ReceiveNotRegular,             // %1: the path
-    ReceiveUnusableName,           // %1: the script or checksum file, %2: the name
+    ReceiveUnusableName,           // %1: the checksum file, %2: the name
     ReceiveChecksumsOfOtherSplit,  // %1: the checksum file, %2: the script
     ReceiveNoChecksumFile,         // %1: the checksum file's path
     JoinPartMissing,               // %1: the part's path

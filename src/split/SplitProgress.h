@@ -30,7 +30,8 @@ public:
     virtual ~SplitProgress() = default;
 
     // The fewest bytes copied between two reports inside a part; a larger value than
-    // kMaxBytesBetweenReports counts as that. 0 asks for a report after every copy call.
+    // kMaxBytesBetweenReports counts as that. 0 asks for a report after every step of the
+    // copy (at most kMaxBytesBetweenReports, and the end of each part).
     virtual std::uint64_t BytesBetweenReports() const { return kMaxBytesBetweenReports; }
 
     virtual ProgressAnswer OnProgress(const SplitProgressReport& report) = 0;

@@ -172,6 +172,19 @@ SplitOutcome TakeChangedLength(SplitSettings& s, FormExchange& form, MessageSink
     return SplitOutcome::SourceChanged;
 }
 
+// The bytes that a run copies: the whole source, or the selected parts' share of it.
+std::uint64_t BytesToCopy(const PartSelection& selection, std::uint64_t partBytes,
+                          std::uint64_t sourceBytes, std::int32_t partCount) {
+    if (selection.All()) return sourceBytes;
+    std::uint64_t total = 0;
+    for (const std::int32_t part : selection.only) {
+        if (part < 0 || part >= partCount) continue;
+        const std::uint64_t start = static_cast<std::uint64_t>(part) * partBytes;
+        if (start < sourceBytes) total += std::min(partBytes, sourceBytes - start);
+    }
+    return total;
+}
+
 }  // namespace
 
 SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages,
@@ -225,7 +238,8 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
     const std::string scriptPath = s.m_strDestPath + ".bat";
     PartSuffix suffix;
     std::uint64_t remaining = s.m_dwFileSize;
-    ProgressReporter reporter(progress, s.m_nPartCount, s.m_dwFileSize);
+    ProgressReporter reporter(progress, s.m_nPartCount,
+                              BytesToCopy(selection, partBytes, s.m_dwFileSize, s.m_nPartCount));
     WrittenParts parts;
     for (std::int32_t part = 0; part < s.m_nPartCount; ++part) {
         const std::string path = s.m_strDestPath + suffix.Text();

@@ -51,7 +51,7 @@ class SharedProgress : public SplitProgress {
 public:
     SharedProgress(SharedState& state, SplitProgress* watch) : m_state(state), m_watch(watch) {}
 
-    // Every copy call, so that a cancel takes effect within one.
+    // Every step of the copy, so that a cancel takes effect within one.
     std::uint64_t BytesBetweenReports() const override { return 0; }
 
     ProgressAnswer OnProgress(const SplitProgressReport& report) override {

@@ -69,7 +69,7 @@ void ProgressWindow::ShowProgress(std::int32_t part, std::int32_t partCount,
 void ProgressWindow::AskCancel() {
     if (m_cancelAsked) return;
     m_cancelAsked = true;
-    // The run stops within one copy call; until then the button has done its work.
+    // The run stops within one step of the copy; until then the button has done its work.
     m_cancel->setEnabled(false);
     emit cancelRequested();
 }

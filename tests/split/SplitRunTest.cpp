@@ -82,7 +82,7 @@ public:
         std::optional<FileException> failure;
         outcome.reset();
         try {
-            outcome = RunSplit(s, form, messages, files, cursor, progress);
+            outcome = RunSplit(s, form, messages, files, cursor, progress, selection);
         } catch (const FileException& e) {
             failure = e;
         }
@@ -106,6 +106,7 @@ public:
     SplitFiles files;
     std::string source;
     SplitProgress* progress = nullptr;
+    PartSelection selection;
     std::optional<SplitOutcome> outcome;
 };
 
@@ -1043,7 +1044,7 @@ TEST_F(SplitRunTest, AWatchedRunReportsEachPartAndItsBytesAndWritesTheFilesOfAnU
         watched[name] = ReadFileBytes(dir / name);
     EXPECT_EQ(watched, unwatched);
 
-    // Before each part, after each copy call (every 0 asks for all of them), and at the end.
+    // Before each part, after each step of the copy (every 0 asks for all of them), and at the end.
     const std::string aa = Part(".aa"), ab = Part(".ab"), ac = Part(".ac");
     EXPECT_EQ(watch.seen, (std::vector<RecordingProgress::Seen>{{1, 3, aa, 0, 10},
                                                                 {1, 3, aa, 4, 10},
@@ -1052,6 +1053,26 @@ TEST_F(SplitRunTest, AWatchedRunReportsEachPartAndItsBytesAndWritesTheFilesOfAnU
                                                                 {3, 3, ac, 8, 10},
                                                                 {3, 3, ac, 10, 10},
                                                                 {3, 3, ac, 10, 10}}));
+}
+
+// A run that cuts only some parts again counts the bytes of those parts alone, so that its
+// progress ends at its whole.
+TEST_F(SplitRunTest, AWatchedRunOfSomePartsCountsTheBytesOfThosePartsAlone) {
+    Source("0123456789");
+    PlanBySize(4);
+    selection.only = {1, 2};
+    RecordingProgress watch;
+    progress = &watch;
+    ASSERT_FALSE(Run());
+    EXPECT_EQ(outcome, SplitOutcome::Done);
+    const std::string ab = Part(".ab"), ac = Part(".ac");
+    EXPECT_EQ(watch.seen, (std::vector<RecordingProgress::Seen>{{2, 3, ab, 0, 6},
+                                                                {2, 3, ab, 4, 6},
+                                                                {3, 3, ac, 4, 6},
+                                                                {3, 3, ac, 6, 6},
+                                                                {3, 3, ac, 6, 6}}));
+    EXPECT_EQ(ReadFileBytes(ab), "4567");
+    EXPECT_FALSE(PathExists(Part(".aa")));
 }
 
 // Inside a part the run reports at least once per 16 MiB copied, and never after fewer bytes
@@ -1086,7 +1107,7 @@ TEST_F(SplitRunTest, ReportsInsideAPartAreAsFarApartAsAskedAndAtMost16MiB) {
     }
 }
 
-// The reports of a 10-byte source in parts of 4 with a report after every copy call:
+// The reports of a 10-byte source in parts of 4 with a report after every step of the copy:
 // 1 before .aa, 2 inside .aa, 3 before .ab, 4 inside .ab, 5 before .ac, 6 inside .ac,
 // 7 after the last part.
 struct CancelCase {

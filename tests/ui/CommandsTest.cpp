@@ -177,6 +177,15 @@ protected:
         EXPECT_TRUE(Click(ui::IDC_BROWSE_DEST).empty());
     }
 
+    // Chooses `source` and the destination base `dest`, and sizes parts of `partBytes` bytes.
+    void PlanInBytes(const std::string& source, const std::string& dest,
+                     const std::string& partBytes) {
+        EXPECT_TRUE(ChooseSource(source).empty());
+        ChooseDest(dest);
+        EXPECT_TRUE(Click(ui::IDC_UNIT_BYTES).empty());
+        Type(ui::IDC_PART_SIZE, partBytes);
+    }
+
     TempDir dir;
 
 private:
@@ -408,10 +417,7 @@ TEST_F(CommandsTest, ASourceThatCannotBeUsedLeavesThePreviousSourceWhole) {
              "\nOnly files of less than 4294967296 bytes (4 GB) can be split."},
     };
 
-    EXPECT_EQ(ChooseSource(previous), kNone);
-    ChooseDest(dir / "part");
-    EXPECT_EQ(Click(ui::IDC_UNIT_BYTES), kNone);
-    Type(ui::IDC_PART_SIZE, "4");
+    PlanInBytes(previous, dir / "part", "4");
     EXPECT_EQ(Click(ui::IDC_MODE_BY_SIZE), kNone);
     ASSERT_EQ(S().m_nPartCount, 3);
 
@@ -518,10 +524,7 @@ std::string ExpectedScript(const std::string& source, int parts) {
 TEST_F(CommandsTest, SplitWritesThePartsAndTheScript) {
     const std::string source = dir / "data.bin";
     WriteFileBytes(source, PatternBytes(10));
-    EXPECT_EQ(ChooseSource(source), kNone);
-    ChooseDest(dir / "part");
-    EXPECT_EQ(Click(ui::IDC_UNIT_BYTES), kNone);
-    Type(ui::IDC_PART_SIZE, "4");
+    PlanInBytes(source, dir / "part", "4");
 
     EXPECT_EQ(Click(ui::IDC_SPLIT), kNone);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -629,10 +632,7 @@ TEST_F(CommandsTest, SplitRefusesBadPlansAndAsksAboveFiftyPartsUnderTheWaitCurso
 TEST_F(CommandsTest, SplitRefusesANameTheJoinCannotUseInAnErrorBox) {
     const std::string source = dir / "aux.txt";
     WriteFileBytes(source, PatternBytes(10));
-    EXPECT_EQ(ChooseSource(source), kNone);
-    ChooseDest(dir / "part");
-    EXPECT_EQ(Click(ui::IDC_UNIT_BYTES), kNone);
-    Type(ui::IDC_PART_SIZE, "5");
+    PlanInBytes(source, dir / "part", "5");
 
     EXPECT_EQ(Click(ui::IDC_SPLIT),
               (Messages{{"Input file name \"aux.txt\" cannot be written into the join script!\n"
@@ -649,10 +649,7 @@ TEST_F(CommandsTest, AJoinScriptThatCannotBeWrittenIsReportedAfterTheWaitCursorE
     const std::string source = dir / "data.bin";
     WriteFileBytes(source, PatternBytes(10));
     std::filesystem::create_directory(dir / "part.bat");
-    EXPECT_EQ(ChooseSource(source), kNone);
-    ChooseDest(dir / "part");
-    EXPECT_EQ(Click(ui::IDC_UNIT_BYTES), kNone);
-    Type(ui::IDC_PART_SIZE, "5");
+    PlanInBytes(source, dir / "part", "5");
 
     EXPECT_EQ(Click(ui::IDC_SPLIT),
               (Messages{{"Access to " + (dir / "part.bat") + " was denied.", kError}}));
@@ -740,10 +737,7 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
         const std::string bytes = PatternBytes(10, 3);
         WriteFileBytes(folder / "data.bin", bytes);
         WriteFileBytes(folder / "part.ad", "from an earlier split");
-        EXPECT_EQ(ChooseSource(folder / "data.bin"), kNone);
-        ChooseDest(folder / "part");
-        EXPECT_EQ(Click(ui::IDC_UNIT_BYTES), kNone);
-        Type(ui::IDC_PART_SIZE, "4");
+        PlanInBytes(folder / "data.bin", folder / "part", "4");
         EXPECT_EQ(Click(ui::IDC_CALCULATE), kNone);
         const SplitSettings before = S();
         std::vector<std::string> formBefore;
@@ -850,10 +844,7 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
 TEST_F(CommandsTest, TheMainDialogTakesNoInputWhileASplitRuns) {
     const std::string source = dir / "data.bin";
     WriteFileBytes(source, PatternBytes(10));
-    EXPECT_EQ(ChooseSource(source), kNone);
-    ChooseDest(dir / "part");
-    EXPECT_EQ(Click(ui::IDC_UNIT_BYTES), kNone);
-    Type(ui::IDC_PART_SIZE, "4");
+    PlanInBytes(source, dir / "part", "4");
 
     GateProgress gate(1);
     Dialog().SetSplitWatch(&gate);

@@ -40,6 +40,8 @@ CancelSignals::CancelSignals() {
 CancelSignals::~CancelSignals() {
     for (std::size_t i = 0; i < std::size(kSignals); ++i)
         ::sigaction(kSignals[i], &g_previous[i], nullptr);
+    // A signal heard while these handlers were in place does not cancel a later run.
+    g_received.store(0);
 }
 
 int CancelSignals::Received() noexcept {

@@ -88,8 +88,9 @@ std::string NameComponent(const std::string& path) {
 // Measures the source as the dialog's source browse does, and words a refusal for the
 // terminal. Returns the exit status of a refusal, or kExitDone with `length` set.
 int MeasureSourceFor(const std::string& path, std::uint32_t& length, std::ostream& err) {
-    // The length of a device is not the length of what it delivers, and the open admits
-    // devices; it refuses a pipe, but without saying why. A folder is left to the open.
+    // The open refuses anything but a regular file as an invalid file, without saying why;
+    // a device, pipe or socket is refused here with words that say so. A folder is left to
+    // the open.
     std::error_code ec;
     const std::filesystem::file_status found = std::filesystem::status(path, ec);
     if (!ec && std::filesystem::exists(found) && !std::filesystem::is_regular_file(found) &&

@@ -25,10 +25,6 @@ namespace tessaron::cli {
 
 namespace {
 
-std::string Text(MessageId id, std::initializer_list<std::string_view> values) {
-    return MessageWith(id, values).text;
-}
-
 // A new, empty file with a name of its own in the output's folder, removed when this
 // object ends unless it was renamed to the output. The output name is never written
 // until the whole file is there.
@@ -63,11 +59,6 @@ public:
 private:
     std::string m_path;
 };
-
-std::string FolderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
-}
 
 // Where the rebuilt file goes: the source's name in the current folder, as the script puts
 // it, or --output; an --output that is a folder gets the source's name inside it.

@@ -28,17 +28,8 @@ namespace {
 // about 220 KB; anything far larger is neither, and is not read into memory.
 constexpr std::uint64_t kMaxListBytes = std::uint64_t{4} << 20;
 
-std::string Text(MessageId id, std::initializer_list<std::string_view> values) {
-    return MessageWith(id, values).text;
-}
-
 ReceivedRead Refused(int status, Message message) {
     return ReceivedRead{std::nullopt, status, std::move(message)};
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
 }
 
 // The bytes of a small regular file, or why they cannot be had.
@@ -195,11 +186,13 @@ struct NamedHash {
 NamedHash HashPath(const std::string& path, ReceiveStatus& watch) {
     NamedHash result;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    const bool found = ::stat(path.c_str(), &st) == 0;
+    if (!found && (errno == ENOENT || errno == ENOTDIR)) {
         result.state = HashState::Missing;
         return result;
     }
-    if (!S_ISREG(st.st_mode)) {
+    // Any other failure to look at it is left to the open, which reports the system's reason.
+    if (found && !S_ISREG(st.st_mode)) {
         result.status = kExitFileFailure;
         result.message = MessageWith(MessageId::ReceiveNotRegular, {path});
         return result;
@@ -231,6 +224,15 @@ bool Exists(const std::string& path) {
 }
 
 }  // namespace
+
+std::string FolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+std::string Text(MessageId id, std::initializer_list<std::string_view> values) {
+    return MessageWith(id, values).text;
+}
 
 std::string ReceivedSplit::PathOf(const std::string& name) const {
     return folder == "." ? name : folder + "/" + name;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checksum/Sha256.h"
 #include "cli/Commands.h"
+#include "messages/Catalogue.h"
 
 namespace tessaron::cli {
 
@@ -45,6 +48,11 @@ ReceivedRead ReadReceived(const std::string& path, Given given);
 
 // Reads the checksum file at `path` alone, as verify reads one that it is given.
 ReceivedRead ReadChecksums(const std::string& path);
+
+// The folder of `path`; "." for a bare name.
+std::string FolderOf(const std::string& path);
+// The text of a catalogue message with its values.
+std::string Text(MessageId id, std::initializer_list<std::string_view> values);
 
 int RunJoin(const Request& request, Terminal& terminal);
 int RunVerify(const Request& request, Terminal& terminal);

@@ -5,13 +5,14 @@
 
 #include <ostream>
 
+#include "cli/TerminalMessages.h"
+
 namespace tessaron::cli {
 
 namespace {
 
 using std::chrono::milliseconds;
 
-constexpr const char* kPrefix = "tessaron-cli: ";
 // Redraws of the status line are at least this far apart.
 constexpr milliseconds kRedrawInterval{100};
 // Rate and time left are shown once the command has run this long; before that they say
@@ -59,13 +60,13 @@ std::string FormatDuration(std::uint64_t seconds) {
 // The text after the name, and the line with the name shortened from its start so that
 // the whole fits `width` columns.
 std::string FitLine(const std::string& name, const std::string& rest, std::size_t width) {
-    const std::string whole = kPrefix + name + "  " + rest;
+    const std::string whole = kProgramPrefix + name + "  " + rest;
     if (Columns(whole) <= width) return whole;
-    const std::size_t fixed = Columns(kPrefix) + 2 + Columns(rest);
+    const std::size_t fixed = Columns(kProgramPrefix) + 2 + Columns(rest);
     // Keep at least a few characters of the name's end, which tells the parts apart.
     constexpr std::size_t kMinName = 4;
     if (fixed + kMinName <= width)
-        return kPrefix + ("\u2026" + LastColumns(name, width - fixed - 1)) + "  " + rest;
+        return kProgramPrefix + ("\u2026" + LastColumns(name, width - fixed - 1)) + "  " + rest;
     return FirstColumns(whole, width);
 }
 
@@ -131,7 +132,7 @@ void StatusLine::Update(const TransferState& state) {
         case ProgressStyle::PlainLines:
             if (state.fileNumber != m_lastFileLine && state.fileNumber > 0) {
                 m_lastFileLine = state.fileNumber;
-                m_err << kPrefix << "part " << state.fileNumber << " of " << state.filesTotal
+                m_err << kProgramPrefix << "part " << state.fileNumber << " of " << state.filesTotal
                       << ": " << state.name << std::endl;
             }
             return;

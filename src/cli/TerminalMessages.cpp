@@ -12,8 +12,6 @@ namespace tessaron::cli {
 
 namespace {
 
-constexpr std::string_view kProgramPrefix = "tessaron-cli: ";
-
 // The lines of `text`, each after the program's name; the last one is left open.
 void WritePrefixed(std::ostream& err, std::string_view text) {
     for (std::size_t at = 0;;) {

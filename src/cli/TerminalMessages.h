@@ -9,6 +9,9 @@
 
 namespace tessaron::cli {
 
+// What begins every line that the program writes to standard error.
+inline constexpr const char* kProgramPrefix = "tessaron-cli: ";
+
 // How the question asked above 50 parts is answered.
 enum class QuestionPolicy {
     AnswerYes,    // --yes: answered Yes without asking

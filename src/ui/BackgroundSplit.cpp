@@ -258,9 +258,11 @@ SplitOutcome BackgroundSplit::Execute(const Run& run) {
         QMetaObject::invokeMethod(
             &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
-    // A loop that something else ended early (the application quitting) is entered again:
-    // the copying thread may still need this one for its form, messages and cursor.
-    while (!finished) loop.exec();
+    loop.exec();
+    // Once the application is quitting, every new event loop returns at once, so a loop that
+    // ended early is not entered again: the events are processed here until the copying
+    // thread ends, since it may still need this one for its form, messages and cursor.
+    while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     worker.join();
     refresh.stop();
     window.CloseForGood();

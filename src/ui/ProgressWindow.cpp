@@ -75,17 +75,11 @@ void ProgressWindow::AskCancel() {
 }
 
 void ProgressWindow::reject() {
-    if (m_closing) {
-        QDialog::reject();
-        return;
-    }
     AskCancel();
 }
 
 void ProgressWindow::CloseForGood() {
-    m_closing = true;
     hide();
-    m_closing = false;
 }
 
 }  // namespace tessaron::ui

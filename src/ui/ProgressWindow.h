@@ -26,7 +26,7 @@ public:
 
     bool CancelAsked() const { return m_cancelAsked; }
 
-    // Ends the window for good, without asking to cancel.
+    // Hides the window without asking to cancel; the run shows it again while it lasts.
     void CloseForGood();
 
     QLabel* Line() const { return m_line; }
@@ -47,7 +47,6 @@ private:
     QProgressBar* m_bar;
     QPushButton* m_cancel;
     bool m_cancelAsked = false;
-    bool m_closing = false;
 };
 
 // "Part 2 of 7: film.avi.ab".

@@ -23,7 +23,14 @@ private:
 }  // namespace
 
 HashPool::HashPool(unsigned threads) {
-    for (unsigned i = 0; i < std::max(threads, 1u); ++i) m_threads.emplace_back([this] { Work(); });
+    try {
+        for (unsigned i = 0; i < std::max(threads, 1u); ++i)
+            m_threads.emplace_back([this] { Work(); });
+    } catch (...) {
+        // The threads already started end before the pool is given up.
+        Finish();
+        throw;
+    }
 }
 
 HashPool::~HashPool() {
@@ -79,6 +86,8 @@ void HashPool::Work() {
             path = m_results[index].path;
             range = m_ranges[index];
         }
+        // A cancelled pool leaves what is still queued without a digest, unread.
+        if (m_cancelled) continue;
         std::optional<Sha256Digest> digest;
         std::optional<FileException> failure;
         try {

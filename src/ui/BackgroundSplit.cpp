@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "ui/Accessibility.h"
+#include "split/TransferRate.h"
 #include "ui/ProgressWindow.h"
 
 namespace tessaron::ui {
@@ -241,6 +243,8 @@ SplitOutcome BackgroundSplit::Execute(const Run& run) {
         if (!latest || messageShowing || finished) return;
         window.ShowProgress(latest->part, latest->partCount, latest->partName, latest->bytesDone,
                             latest->bytesTotal);
+        window.ShowRate(EstimateRate(latest->bytesDone, latest->bytesTotal,
+                                     std::chrono::milliseconds(clock.elapsed())));
         if (!window.isVisible() && clock.elapsed() >= kShowAfterMs) {
             window.show();
             window.CancelButton()->setFocus();

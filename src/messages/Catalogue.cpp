@@ -177,6 +177,8 @@ constexpr Entry kCatalogue[] = {
      0},
     {MessageId::NameIsFolder, "It names a folder, not a file.", 0},
     {MessageId::VerifyCancelled, "cancelled; the files after the last line were not checked", 0},
+    {MessageId::ChooserFileNotFound,
+     "%1\nFile not found.\nPlease verify the correct file name was given.", 0},
 };
 
 constexpr bool InIdOrder() {
@@ -186,7 +188,7 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::VerifyCancelled) + 1 == std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::ChooserFileNotFound) + 1 == std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {

@@ -145,6 +145,10 @@ enum class MessageId : int {
     ReceiveUnusableScriptName,  // %1: the script, %2: the name, %3: the reason's sentence
     NameIsFolder,               // a reason, after ReceiveUnusableScriptName
     VerifyCancelled,
+
+    // The open chooser's refusal of a name that does not exist, also for a file named to
+    // the program from outside its chooser.
+    ChooserFileNotFound,  // %1: the name as given
 };
 
 // A message as shown: its identifier and its finished text.

@@ -167,16 +167,19 @@ bool IsUserInput(QEvent::Type type) {
         case QEvent::TabletRelease:
         case QEvent::TabletMove:
         case QEvent::Close:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
             return true;
         default:
             return false;
     }
 }
 
-// Keeps the user's input, and the desktop's request to close, away from the main window
-// and its controls while a run goes on, the actions of assistive tools included; the
-// run's message boxes and the progress window are windows of their own and take input as
-// usual.
+// Keeps the user's input, a dropped file and the desktop's request to close away from the
+// main window and its controls while a run goes on, the actions of assistive tools
+// included; the run's message boxes and the progress window are windows of their own and
+// take input as usual.
 class InputBlocker : public QObject {
 public:
     explicit InputBlocker(QWidget& window) : m_window(window) {

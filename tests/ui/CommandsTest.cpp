@@ -9,10 +9,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -870,12 +872,14 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
 }
 
 // While a split runs, the main dialog takes no input: a click on its buttons, Esc, and
-// the actions that a screen reader invokes on a button reach nothing until the run has
-// ended.
+// the actions that a screen reader invokes on a button, and a dropped file reach nothing
+// until the run has ended.
 TEST_F(CommandsTest, TheMainDialogTakesNoInputWhileASplitRuns) {
     const std::string source = dir / "data.bin";
     WriteFileBytes(source, PatternBytes(10));
     PlanInBytes(source, dir / "part", "4");
+    const std::string other = dir / "other.bin";
+    WriteFileBytes(other, PatternBytes(20));
 
     GateProgress gate(1);
     Dialog().SetSplitWatch(&gate);
@@ -896,6 +900,16 @@ TEST_F(CommandsTest, TheMainDialogTakesNoInputWhileASplitRuns) {
         press(ui::IDCANCEL, QAccessibleActionInterface::pressAction());
         press(ui::IDC_MODE_BY_COUNT, QAccessibleActionInterface::toggleAction());
         press(ui::IDC_UNIT_KB, QAccessibleActionInterface::pressAction());
+        // A file dropped on the dialog is refused.
+        QMimeData dropped;
+        dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(other))});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&Dialog(), &enter);
+        EXPECT_FALSE(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Dialog(), &drop);
+        EXPECT_FALSE(drop.isAccepted());
         // An action's click would come within this wait.
         QTest::qWait(300);
         gate.Open();
@@ -908,6 +922,8 @@ TEST_F(CommandsTest, TheMainDialogTakesNoInputWhileASplitRuns) {
     EXPECT_TRUE(Dialog().GetDlgItem<QAbstractButton>(ui::IDC_UNIT_BYTES)->isChecked());
     EXPECT_EQ(Text(ui::IDC_PART_SIZE), "4");
     EXPECT_EQ(ReadFileBytes(dir / "part.ac"), PatternBytes(10).substr(8));
+    QApplication::processEvents();
+    EXPECT_EQ(S().m_strSourcePath, source);
 }
 
 }  // namespace

@@ -100,35 +100,33 @@ TemporaryOutput::~TemporaryOutput() {
     if (!m_published && named()) RemoveIfSameFile(m_name, m_id);
 }
 
-void TemporaryOutput::LinkToHiddenName() {
+bool TemporaryOutput::LinkToOutput() {
     const std::string from = DescriptorPath(m_file.m_fd);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = InFolder(m_folder, RandomName());
-        if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            m_name = name;
-            return;
-        }
-        if (errno != EEXIST) ThrowErrno(errno, m_folder);
-    }
-    throw FileException(FileCause::DirectoryFull, EEXIST, m_folder);
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, m_output.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != EEXIST) ThrowErrno(errno, m_output);
+    return false;
 }
 
 PublishResult TemporaryOutput::Publish(bool replace) {
-    if (!named()) {
-        if (replace) {
-            // A rename replaces in one step; it needs a name to rename from.
-            LinkToHiddenName();
-            return PublishNamed(true);
-        }
-        const std::string from = DescriptorPath(m_file.m_fd);
-        if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, m_output.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            if (errno == EEXIST) return PublishResult::TargetExists;
-            ThrowErrno(errno, m_output);
-        }
+    if (named()) return PublishNamed(replace);
+    if (LinkToOutput()) {
         m_published = true;
         return PublishResult::Done;
     }
-    return PublishNamed(replace);
+    if (!replace) return PublishResult::TargetExists;
+    // The file never gets a name of its own, so nothing at such a name can be published in
+    // its place: what is at the output's name goes first, and the file is linked there. A
+    // link fails for the same causes as the first one, before anything was removed.
+    const PathKind kind = LookAt(m_output, FollowLinks::No).kind;
+    if (kind != PathKind::Regular && kind != PathKind::SymbolicLink && kind != PathKind::Missing)
+        return PublishResult::TargetNotReplaceable;
+    if (kind != PathKind::Missing && ::unlink(m_output.c_str()) != 0 && errno != ENOENT)
+        ThrowErrno(errno, m_output);
+    // Something that took the name meanwhile was put there by another program.
+    if (!LinkToOutput()) return PublishResult::Changed;
+    m_published = true;
+    return PublishResult::Done;
 }
 
 PublishResult TemporaryOutput::PublishNamed(bool replace) {
@@ -141,8 +139,11 @@ PublishResult TemporaryOutput::PublishNamed(bool replace) {
     // The temporary name is gone either way: what it led to now has the output's name.
     m_published = true;
     const PathInfo after = LookAt(m_output, FollowLinks::No);
-    if (after.kind != PathKind::Regular || after.id != m_id) return PublishResult::Changed;
-    return PublishResult::Done;
+    if (after.kind == PathKind::Regular && after.id == m_id) return PublishResult::Done;
+    // A link swapped in at the temporary name between its check and the rename does not
+    // stay as the output.
+    if (after.kind == PathKind::SymbolicLink) ::unlink(m_output.c_str());
+    return PublishResult::Changed;
 }
 
 }  // namespace tessaron

@@ -49,13 +49,16 @@ public:
     bool named() const { return !m_name.empty(); }
 
     // Gives the file the output's name; with `replace`, a regular file or a symbolic link
-    // there is replaced (a link is replaced, never followed), anything else is left. Other
-    // failures throw FileException naming the output.
+    // there is replaced (a link is replaced, never followed), anything else is left. A file
+    // with a name of its own is renamed in one step, and only while its name still leads to
+    // it; one without is linked to the output's name, after what was there is removed when
+    // it is to be replaced. Other failures throw FileException naming the output.
     PublishResult Publish(bool replace);
 
 private:
     void CreateNamed();
-    void LinkToHiddenName();
+    // Links the unnamed file to the output's name; false when something has that name.
+    bool LinkToOutput();
     PublishResult PublishNamed(bool replace);
 
     std::string m_output;

@@ -318,5 +318,18 @@ TEST_F(CliJoinRefuses, ACancelSignalLeavesNoOutputAndNoTemporaryFile) {
     EXPECT_EQ(FolderNames(dir / "out"), std::vector<std::string>{});
 }
 
+// A join killed while it writes (no signal handler runs) leaves no temporary file where the
+// file system allows a file without a name.
+TEST_F(CliJoinRefuses, AKilledJoinLeavesNoTemporaryFile) {
+    LeaseHolder holder(dir / "parts/p.ab", F_WRLCK);
+    if (!holder.ready()) GTEST_SKIP() << "file leases are not available here";
+    StartedCli cli(CliRun{{"join", "../parts/p.bat"}, dir / "out"});
+    ASSERT_TRUE(holder.WaitForOpen());
+    ASSERT_EQ(::kill(cli.pid(), SIGKILL), 0);
+    holder.Release();
+    EXPECT_EQ(cli.Finish().status, 128 + SIGKILL);
+    EXPECT_EQ(FolderNames(dir / "out"), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace tessaron::test

@@ -142,12 +142,6 @@ public:
     void EndWaitCursor() override {}
 };
 
-std::string PartName(const SplitSettings& s, std::int32_t part) {
-    PartSuffix suffix;
-    for (std::int32_t i = 0; i < part; ++i) suffix.Advance();
-    return s.m_strDestName + suffix.Text();
-}
-
 // The checks before single parts are cut again (see CheckRecut); a signal cancels them.
 // Their read of the source shows on a status line, but not as plain lines, which name the
 // parts that the split writes. Returns the exit status of a refusal, or kExitDone.
@@ -278,7 +272,7 @@ std::string DoneText(const SplitSettings& s, const SplitWrites& writes) {
     std::string names;
     for (const std::int32_t part : writes.parts.only) {
         if (!names.empty()) names += ", ";
-        names += s.m_strDestPath + PartName(s, part).substr(s.m_strDestName.size());
+        names += s.m_strDestPath + PartSuffixText(part);
     }
     return MessageWith(MessageId::CliPartsDone, {names, std::to_string(writes.parts.only.size())})
         .text;

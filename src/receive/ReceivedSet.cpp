@@ -92,12 +92,6 @@ std::optional<std::pair<std::string, MessageId>> ScriptNamesProblem(
                      ScriptNameReason(refusal->problem)};
 }
 
-std::string PartName(const std::string& dest, std::int32_t part) {
-    PartSuffix suffix;
-    for (std::int32_t i = 0; i < part; ++i) suffix.Advance();
-    return dest + suffix.Text();
-}
-
 SetRead RefusedScript(const std::string& path, const JoinScriptRead& read) {
     const std::string shown = ShownName(path);
     if (read.lfLineEnds) return Unusable(MessageId::ReceiveScriptLfLineEnds, {shown}, path);
@@ -157,7 +151,7 @@ SetRead FromScript(const std::string& path, const std::string& bytes) {
     set.sourceName = contents.sourceName;
     set.destName = contents.destName;
     for (std::int32_t part = 0; part < contents.partCount; ++part)
-        set.partNames.push_back(PartName(contents.destName, part));
+        set.partNames.push_back(contents.destName + PartSuffixText(part));
     return AddChecksumsBeside(std::move(set));
 }
 

@@ -10,6 +10,7 @@
 #include "receive/ProgressTracker.h"
 #include "receive/ReceivedSet.h"
 #include "receive/ShownName.h"
+#include "split/PartRange.h"
 #include "split/PartSuffix.h"
 #include "split/SplitRun.h"
 
@@ -18,9 +19,7 @@ namespace tessaron {
 namespace {
 
 std::string PartName(const SplitSettings& s, std::int32_t part) {
-    PartSuffix suffix;
-    for (std::int32_t i = 0; i < part; ++i) suffix.Advance();
-    return s.m_strDestName + suffix.Text();
+    return s.m_strDestName + PartSuffixText(part);
 }
 
 // A stretch of the source to hash: its whole (no length) or the bytes of one part.
@@ -32,14 +31,9 @@ struct Stretch {
 std::vector<Stretch> StretchesOf(const SplitSettings& planned,
                                  std::span<const std::int32_t> parts) {
     std::vector<Stretch> stretches{Stretch{}};
-    const auto partBytes =
-        static_cast<std::uint64_t>(std::max<std::int32_t>(planned.m_nPartBytes, 0));
-    const std::uint64_t sourceBytes = planned.m_dwFileSize;
     for (const std::int32_t part : parts) {
-        // Empty trailing parts start at the source's end.
-        const std::uint64_t offset =
-            std::min<std::uint64_t>(partBytes * static_cast<std::uint64_t>(part), sourceBytes);
-        stretches.push_back({offset, std::min<std::uint64_t>(partBytes, sourceBytes - offset)});
+        const PartRange range = PartRangeOf(planned, part);
+        stretches.push_back({range.offset, range.length});
     }
     return stretches;
 }

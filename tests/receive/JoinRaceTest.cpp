@@ -165,9 +165,9 @@ TEST(JoinRace, AFileWithoutANameOffersNothingToSwap) {
         if (replace) WriteFileBytes(f.dir / "out/src.bin", "old");
         Racer racer(f.dir / "out", f.dir / "victim");
         ASSERT_TRUE(racer.ready());
-        const JoinResult result = Join(
-            SetIn(f.dir / "parts"), JoinRequest{f.dir / "out", replace, TemporaryName::WhereNeeded},
-            nullptr);
+        const JoinResult result =
+            Join(SetIn(f.dir / "parts"),
+                 JoinRequest{f.dir / "out", replace, TemporaryName::WhereNeeded}, nullptr);
         ASSERT_TRUE(result.ok()) << result.message.text;
         EXPECT_EQ(ReadFileBytes(f.dir / "out/src.bin"), f.source);
         EXPECT_EQ(racer.ReadLine(), "seen src.bin");

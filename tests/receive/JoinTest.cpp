@@ -85,7 +85,8 @@ TEST_F(JoinSet, RebuildsGoodSetsAndRefusesDamagedOrCraftedOnesBeforeWriting) {
             WriteFileBytes(d / "victim", "victim");
             WriteSet(d / "parts", source, 1000, row.checksums);
             row.damage(d);
-            const JoinResult result = Join(SetIn(d / "parts"), JoinRequest{d / "out", false, naming}, nullptr);
+            const JoinResult result =
+                Join(SetIn(d / "parts"), JoinRequest{d / "out", false, naming}, nullptr);
             EXPECT_EQ(result.outcome, row.outcome) << result.message.text;
             EXPECT_EQ(result.message.id, row.id);
             EXPECT_EQ(result.path, d / row.named);
@@ -118,7 +119,9 @@ TEST_F(JoinSet, ReplacesOnlyARegularFileOrALink) {
         {"a regular file", [](const std::string& p) { WriteFileBytes(p, "old"); }, true,
          ReceiveOutcome::Done, MessageId::JoinDone, 0},
         {"a link to a file elsewhere",
-         [this](const std::string& p) { ASSERT_EQ(::symlink((dir / "victim").c_str(), p.c_str()), 0); },
+         [this](const std::string& p) {
+             ASSERT_EQ(::symlink((dir / "victim").c_str(), p.c_str()), 0);
+         },
          true, ReceiveOutcome::Done, MessageId::JoinDone, 0},
         {"a dangling link",
          [](const std::string& p) { ASSERT_EQ(::symlink("/nonexistent/x", p.c_str()), 0); }, true,

@@ -70,9 +70,8 @@ TEST(ReadReceivedSet, RefusesCraftedAndDamagedFilesNamingTheCause) {
          MessageId::ReceiveNameTooLong,
          "D/q.sha256 names a file whose name is longer than a file name can be: \"" +
              std::string(64, 'n') + "...\""},
-        {"a checksum name with an override", "q.sha256",
-         hex + "  a/\xe2\x80\xae\n" + hex + "  y\n", ReceiveOutcome::Unusable,
-         MessageId::ReceiveUnusableName,
+        {"a checksum name with an override", "q.sha256", hex + "  a/\xe2\x80\xae\n" + hex + "  y\n",
+         ReceiveOutcome::Unusable, MessageId::ReceiveUnusableName,
          "D/q.sha256 names a file that cannot be used here: \"a/\\u202E\""},
         {"not a checksum line", "q.sha256", hex + "  a\nnot one\n", ReceiveOutcome::Unusable,
          MessageId::ReceiveNotAChecksumFile,

@@ -19,7 +19,8 @@ void WriteSet(const std::string& folder, const std::string& source, std::size_t 
         list += ChecksumLine({Sha256Of(bytes), "p" + Suffix(static_cast<int>(i))});
     }
     WriteFileBytes(folder + "/p.bat", JoinScriptText("src.bin", "p", static_cast<int>(parts)));
-    if (checksums) WriteFileBytes(folder + "/p.sha256", list + ChecksumLine({Sha256Of(source), "src.bin"}));
+    if (checksums)
+        WriteFileBytes(folder + "/p.sha256", list + ChecksumLine({Sha256Of(source), "src.bin"}));
 }
 
 ReceivedSet SetIn(const std::string& folder) {

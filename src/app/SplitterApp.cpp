@@ -54,8 +54,7 @@ SplitterApp::SplitterApp()
 
 SplitterApp::~SplitterApp() = default;
 
-void SplitterApp::StartUp(const std::string& programPath,
-                          std::optional<std::string> fileToOpen) {
+void SplitterApp::StartUp(const std::string& programPath, std::optional<std::string> fileToOpen) {
     m_pszAppName = version::kAppTitle;
     m_pszHelpFilePath = HelpFilePathFor(programPath);
     m_fileToOpen = std::move(fileToOpen);
@@ -85,7 +84,8 @@ bool SplitterApp::InitInstance() {
         ui::SplitterDialog dialog;
         SetMainWnd(&dialog);
         if (m_fileToOpen) {
-            QTimer::singleShot(0, &dialog, [&dialog, file = *m_fileToOpen] { dialog.OpenFile(file); });
+            QTimer::singleShot(0, &dialog,
+                               [&dialog, file = *m_fileToOpen] { dialog.OpenFile(file); });
         }
         dialog.DoModal();  // the result is not examined
         SetMainWnd(nullptr);

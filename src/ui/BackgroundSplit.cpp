@@ -19,10 +19,9 @@ public:
     std::uint64_t BytesBetweenReports() const override { return 0; }
 
     ProgressAnswer OnProgress(const SplitProgressReport& report) override {
-        const bool goOn =
-            m_side.Report({report.part, report.partCount,
-                           std::filesystem::path(report.partPath).filename().string(),
-                           report.bytesDone, report.bytesTotal});
+        const bool goOn = m_side.Report({report.part, report.partCount,
+                                         std::filesystem::path(report.partPath).filename().string(),
+                                         report.bytesDone, report.bytesTotal});
         if (m_watch && m_watch->OnProgress(report) == ProgressAnswer::Cancel)
             return ProgressAnswer::Cancel;
         return goOn ? ProgressAnswer::Continue : ProgressAnswer::Cancel;

@@ -80,7 +80,8 @@ Message VerdictsMessage(const ReceivedSet& set, const std::vector<VerifiedFile>&
         if (file.failure) text += "\n" + file.failure->text;
         ++listed;
     }
-    if (more > 0) text += "\n" + MessageWith(MessageId::VerifyMoreFiles, {std::to_string(more)}).text;
+    if (more > 0)
+        text += "\n" + MessageWith(MessageId::VerifyMoreFiles, {std::to_string(more)}).text;
     return MessageWith(MessageId::VerifyFilesDiffer, {text});
 }
 
@@ -200,11 +201,11 @@ void JoinWindow::OnVerify() {
             const auto matched = std::count_if(
                 verdicts.begin(), verdicts.end(),
                 [](const VerifiedFile& file) { return file.verdict == FileVerdict::Ok; });
-            ShowMessageBox(this,
-                           MessageWith(MessageId::VerifyAllMatch,
-                                       {std::to_string(matched),
-                                        ShownName(FileNameOf(m_set.checksumPath))}),
-                           BoxIcon::Information, BoxButtons::Ok);
+            ShowMessageBox(
+                this,
+                MessageWith(MessageId::VerifyAllMatch,
+                            {std::to_string(matched), ShownName(FileNameOf(m_set.checksumPath))}),
+                BoxIcon::Information, BoxButtons::Ok);
             return;
         }
         case ReceiveOutcome::Cancelled:
@@ -213,10 +214,10 @@ void JoinWindow::OnVerify() {
         case ReceiveOutcome::Unusable:
         case ReceiveOutcome::FileFailure:
             // An outcome of the verdicts has no message of its own: the files say it.
-            ShowMessageBox(this,
-                           result.message.text.empty() ? VerdictsMessage(m_set, verdicts)
-                                                       : result.message,
-                           IconOf(result.outcome), BoxButtons::Ok);
+            ShowMessageBox(
+                this,
+                result.message.text.empty() ? VerdictsMessage(m_set, verdicts) : result.message,
+                IconOf(result.outcome), BoxButtons::Ok);
             return;
     }
 }

@@ -126,8 +126,8 @@ TEST(JoinWindow, ShowsTheSetAndTheOutputBesideItsParts) {
         {"with a checksum file", true, false, "film.sha256", "10", false},
         {"without a checksum file", false, false, "нет", "10", false},
         {"with a part missing: no total", true, true, "film.sha256", "", false},
-        {"with a folder of the source's name, which takes the output", true, false,
-         "film.sha256", "10", true},
+        {"with a folder of the source's name, which takes the output", true, false, "film.sha256",
+         "10", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

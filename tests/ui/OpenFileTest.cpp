@@ -55,15 +55,16 @@ struct Outcome {
 void PrintTo(const Outcome& o, std::ostream* os) {
     *os << "{boxes:";
     for (const auto& box : o.boxes) *os << " [" << box << "]";
-    *os << " source " << o.sourcePath << " (" << o.sourceName << "), " << o.fileSize
-        << " bytes, " << o.partCount << " parts, form:";
+    *os << " source " << o.sourcePath << " (" << o.sourceName << "), " << o.fileSize << " bytes, "
+        << o.partCount << " parts, form:";
     for (const auto& text : o.form) *os << " [" << text << "]";
     *os << "}";
 }
 
 std::string Kind(QMessageBox::Icon icon) {
-    return icon == QMessageBox::Critical ? "error: " : icon == QMessageBox::Warning ? "warning: "
-                                                                                      : "other: ";
+    return icon == QMessageBox::Critical  ? "error: "
+           : icon == QMessageBox::Warning ? "warning: "
+                                          : "other: ";
 }
 
 Outcome OutcomeOf(const SplitterDialog& dialog, const std::vector<BoxSeen>& boxes) {
@@ -157,9 +158,10 @@ TEST(OpenFile, ARelativeArgumentNamesTheFileInTheWorkingFolderByItsFullPath) {
 TEST(OpenFile, AnArgumentThatDoesNotExistGetsTheChoosersMessageAndTheDialogAsWithout) {
     TempDir dir;
     const Outcome started = StartedWith(dir / "gone.avi", true);
-    EXPECT_EQ(started.boxes, (std::vector<std::string>{
-                                 "warning: " + (dir / "gone.avi") +
-                                 "\nFile not found.\nPlease verify the correct file name was given."}));
+    EXPECT_EQ(started.boxes,
+              (std::vector<std::string>{
+                  "warning: " + (dir / "gone.avi") +
+                  "\nFile not found.\nPlease verify the correct file name was given."}));
     Outcome withoutTheBox = started;
     withoutTheBox.boxes.clear();
     RunningMainDialog fresh;
@@ -281,8 +283,9 @@ TEST(OpenFile, ADroppedFileThatIsGoneGetsTheChoosersMessage) {
     EXPECT_TRUE(Drop(run.dialog, *data).dropAccepted);
     ASSERT_TRUE(WaitFor([&] { return !boxes.empty(); }));
     EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(boxes[0].text.toStdString(),
-              (dir / "gone.bin") + "\nFile not found.\nPlease verify the correct file name was given.");
+    EXPECT_EQ(
+        boxes[0].text.toStdString(),
+        (dir / "gone.bin") + "\nFile not found.\nPlease verify the correct file name was given.");
     EXPECT_TRUE(run.dialog.Settings().m_strSourcePath.empty());
 }
 
@@ -310,18 +313,17 @@ struct JoinSeen {
 class JoinWindowWatch {
 public:
     JoinWindowWatch()
-        : m_watch(
-              [this](ui::JoinWindow* window) {
-                  JoinSeen s;
-                  s.sourceName = window->Set().sourceName;
-                  s.parts = window->Set().partNames.size();
-                  s.checksums = window->Set().hasDigests();
-                  s.owner = window->parentWidget();
-                  for (QWidget* w : QApplication::topLevelWidgets())
-                      if (qobject_cast<SplitterDialog*>(w) && w->isVisible()) s.mainDialogShown = true;
-                  seen.push_back(s);
-                  window->EndDialog(ui::IDCANCEL);
-              }) {}
+        : m_watch([this](ui::JoinWindow* window) {
+              JoinSeen s;
+              s.sourceName = window->Set().sourceName;
+              s.parts = window->Set().partNames.size();
+              s.checksums = window->Set().hasDigests();
+              s.owner = window->parentWidget();
+              for (QWidget* w : QApplication::topLevelWidgets())
+                  if (qobject_cast<SplitterDialog*>(w) && w->isVisible()) s.mainDialogShown = true;
+              seen.push_back(s);
+              window->EndDialog(ui::IDCANCEL);
+          }) {}
     std::vector<JoinSeen> seen;
 
 private:
@@ -378,10 +380,10 @@ TEST(OpenFile, ASetDroppedOnTheMainDialogOpensTheJoinWindowOverIt) {
 TEST(OpenFile, ASetThatCannotBeUsedShowsTheReadersReason) {
     TempDir dir;
     WriteSet(dir.path(), PatternBytes(10), 4, true);
-    WriteFileBytes(dir / "film.sha256", ReadFileBytes(dir / "film.sha256") + ReadFileBytes(dir / "film.sha256"));
-    const std::string reason =
-        "error: " + (dir / "film.sha256") + " does not list the parts of " + (dir / "film.bat") +
-        " and then the joined file";
+    WriteFileBytes(dir / "film.sha256",
+                   ReadFileBytes(dir / "film.sha256") + ReadFileBytes(dir / "film.sha256"));
+    const std::string reason = "error: " + (dir / "film.sha256") + " does not list the parts of " +
+                               (dir / "film.bat") + " and then the joined file";
     EXPECT_EQ(StartedWith(dir / "film.bat", true).boxes, std::vector<std::string>{reason});
     RunningMainDialog run;
     std::vector<BoxSeen> boxes;
@@ -424,8 +426,11 @@ TEST(OpenFile, TheWindowMenusJoinEntryChoosesASetAndOpensTheJoinWindow) {
         {"a script", dir / "film.bat", true, {}},
         {"a checksum file", dir / "film.sha256", true, {}},
         {"the chooser cancelled", std::nullopt, false, {}},
-        {"a file that is no set", dir / "notes.txt", false,
-         {"error: " + (dir / "notes.txt") + " is not a checksum file: line 1 is not a checksum line"}},
+        {"a file that is no set",
+         dir / "notes.txt",
+         false,
+         {"error: " + (dir / "notes.txt") +
+          " is not a checksum file: line 1 is not a checksum line"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

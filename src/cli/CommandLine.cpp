@@ -108,8 +108,9 @@ std::optional<SizeUnit> ParseUnit(std::string_view text) {
     return std::nullopt;
 }
 
-// "plan and split", "split, join and verify": the names of the commands in `mask`.
-std::string CommandNamesAnd(unsigned mask) {
+}  // namespace
+
+std::string CommandNames(unsigned mask) {
     std::vector<std::string_view> names;
     for (const CommandSpec& command : kCommands) {
         if ((mask & command.mask) != 0) names.push_back(command.name);
@@ -121,6 +122,8 @@ std::string CommandNamesAnd(unsigned mask) {
     }
     return out;
 }
+
+namespace {
 
 // Keeps the value of a value-taking option in the request, or says why it cannot.
 std::optional<Message> StoreValue(const OptionSpec& option, const std::string& value, Request& r) {
@@ -192,7 +195,7 @@ private:
         if (option == nullptr) return Fail(CliUnknownOptionMessage(name));
         if ((option->commands & m_command.mask) == 0) {
             return Fail(MessageWith(MessageId::CliOptionNotOfCommand,
-                                    {name, CommandNamesAnd(option->commands), m_command.name}));
+                                    {name, CommandNames(option->commands), m_command.name}));
         }
         const bool takesValue = !option->argument.empty();
         if (!takesValue && eq != std::string::npos) return Fail(CliOptionTakesNoValueMessage(name));
@@ -352,17 +355,6 @@ void AppendWrapped(std::string& out, std::size_t column, std::string_view text,
         lineEmpty = false;
     }
     out += '\n';
-}
-
-// "split, join, verify", the names of the commands in `mask`.
-std::string CommandNames(unsigned mask) {
-    std::string names;
-    for (const CommandSpec& command : kCommands) {
-        if ((mask & command.mask) == 0) continue;
-        if (!names.empty()) names += ", ";
-        names += command.name;
-    }
-    return names;
 }
 
 void AppendUsage(std::string& out) {

@@ -114,6 +114,10 @@ std::span<const OptionSpec> CommandLineOptions();
 std::span<const CommandSpec> CommandLineCommands();
 std::span<const UnitSpec> CommandLineUnits();
 
+// The names of the commands in a CommandMask as --help and the messages write them:
+// "plan and split", "split, join and verify".
+std::string CommandNames(unsigned commands);
+
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 
 // The text of --help, written from the two tables above.

@@ -38,18 +38,6 @@ std::string Sentence(std::string_view help) {
     return out;
 }
 
-// "\fBsplit\fR, \fBjoin\fR, \fBverify\fR": the names of the commands in `mask`, as --help
-// writes them before an option's text.
-std::string CommandNames(unsigned mask) {
-    std::string names;
-    for (const CommandSpec& command : CommandLineCommands()) {
-        if ((mask & command.mask) == 0) continue;
-        if (!names.empty()) names += ", ";
-        names += "\\fB" + std::string(command.name) + "\\fR";
-    }
-    return names;
-}
-
 // One option as an item of a tagged list: its name in bold, its value's name in italics.
 std::string OptionItem(const OptionSpec& option, std::string_view text) {
     std::string item = ".TP\n";
@@ -66,7 +54,8 @@ std::string OptionItems(OptionGroup group) {
     for (const OptionSpec& option : CommandLineOptions()) {
         if (option.group != group) continue;
         std::string text = Sentence(option.help);
-        if (group == OptionGroup::OfCommands) text = CommandNames(option.commands) + ": " + text;
+        if (group == OptionGroup::OfCommands)
+            text = Roff(CommandNames(option.commands)) + ": " + text;
         out += OptionItem(option, text);
     }
     return out;

@@ -184,6 +184,8 @@ constexpr Entry kCatalogue[] = {
      "there",
      0},
     {MessageId::JoinFolderUnwritable, "cannot write the joined file in the folder %1", 0},
+    {MessageId::ChooserFileNotFound,
+     "%1\nFile not found.\nPlease verify the correct file name was given.", 0},
 };
 
 constexpr bool InIdOrder() {
@@ -193,8 +195,7 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::JoinFolderUnwritable) + 1 ==
-                  std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::ChooserFileNotFound) + 1 == std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {

@@ -146,6 +146,10 @@ enum class MessageId : int {
     JoinOutputNotReplaceable,  // %1: the output's path
     JoinOutputChanged,         // %1: the output's path
     JoinFolderUnwritable,      // %1: the output's folder
+
+    // The open chooser's refusal of a name that does not exist, also for a file named to
+    // the program from outside its chooser.
+    ChooserFileNotFound,  // %1: the name as given
 };
 
 // A message as shown: its identifier and its finished text.

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-#include <time.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,22 +11,19 @@ namespace tessaron {
 // Identity of an open file on its file system, to recognise the same file under another
 // name (a symbolic or hard link).
 struct FileId {
-    dev_t device = 0;
-    ino_t inode = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
     friend bool operator==(const FileId&, const FileId&) = default;
 };
 
 // What shows that a file's content was changed without its length changing: its length,
-// the time of its last change of content and the time of its last change of status.
+// the time of its last change of content and the time of its last change of status (each
+// in the system's own count of nanoseconds).
 struct FileStamp {
     std::uint64_t length = 0;
-    timespec modified{};
-    timespec changed{};
-    friend bool operator==(const FileStamp& a, const FileStamp& b) {
-        return a.length == b.length && a.modified.tv_sec == b.modified.tv_sec &&
-               a.modified.tv_nsec == b.modified.tv_nsec && a.changed.tv_sec == b.changed.tv_sec &&
-               a.changed.tv_nsec == b.changed.tv_nsec;
-    }
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
 enum class OpenMode {
@@ -40,10 +34,11 @@ enum class OpenMode {
     CreateExclusive,
 };
 
-// A file on POSIX with the share modes of a desktop file API, emulated with
-// open-file-description locks (F_OFD_SETLK) so that a second opener in this process or
-// another one meets a sharing violation. Every failure throws FileException. The
-// descriptor is closed by the destructor when still open (errors ignored there).
+// A file with the share modes of a desktop file API: on Windows the system's own, on POSIX
+// emulated with open-file-description locks (F_OFD_SETLK) so that a second opener in this
+// process or another one meets a sharing violation. Every failure throws FileException.
+// The file is closed by the destructor when still open (errors ignored there). Paths are
+// UTF-8.
 class File {
 public:
     File() = default;
@@ -93,12 +88,14 @@ public:
     void Abort() noexcept;
 
     bool IsOpen() const { return m_fd >= 0; }
-    // The descriptor, for calls that work on two files at once (the kernel's copy); -1 when
-    // closed. The file keeps it.
+    // The descriptor (POSIX) or handle (Windows), for calls that work on two files at once
+    // (the kernel's copy); -1 when closed. The file keeps it.
     int Descriptor() const { return m_fd; }
     const std::string& path() const { return m_path; }
 
 private:
+    // A Windows handle fits: the system keeps its handles within 32 bits (sign-extended),
+    // so that 32- and 64-bit programs can share them.
     int m_fd = -1;
     std::string m_path;
 };

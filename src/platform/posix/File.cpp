@@ -19,6 +19,10 @@ namespace tessaron {
 
 namespace {
 
+FileId IdOf(const struct stat& st) {
+    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 // Owns a descriptor until it is handed over; closes it when an open fails half-way.
 class PendingDescriptor {
 public:
@@ -107,7 +111,7 @@ void File::Open(const std::string& path, OpenMode mode, std::span<const FileId> 
 
     LockShareMode(fd.get(), mode, path);
 
-    const FileId id{st.st_dev, st.st_ino};
+    const FileId id = IdOf(st);
     if (std::find(mustNotBe.begin(), mustNotBe.end(), id) != mustNotBe.end())
         throw FileException(FileCause::SharingViolation, 0, path);
 
@@ -190,14 +194,18 @@ FileId File::Identity() const {
     if (!IsOpen()) ThrowErrno(EBADF, std::nullopt);
     struct stat st {};
     if (::fstat(m_fd, &st) != 0) ThrowErrno(errno, std::nullopt);
-    return FileId{st.st_dev, st.st_ino};
+    return IdOf(st);
 }
 
 FileStamp File::Stamp() const {
     if (!IsOpen()) ThrowErrno(EBADF, std::nullopt);
     struct stat st {};
     if (::fstat(m_fd, &st) != 0) ThrowErrno(errno, std::nullopt);
-    return FileStamp{static_cast<std::uint64_t>(st.st_size), st.st_mtim, st.st_ctim};
+    const auto nanoseconds = [](const timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    };
+    return FileStamp{static_cast<std::uint64_t>(st.st_size), nanoseconds(st.st_mtim),
+                     nanoseconds(st.st_ctim)};
 }
 
 void File::Close() {
@@ -219,7 +227,7 @@ bool RemoveIfSameFile(const std::string& path, FileId id) noexcept {
     struct stat st {};
     // lstat: a link put in the file's place is not followed to what it points at.
     if (::lstat(path.c_str(), &st) != 0) return false;
-    if (!S_ISREG(st.st_mode) || FileId{st.st_dev, st.st_ino} != id) return false;
+    if (!S_ISREG(st.st_mode) || IdOf(st) != id) return false;
     return ::unlink(path.c_str()) == 0;
 }
 
@@ -230,7 +238,7 @@ void RemoveLeftoverName(const std::string& path, std::span<const FileId> keep) {
         ThrowErrno(errno, path);
     }
     if (S_ISDIR(st.st_mode)) return;
-    if (std::find(keep.begin(), keep.end(), FileId{st.st_dev, st.st_ino}) != keep.end()) return;
+    if (std::find(keep.begin(), keep.end(), IdOf(st)) != keep.end()) return;
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, path);
 }
 

@@ -9,8 +9,7 @@ file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.cpp ${SOURC
 # Files whose system calls have not moved into the file layer yet; the Windows build does
 # not compile them.
 set(not_yet_moved
-  src/cli/CancelSignals.cpp src/cli/Commands.cpp src/cli/Join.cpp src/cli/Receive.cpp
-  src/cli/SplitChecksums.h src/cli/StatusLine.cpp src/cli/main.cpp)
+  src/cli/CancelSignals.cpp src/cli/SplitChecksums.h src/cli/StatusLine.cpp src/cli/main.cpp)
 set(offenders)
 foreach(source IN LISTS sources)
   if(source MATCHES "^src/platform/(posix|win32)/" OR source IN_LIST not_yet_moved)

@@ -29,6 +29,9 @@ struct FileStamp {
 enum class OpenMode {
     // Read only; the file must exist; others may read it but not write it.
     ReadDenyWrite,
+    // As ReadDenyWrite, but a name that is a symbolic link is refused (BadPath) instead of
+    // followed: for files whose name comes from outside and must lead to a file in its folder.
+    ReadNoLink,
     // Write only; created when missing, emptied when present; nobody else may open it
     // meanwhile.
     CreateExclusive,
@@ -94,6 +97,8 @@ public:
     const std::string& path() const { return m_path; }
 
 private:
+    friend class TemporaryOutput;
+
     // A Windows handle fits: the system keeps its handles within 32 bits (sign-extended),
     // so that 32- and 64-bit programs can share them.
     int m_fd = -1;

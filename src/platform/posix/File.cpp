@@ -39,6 +39,10 @@ private:
     int m_fd;
 };
 
+FileId IdOf(const struct stat& st) {
+    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 [[noreturn]] void ThrowErrno(int err, std::optional<std::string> path) {
     throw FileException(ClassifyErrno(err), err, std::move(path));
 }
@@ -48,7 +52,7 @@ private:
 // every other open of the file, in this process or another, that asks for a lock.
 void LockShareMode(int fd, OpenMode mode, const std::string& path) {
     struct flock lock {};
-    lock.l_type = mode == OpenMode::ReadDenyWrite ? F_RDLCK : F_WRLCK;
+    lock.l_type = mode == OpenMode::CreateExclusive ? F_WRLCK : F_RDLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
     lock.l_len = 0;  // to the end, however far the file grows
@@ -90,8 +94,10 @@ void File::Open(const std::string& path, OpenMode mode, std::span<const FileId> 
     // other end appears; the check cannot be raced by a name swapped after it. A part is
     // never opened with O_TRUNC: it is emptied only once it is known not to be a file that
     // must survive (the source, perhaps under another name).
+    const bool reading = mode != OpenMode::CreateExclusive;
     const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
-                      (mode == OpenMode::ReadDenyWrite ? O_RDONLY : O_WRONLY | O_CREAT);
+                      (reading ? O_RDONLY : O_WRONLY | O_CREAT) |
+                      (mode == OpenMode::ReadNoLink ? O_NOFOLLOW : 0);
     const int raw = OpenWaitingForLeases(path, flags);
     if (raw < 0) ThrowErrno(errno, path);
     PendingDescriptor fd(raw);

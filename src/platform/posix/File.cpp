@@ -19,10 +19,6 @@ namespace tessaron {
 
 namespace {
 
-FileId IdOf(const struct stat& st) {
-    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
 // Owns a descriptor until it is handed over; closes it when an open fails half-way.
 class PendingDescriptor {
 public:

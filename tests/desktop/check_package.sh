@@ -112,7 +112,8 @@ case $step in
         fail "${page#"$unpacked"} is not the page the build wrote"
     done
     cmp -s "$unpacked/usr/share/bash-completion/completions/tessaron-cli" \
-      "$source/src/cli/completion.bash" || fail "the packaged completion is not the source's"
+      "$build/src/cli/tessaron-cli.bash-completion" ||
+      fail "the packaged completion is not the one the build wrote"
     for page in $TESSARON_GUIDE_PAGES; do
       cmp -s "$unpacked/usr/$TESSARON_GUIDE_DIR/$page" "$source/doc/guide/$page" ||
         fail "the packaged guide's $page is not the source's"

@@ -45,7 +45,7 @@ void SplitChecksums::HashParts(const SplitSettings& s) {
     const auto partBytes = static_cast<std::uint64_t>(std::max<std::int32_t>(s.m_nPartBytes, 0));
     std::uint64_t offset = 0;
     for (std::int32_t part = 0; part < s.m_nPartCount; ++part) {
-        const std::uint64_t count = std::min<std::uint64_t>(partBytes, s.m_dwFileSize - offset);
+        const std::uint64_t count = std::min<std::uint64_t>(partBytes, s.m_qwSourceLength - offset);
         m_pool->Add(s.m_strSourcePath, offset, count);
         offset += count;
     }

@@ -165,7 +165,7 @@ SplitOutcome Cancel(SplitFiles& files, WrittenParts& written) {
 SplitOutcome TakeChangedLength(SplitSettings& s, FormExchange& form, MessageSink& messages,
                                File& source) {
     messages.ShowMessage(MessageOf(MessageId::LengthChanged), MessageKind::Warning);
-    s.m_dwFileSize = source.GetLength();
+    s.m_qwSourceLength = source.GetLength64();
     source.Close();
     form.WriteForm();
     Recalculate(s, form);
@@ -206,9 +206,10 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
 
     // Accepted plans have 0 or more part bytes.
     const auto partBytes = static_cast<std::uint64_t>(std::max<std::int32_t>(s.m_nPartBytes, 0));
-    // A part size brought down to the 32-bit limit (4,294,967,295 bytes in 2 parts) leaves
-    // parts that cannot hold the whole source; the join would lose its last bytes.
-    if (partBytes * static_cast<std::uint64_t>(s.m_nPartCount) < s.m_dwFileSize) {
+    // Part bytes brought down to the 32-bit limit (4,294,967,295 bytes in 2 parts, or any
+    // source above 2,147,483,647 bytes a part of the count) leave parts that cannot hold
+    // the whole source; the join would lose its last bytes.
+    if (partBytes * static_cast<std::uint64_t>(s.m_nPartCount) < s.m_qwSourceLength) {
         messages.ShowMessage(MessageOf(MessageId::PartsTooSmall), MessageKind::Error);
         return SplitOutcome::Refused;
     }
@@ -224,7 +225,7 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
         return SplitOutcome::SourceNotOpened;
     }
 
-    if (files.m_fileSource.GetLength() != s.m_dwFileSize) {
+    if (files.m_fileSource.GetLength64() != s.m_qwSourceLength) {
         return TakeChangedLength(s, form, messages, files.m_fileSource);
     }
 
@@ -237,9 +238,10 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
     std::vector<FileId> written{source};
     const std::string scriptPath = s.m_strDestPath + ".bat";
     PartSuffix suffix;
-    std::uint64_t remaining = s.m_dwFileSize;
-    ProgressReporter reporter(progress, s.m_nPartCount,
-                              BytesToCopy(selection, partBytes, s.m_dwFileSize, s.m_nPartCount));
+    std::uint64_t remaining = s.m_qwSourceLength;
+    ProgressReporter reporter(
+        progress, s.m_nPartCount,
+        BytesToCopy(selection, partBytes, s.m_qwSourceLength, s.m_nPartCount));
     WrittenParts parts;
     for (std::int32_t part = 0; part < s.m_nPartCount; ++part) {
         const std::string path = s.m_strDestPath + suffix.Text();
@@ -272,7 +274,7 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
         }
         try {
             // A part written alone starts where the whole run would have reached.
-            if (!selection.All()) files.m_fileSource.Seek(s.m_dwFileSize - remaining);
+            if (!selection.All()) files.m_fileSource.Seek(s.m_qwSourceLength - remaining);
             if (!WritePart(files, file, buffer, count, reporter)) return Cancel(files, parts);
             if (!holdsDestination) file.Close();
         } catch (const FileException& e) {
@@ -289,7 +291,7 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
     // The share mode keeps out only the writers that ask for it. A source that grew while
     // the parts were written holds bytes that no part has: the parts are not a whole copy,
     // so the run ends as for a changed length, without a join script.
-    if (files.m_fileSource.GetLength64() != s.m_dwFileSize) {
+    if (files.m_fileSource.GetLength64() != s.m_qwSourceLength) {
         return TakeChangedLength(s, form, messages, files.m_fileSource);
     }
     // A source rewritten in place keeps its length, but not its times: the parts may mix

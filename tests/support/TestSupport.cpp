@@ -21,6 +21,70 @@
 
 namespace tessaron::test {
 
+namespace {
+
+// The `count` bytes at `offset` of the file at `path`, fewer where it ends.
+std::string ReadAt(const std::string& path, std::uint64_t offset, std::size_t count) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string bytes(count, '\0');
+    const ssize_t n = ::pread(fd, bytes.data(), count, static_cast<off_t>(offset));
+    ::close(fd);
+    bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return bytes;
+}
+
+}  // namespace
+
+void MakeSparseSource(const std::string& path, std::uint64_t length,
+                      const std::vector<Marker>& markers) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot create " + path);
+    bool ok = ::ftruncate(fd, static_cast<off_t>(length)) == 0;
+    for (const Marker& m : markers) {
+        ok = ok && ::pwrite(fd, m.text.data(), m.text.size(), static_cast<off_t>(m.offset)) ==
+                       static_cast<ssize_t>(m.text.size());
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) throw std::runtime_error("cannot write the sparse source " + path);
+}
+
+std::vector<Marker> FiveGiBMarkers() {
+    constexpr std::uint64_t k4GiB = std::uint64_t{1} << 32;
+    return {
+        {0, "[start of the source]"},
+        {2000000000 - 5, "[across aa|ab]"},
+        {4000000000 - 5, "[across ab|ac]"},
+        {k4GiB - 12, "[below 2^32]"},
+        {k4GiB, "[at 2^32]"},
+        {kFiveGiB - 8, "[at end]"},
+    };
+}
+
+std::string MissingMarkers(const std::vector<std::string>& files, std::uint64_t partBytes,
+                           const std::vector<Marker>& markers) {
+    std::string missing;
+    for (const Marker& m : markers) {
+        // A marker across a boundary is read from both parts.
+        std::string found;
+        for (std::uint64_t at = m.offset; found.size() < m.text.size();) {
+            const std::uint64_t part = at / partBytes;
+            if (part >= files.size()) break;
+            const std::uint64_t inPart = at % partBytes;
+            const auto want = static_cast<std::size_t>(
+                std::min<std::uint64_t>(m.text.size() - found.size(), partBytes - inPart));
+            const std::string bytes = ReadAt(files[part], inPart, want);
+            found += bytes;
+            if (bytes.size() < want) break;
+            at += want;
+        }
+        if (found != m.text) {
+            missing += m.text + " at " + std::to_string(m.offset) + ": \"" + found + "\"\n";
+        }
+    }
+    return missing;
+}
+
 TempDir::TempDir()
     : TempDir([] {
           const char* base = std::getenv("TMPDIR");
@@ -55,7 +119,7 @@ void PlaceSource(SplitSettings& s, const TempDir& folder, const std::string& con
     s.m_strDestName = destName;
     s.m_strDestPath = folder / destName;
     WriteFileBytes(s.m_strSourcePath, content);
-    s.m_dwFileSize = static_cast<std::uint32_t>(content.size());
+    s.m_qwSourceLength = static_cast<std::uint32_t>(content.size());
 }
 
 std::string Suffix(int n) {

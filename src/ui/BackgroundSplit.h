@@ -11,14 +11,11 @@ class QWidget;
 
 namespace tessaron::ui {
 
-// Runs one split on a thread of its own so that the program keeps answering while parts
-// are copied: a copy call can take seconds on a slow medium, longer than a desktop waits
-// for a window to answer. The user-interface thread meanwhile processes its events, drops
-// the main window's input, and after half a second of the run shows the progress window
-// over it (see ProgressWindow), whose cancel the run hears at its next report. Everything
-// the run does with the form, the messages and the wait cursor is carried over to the
-// user-interface thread and waited for, so the run sees them as if it ran there; the
-// progress window is hidden before any message shows.
+// Runs one split in the background (see BackgroundRun: the main window takes no input and,
+// after half a second, the progress window shows over it, whose cancel the run hears at its
+// next report). Everything the run does with the form, the messages and the wait cursor is
+// carried over to the user-interface thread and waited for, so the run sees them as if it
+// ran there; the progress window is hidden before any message shows.
 class BackgroundSplit {
 public:
     using Run = std::function<SplitOutcome(FormExchange& form, MessageSink& messages,

@@ -3,12 +3,16 @@
 #include <csignal>
 
 #include "app/SplitterApp.h"
+#include "platform/StandardStreams.h"
 #include "version/Version.h"
 
 // The one application object, created before start-up and alive until the process ends.
 tessaron::app::SplitterApp theApp;
 
 int main(int argc, char* argv[]) {
+    // No file of a split, and no connection of the toolkit, may take the number of a
+    // standard stream that the program was started without.
+    if (!tessaron::OpenMissingStandardStreams()) return 1;
     // A write past the file-size limit fails as a full disk, reported like one, instead of
     // ending the program without a word.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -1,6 +1,5 @@
 #include "cli/Commands.h"
 #include "cli/Receive.h"
-#include "cli/SplitChecksums.h"
 
 #include <sys/stat.h>
 
@@ -19,6 +18,7 @@
 #include <system_error>
 
 #include "checksum/HashPool.h"
+#include "checksum/SplitChecksums.h"
 #include "cli/CancelSignals.h"
 #include "cli/SplitStatus.h"
 #include "form/TextForms.h"
@@ -160,7 +160,7 @@ int CheckPartsToCut(const Request& request, const SplitSettings& planned, std::o
             return kExitInvalid;
         }
     }
-    const std::string path = SplitChecksums::PathFor(planned);
+    const std::string path = ChecksumFilePath(planned);
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return kExitDone;
     const ReceivedRead read = ReadChecksums(path);
@@ -257,6 +257,7 @@ int ExitStatusOf(SplitOutcome outcome) {
             return kExitInvalid;
         case SplitOutcome::SourceNotOpened:
         case SplitOutcome::PartFailed:
+        case SplitOutcome::CompanionFailed:
             return kExitFileFailure;
         case SplitOutcome::Cancelled:
             // A cancel without a signal is not made by the terminal front end; it counts
@@ -344,14 +345,8 @@ int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messa
     try {
         std::optional<SplitChecksums> checksums;
         if (writes.checksumsOf) checksums.emplace(*writes.checksumsOf);
-        outcome =
-            RunSplit(s, form, messages, files, cursor, watch ? &*watch : nullptr, writes.parts);
-        if (outcome == SplitOutcome::Done && checksums && !checksums->Write(s)) {
-            clearStatus();
-            WriteErrorLines(
-                err, MessageWith(MessageId::ChecksumsSourceChanged, {SplitChecksums::PathFor(s)}));
-            return kExitRefused;
-        }
+        outcome = RunSplit(s, form, messages, files, cursor, watch ? &*watch : nullptr,
+                           writes.parts, checksums ? &*checksums : nullptr);
     } catch (const FileException& e) {
         clearStatus();
         WriteErrorLines(err, Message{e.messageId(), e.Message(), e.osError()});

@@ -50,6 +50,8 @@ constexpr Entry kCatalogue[] = {
      0},
     {MessageId::NameOverwritesJoin, "The join would overwrite its own script or one of its parts.",
      0},
+    {MessageId::NameOverwritesChecksums, "The join would overwrite the checksum file of its parts.",
+     0},
     {MessageId::SourceModified,
      "Input file was changed while it was split!\nThe parts are not a copy of it. Please split "
      "it again.",
@@ -177,6 +179,10 @@ constexpr Entry kCatalogue[] = {
      0},
     {MessageId::NameIsFolder, "It names a folder, not a file.", 0},
     {MessageId::VerifyCancelled, "cancelled; the files after the last line were not checked", 0},
+    {MessageId::ChecksumsRemoved, "the checksum file %1 could not be written whole and was removed",
+     0},
+    {MessageId::ChecksumsNotRemoved,
+     "the checksum file %1 could not be written whole, nor removed; delete it", 0},
 };
 
 constexpr bool InIdOrder() {
@@ -186,7 +192,7 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::VerifyCancelled) + 1 == std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::ChecksumsNotRemoved) + 1 == std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {

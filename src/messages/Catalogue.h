@@ -36,6 +36,7 @@ enum class MessageId : int {
     NameDevice,
     NameTrailingDotOrSpace,
     NameOverwritesJoin,
+    NameOverwritesChecksums,
     SourceModified,
     InputTooLarge,  // %1: the source's path
 
@@ -145,6 +146,8 @@ enum class MessageId : int {
     ReceiveUnusableScriptName,  // %1: the script, %2: the name, %3: the reason's sentence
     NameIsFolder,               // a reason, after ReceiveUnusableScriptName
     VerifyCancelled,
+    ChecksumsRemoved,     // %1: the checksum file's path
+    ChecksumsNotRemoved,  // %1: the checksum file's path
 };
 
 // A message as shown: its identifier and its finished text.
@@ -175,7 +178,7 @@ Message MessageWith(MessageId id, std::initializer_list<std::string_view> values
 Message RateRangeMessage(std::string_view low, std::string_view high);
 Message ErrorOpeningInputMessage(std::string_view path);
 Message ErrorCreatingFileMessage(std::string_view path);
-// `reason` is one of NameUnquotable to NameOverwritesJoin.
+// `reason` is one of NameUnquotable to NameOverwritesChecksums.
 Message UnsafeInputNameMessage(std::string_view escapedName, MessageId reason);
 Message UnsafeOutputNameMessage(std::string_view escapedName, MessageId reason);
 Message InputTooLargeMessage(std::string_view path);

@@ -73,6 +73,14 @@ int OpenWaitingForLeases(const std::string& path, int flags) {
     }
 }
 
+void EmptyFile(int fd, const std::string& path) {
+    int rc;
+    do {
+        rc = ::ftruncate(fd, 0);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) ThrowErrno(errno, path);
+}
+
 }  // namespace
 
 File::~File() {
@@ -111,13 +119,7 @@ void File::Open(const std::string& path, OpenMode mode, std::span<const FileId> 
     if (std::find(mustNotBe.begin(), mustNotBe.end(), id) != mustNotBe.end())
         throw FileException(FileCause::SharingViolation, 0, path);
 
-    if (mode == OpenMode::CreateExclusive && st.st_size != 0) {
-        int rc;
-        do {
-            rc = ::ftruncate(fd.get(), 0);
-        } while (rc != 0 && errno == EINTR);
-        if (rc != 0) ThrowErrno(errno, path);
-    }
+    if (mode == OpenMode::CreateExclusive && st.st_size != 0) EmptyFile(fd.get(), path);
     m_fd = fd.release();
     // Later failures (writes) name the file by its full path; a relative path is taken
     // against the current folder at the time of the open.
@@ -148,6 +150,10 @@ void File::Seek(std::uint64_t offset) {
     if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
         throw FileException(FileCause::BadSeek, EOVERFLOW, std::nullopt);
     if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0) ThrowErrno(errno, std::nullopt);
+}
+
+void File::Truncate() {
+    EmptyFile(m_fd, m_path);
 }
 
 void File::Write(const void* buffer, std::size_t count) {
@@ -226,7 +232,7 @@ bool RemoveIfSameFile(const std::string& path, FileId id) noexcept {
 void RemoveLeftoverName(const std::string& path, std::span<const FileId> keep) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return;
+        if (errno == ENOENT || errno == ENAMETOOLONG || errno == ENOTDIR) return;
         ThrowErrno(errno, path);
     }
     if (S_ISDIR(st.st_mode)) return;

@@ -38,6 +38,9 @@ enum class OpenMode {
     // Write only; created when missing, emptied when present; nobody else may open it
     // meanwhile.
     CreateExclusive,
+    // As CreateExclusive, but a file that is present keeps its content until Truncate: the
+    // caller holds the name first and empties the file once it has made ready.
+    HoldExclusive,
 };
 
 // A file on POSIX with the share modes of a desktop file API, emulated with
@@ -71,6 +74,9 @@ public:
     // Moves the position to `offset` bytes from the start, where the next Read begins.
     // Failures carry no path.
     void Seek(std::uint64_t offset);
+
+    // Empties the open file. Failures carry its path.
+    void Truncate();
 
     // Writes all `count` bytes, retrying partial writes; when the system stores nothing
     // more the failure is classified from errno (a full disk is DiskFull). A count of 0
@@ -110,8 +116,9 @@ bool RemoveIfSameFile(const std::string& path, FileId id) noexcept;
 
 // Removes the name `path` when it holds a file that is left over from an earlier run: not a
 // folder (left for the caller's own open to report), and not one of `keep` (a name of the
-// source). Only the name goes: a link loses only itself. A name that does not exist is not
-// a failure; any other failure to remove it throws FileException with `path`.
+// source). Only the name goes: a link loses only itself. A name that cannot hold a file (it
+// does not exist, it is longer than the file system allows, or a folder on its way is a
+// file) is not a failure; any other failure to remove it throws FileException with `path`.
 void RemoveLeftoverName(const std::string& path, std::span<const FileId> keep);
 
 }  // namespace tessaron

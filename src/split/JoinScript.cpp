@@ -170,13 +170,22 @@ std::string Escaped(const std::string& name) {
 
 }  // namespace
 
-void WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe) {
+FileId WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe) {
     File script;
     script.Open(s.m_strDestPath + ".bat", OpenMode::CreateExclusive, mustNotBe);
-    ForEachScriptPiece(
-        s.m_strSourceName, s.m_strDestName, s.m_nPartCount,
-        [&script](const std::string& piece) { script.Write(piece.data(), piece.size()); });
-    script.Close();
+    const FileId id = script.Identity();
+    try {
+        ForEachScriptPiece(
+            s.m_strSourceName, s.m_strDestName, s.m_nPartCount,
+            [&script](const std::string& piece) { script.Write(piece.data(), piece.size()); });
+        script.Close();
+    } catch (...) {
+        // A script cut short would join only the parts it names.
+        script.Abort();
+        RemoveIfSameFile(s.m_strDestPath + ".bat", id);
+        throw;
+    }
+    return id;
 }
 
 std::string JoinScriptText(const std::string& sourceName, const std::string& destName, int parts) {
@@ -195,6 +204,8 @@ std::optional<ScriptNameRefusal> FindScriptNameProblem(const SplitSettings& s) {
         return ScriptNameRefusal{true, ScriptNameProblem::TrailingDotOrSpace};
     if (OverwritesJoin(S, D, s.m_nPartCount))
         return ScriptNameRefusal{true, ScriptNameProblem::OverwritesJoin};
+    if (EqualIgnoringAsciiCase(S, D + std::string(kChecksumSuffix)))
+        return ScriptNameRefusal{true, ScriptNameProblem::OverwritesChecksums};
     // Every name the script gives D ends in a suffix, so a trailing dot or space of D stays.
     if (const auto problem = CharacterProblem(D)) return ScriptNameRefusal{false, *problem};
     if (IsDeviceName(D)) return ScriptNameRefusal{false, ScriptNameProblem::DeviceName};
@@ -213,6 +224,8 @@ MessageId ScriptNameReason(ScriptNameProblem problem) {
             return MessageId::NameTrailingDotOrSpace;
         case ScriptNameProblem::OverwritesJoin:
             return MessageId::NameOverwritesJoin;
+        case ScriptNameProblem::OverwritesChecksums:
+            return MessageId::NameOverwritesChecksums;
     }
     return MessageId::NameUnquotable;
 }

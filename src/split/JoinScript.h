@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "messages/Catalogue.h"
 #include "plan/SplitSettings.h"
@@ -10,14 +11,19 @@
 
 namespace tessaron {
 
+// The ending of the name of the checksum file that a split may write beside its parts,
+// DEST.sha256.
+inline constexpr std::string_view kChecksumSuffix = ".sha256";
+
 // Writes m_strDestPath + ".bat", the DOS batch script that copies the first part to the
 // source's name and appends the others with COPY /B, in lines of at most 1007 characters
 // before their CR LF. The names are written as the batch interpreter must read them: a
 // percent sign doubled, and, when a name holds a byte of 0x80 or above, a second line that
 // switches the console to UTF-8 before any name is read. The file is created like a part:
 // held exclusively, never one of the files `mustNotBe` (the source and the parts). Failures
-// leave as FileException; the file is closed first.
-void WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe = {});
+// leave as FileException; the file is closed first. Returns the script's identity, so that
+// a run that is undone removes that file and no other put under its name.
+FileId WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe = {});
 
 // The whole text of the join script for source name `sourceName`, destination name
 // `destName` and `parts` parts, as WriteJoinScript writes it.
@@ -37,6 +43,9 @@ enum class ScriptNameProblem {
     // The source's name is the script's or a part's (ignoring case): the join would
     // overwrite its own input.
     OverwritesJoin,
+    // The source's name is that of the checksum file beside the parts (ignoring case): the
+    // join would overwrite what the parts are checked against.
+    OverwritesChecksums,
 };
 
 struct ScriptNameRefusal {

@@ -243,6 +243,12 @@ TEST(CheckScriptNames, RefusesNamesTheReceivingSideCannotUseWithTheirReason) {
         {"x.bak", "x", 5, std::nullopt},
         {"x.a1", "x", 5, std::nullopt},
         {"y.aa", "x", 5, std::nullopt},
+        // The checksum file beside the parts, which join and verify read.
+        {"x.sha256", "x", 5, ScriptNameRefusal{true, P::OverwritesChecksums}},
+        {"X.Sha256", "x", 5, ScriptNameRefusal{true, P::OverwritesChecksums}},
+        {"x.sha256", "y", 5, std::nullopt},
+        {"x.sha2567", "x", 5, std::nullopt},
+        {"x.sha25", "x", 5, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.source) + " | " + c.dest);
@@ -289,6 +295,9 @@ TEST(CheckScriptNames, TheMessageNamesTheNameEscapedAndGivesTheReason) {
         {"X.BAT", "x",
          "Input file name \"X.BAT\" cannot be written into the join script!\n"
          "The join would overwrite its own script or one of its parts."},
+        {"x.SHA256", "x",
+         "Input file name \"x.SHA256\" cannot be written into the join script!\n"
+         "The join would overwrite the checksum file of its parts."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);

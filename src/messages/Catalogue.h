@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -146,6 +147,13 @@ enum class MessageId : int {
     ReceiveUnusableScriptName,  // %1: the script, %2: the name, %3: the reason's sentence
     NameIsFolder,               // a reason, after ReceiveUnusableScriptName
     VerifyCancelled,
+    ReceiveScriptLfLineEnds,   // %1: the script
+    ReceiveNameTooLong,        // %1: the checksum file, %2: the start of the name
+    ReceivePartTooShort,       // %1: the part's path
+    ReceivePartTooLong,        // %1: the part's path
+    JoinOutputNotReplaceable,  // %1: the output's path
+    JoinOutputChanged,         // %1: the output's path
+    JoinFolderUnwritable,      // %1: the output's folder
     ChecksumsRemoved,     // %1: the checksum file's path
     ChecksumsNotRemoved,  // %1: the checksum file's path
 };
@@ -167,6 +175,9 @@ std::string_view MessageText(MessageId id);
 // The string number of a numbered message, 0 for none. F1 while a numbered message shows
 // asks for the help topic that this number leads to.
 unsigned MessageHelpNumber(MessageId id);
+
+// The number of messages: the identifiers run from 0 to one less, every one with its row.
+std::size_t MessageCount();
 
 // A message whose text takes no value.
 Message MessageOf(MessageId id);

@@ -25,6 +25,16 @@ inline constexpr std::string_view kChecksumSuffix = ".sha256";
 // a run that is undone removes that file and no other put under its name.
 FileId WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe = {});
 
+// The fixed lines of every join script, without their CR LF: the first, the one that
+// switches the console to UTF-8 (second, only when a name needs it), the two that follow
+// before the first COPY, and the last.
+inline constexpr std::string_view kScriptFirstLine = "@ECHO OFF";
+inline constexpr std::string_view kScriptCodePageLine = "CHCP 65001 >NUL";
+inline constexpr std::string_view kScriptTitleLines[] = {"ECHO Tessaron by Brevimoor",
+                                                         "ECHO Joining files..."};
+inline constexpr std::string_view kScriptLastLine = "ECHO Done!";
+inline constexpr std::string_view kScriptLineEnd = "\r\n";
+
 // The whole text of the join script for source name `sourceName`, destination name
 // `destName` and `parts` parts, as WriteJoinScript writes it.
 std::string JoinScriptText(const std::string& sourceName, const std::string& destName, int parts);

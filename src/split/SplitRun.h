@@ -61,8 +61,8 @@ struct PartSelection {
     bool Includes(std::int32_t part) const { return All() || only.contains(part); }
 };
 
-// The checksum file that the command line writes beside the parts, DEST.sha256. A run of
-// every part removes one that an earlier run left there, as it removes a leftover script.
+// The checksum file that a split may write beside the parts, DEST.sha256. A run of every
+// part removes one that an earlier run left there, as it removes a leftover script.
 inline std::string ChecksumFilePath(const SplitSettings& s) {
     return s.m_strDestPath + std::string(kChecksumSuffix);
 }
@@ -98,14 +98,15 @@ public:
 // The Split command: lets the checks accept the plan, cuts the source into m_nPartCount
 // parts of m_nPartBytes bytes named m_strDestPath + suffix, then writes the join script,
 // and says how it ended. Failures the run has no message for (out of memory, measuring or
-// closing the source, the join script) are not outcomes: they leave it as exceptions, for
-// the frame's report of a failed command. Every file is closed and the buffer released on
-// every path. `progress`, when given, is told how far the run has come and may cancel it;
-// a cancelled run shows nothing and removes every file it wrote. The observer is heard
-// until the last file of the run is complete: the parts, the script and `companion` (a run
-// of every part writes it after the script). A run that writes only some parts (`parts`)
-// makes the same checks and refusals, writes those parts alone, removes nothing and writes
-// no join script and no companion.
+// closing the source, the join script, a leftover script or checksum file that cannot be
+// removed, which fails the run before any part is emptied) are not outcomes: they leave it
+// as exceptions, for the frame's report of a failed command. Every file is closed and the
+// buffer released on every path. `progress`, when given, is told how far the run has come
+// and may cancel it; a cancelled run shows nothing and removes every file it wrote. The
+// observer is heard until the last file of the run is complete: the parts, the script and
+// `companion` (a run of every part writes it after the script). A run that writes only
+// some parts (`parts`) makes the same checks and refusals, writes those parts alone,
+// removes nothing and writes no join script and no companion.
 SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages,
                       SplitFiles& files, WaitCursorHost& cursor, SplitProgress* progress = nullptr,
                       const PartSelection& parts = PartSelection{},

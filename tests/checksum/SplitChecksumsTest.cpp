@@ -2,7 +2,11 @@
 // and a cancel heard until it is complete.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,8 +47,10 @@ struct ChecksummedSplit {
         s_nLastMode = BySize;
         form.settings = &s;
     }
-    SplitOutcome Run(SplitProgress* progress) {
+    // `meanwhile` runs once hashing has begun, before the split opens the source.
+    SplitOutcome Run(SplitProgress* progress, const std::function<void()>& meanwhile = {}) {
         SplitChecksums checksums(ComputePlan(s, BySize));
+        if (meanwhile) meanwhile();
         SplitFiles files;
         return RunSplit(s, form, messages, files, cursor, progress, PartSelection{}, &checksums);
     }
@@ -64,6 +70,24 @@ TEST(SplitChecksums, ListEveryPartAndThenTheSourceUnderItsName) {
                   ChecksumLine({Sha256Of("89"), "p.ac"}) +
                   ChecksumLine({Sha256Of("0123456789"), "src.bin"}));
     EXPECT_TRUE(split.messages.shown.empty());
+}
+
+// A source written to after hashing began, even where the run's own checks do not see it:
+// the parts and the script stand, the checksum file is not written, and the run says why.
+TEST(SplitChecksums, ASourceWrittenToMeanwhileGetsNoChecksumFile) {
+    ChecksummedSplit split;
+    const std::string source = split.s.m_strSourcePath;
+    const auto touch = [&] {
+        const timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+    };
+    EXPECT_EQ(split.Run(nullptr, touch), SplitOutcome::SourceModified);
+    EXPECT_EQ(FolderNames(split.dir.path()),
+              (std::vector<std::string>{"p.aa", "p.ab", "p.ac", "p.bat", "src.bin"}));
+    EXPECT_EQ(split.messages.shown,
+              (std::vector<RecordingMessages::Shown>{
+                  {MessageWith(MessageId::ChecksumsSourceChanged, {split.dir / "p.sha256"}).text,
+                   MessageKind::Warning}}));
 }
 
 // The reports that find the parts complete: 1 after the last part, 2 after the script, then

@@ -79,18 +79,18 @@ JoinResult CheckOutput(const std::string& output, bool replace, const std::vecto
     return {};
 }
 
-// Each part against its digest, before anything is written.
-JoinResult CheckParts(const ReceivedSet& set, ProgressTracker& tracker) {
+// Opens each part in turn, after its report, for `use` (which gives the part's result);
+// the first result that is not Done ends the loop.
+template <typename Use>
+JoinResult ForEachPart(const ReceivedSet& set, ProgressTracker& tracker, Use&& use) {
     for (std::size_t i = 0; i < set.partNames.size(); ++i) {
         const std::string path = set.PathOf(set.partNames[i]);
         try {
             if (!tracker.Begin(path, static_cast<std::int64_t>(i) + 1)) return Cancelled();
             File part;
             part.Open(path, OpenMode::ReadNoLink);
-            const FileHash hash = HashFile(part, &tracker);
-            if (hash.stopped || !tracker.End()) return Cancelled();
-            if (hash.digest != set.partDigests[i])
-                return Ended(ReceiveOutcome::Refused, MessageId::JoinPartDamaged, path);
+            if (JoinResult used = use(i, path, part); !used.ok()) return used;
+            if (!tracker.End()) return Cancelled();
         } catch (const FileException& e) {
             return FileFailure(e, path);
         }
@@ -98,25 +98,28 @@ JoinResult CheckParts(const ReceivedSet& set, ProgressTracker& tracker) {
     return {};
 }
 
+// Each part against its digest, before anything is written.
+JoinResult CheckParts(const ReceivedSet& set, ProgressTracker& tracker) {
+    return ForEachPart(set, tracker, [&](std::size_t i, const std::string& path, File& part) {
+        const FileHash hash = HashFile(part, &tracker);
+        if (hash.stopped) return Cancelled();
+        if (hash.digest != set.partDigests[i])
+            return Ended(ReceiveOutcome::Refused, MessageId::JoinPartDamaged, path);
+        return JoinResult{};
+    });
+}
+
 // Appends every part to `target`, by the kernel's copy where it can. A part that ends
 // before the length it had when it was opened is a failure of the copy.
 JoinResult CopyParts(const ReceivedSet& set, File& target, ProgressTracker& tracker) {
     CopyBuffer buffer;
-    for (std::size_t i = 0; i < set.partNames.size(); ++i) {
-        const std::string path = set.PathOf(set.partNames[i]);
-        try {
-            if (!tracker.Begin(path, static_cast<std::int64_t>(i) + 1)) return Cancelled();
-            File part;
-            part.Open(path, OpenMode::ReadNoLink);
-            const CopyResult copied =
-                CopyRange(part, target, part.GetLength64(), CopyPath::Kernel, buffer, &tracker);
-            if (copied.stopped || !tracker.End()) return Cancelled();
-            part.Close();
-        } catch (const FileException& e) {
-            return FileFailure(e, path);
-        }
-    }
-    return {};
+    return ForEachPart(set, tracker, [&](std::size_t, const std::string&, File& part) {
+        const CopyResult copied =
+            CopyRange(part, target, part.GetLength64(), CopyPath::Kernel, buffer, &tracker);
+        if (copied.stopped) return Cancelled();
+        part.Close();
+        return JoinResult{};
+    });
 }
 
 // The bytes as they landed, read back through the descriptor they were written by, against

@@ -2,10 +2,9 @@
 // and a cancel heard until it is complete.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
+#include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,11 +74,16 @@ TEST(SplitChecksums, ListEveryPartAndThenTheSourceUnderItsName) {
 // A source written to after hashing began, even where the run's own checks do not see it:
 // the parts and the script stand, the checksum file is not written, and the run says why.
 TEST(SplitChecksums, ASourceWrittenToMeanwhileGetsNoChecksumFile) {
+#ifdef _WIN32
+    // There the share mode of the hashing threads either keeps the source's times from being
+    // set, or refuses a thread's open while they are set: the stamp is never compared.
+    GTEST_SKIP() << "the source's times cannot be set beside the hashing threads here";
+#endif
     ChecksummedSplit split;
     const std::string source = split.s.m_strSourcePath;
     const auto touch = [&] {
-        const timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+        std::filesystem::last_write_time(
+            source, std::filesystem::last_write_time(source) - std::chrono::hours(1));
     };
     EXPECT_EQ(split.Run(nullptr, touch), SplitOutcome::SourceModified);
     EXPECT_EQ(FolderNames(split.dir.path()),

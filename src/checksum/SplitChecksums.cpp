@@ -9,6 +9,7 @@
 
 #include "checksum/ChecksumFile.h"
 #include "platform/FileException.h"
+#include "platform/Path.h"
 #include "split/PartRange.h"
 #include "split/PartSuffix.h"
 
@@ -43,12 +44,11 @@ SplitChecksums::~SplitChecksums() {
 
 std::optional<SplitChecksums::SourceSeen> SplitChecksums::LookAtSource(const std::string& path) {
     try {
-        File source;
-        source.Open(path, OpenMode::ReadDenyWrite);
-        return SourceSeen{source.Identity(), source.Stamp()};
+        const PathInfo info = LookAt(path);
+        if (info.kind == PathKind::Regular) return SourceSeen{info.id, info.stamp};
     } catch (const FileException&) {
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 void SplitChecksums::Hash(const SplitSettings& s) {

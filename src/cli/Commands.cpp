@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -16,14 +15,15 @@
 #include <system_error>
 
 #include "checksum/SplitChecksums.h"
-#include "cli/CancelSignals.h"
 #include "cli/ReceiveStatus.h"
 #include "cli/SplitStatus.h"
 #include "form/TextForms.h"
 #include "messages/Catalogue.h"
 #include "plan/Plan.h"
+#include "platform/CancelSignals.h"
 #include "platform/File.h"
 #include "platform/FileException.h"
+#include "platform/Path.h"
 #include "receive/RecutCheck.h"
 #include "split/PartSuffix.h"
 #include "split/SourceMeasure.h"
@@ -75,13 +75,22 @@ std::string JsonReal(double value) {
     return std::string(buffer, result.ptr);
 }
 
+// What `path` leads to; Missing also when it cannot be looked at (the open that follows
+// says why).
+PathKind KindAt(const std::string& path) {
+    try {
+        return LookAt(path).kind;
+    } catch (const FileException&) {
+        return PathKind::Missing;
+    }
+}
+
 bool IsFolder(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
+    return KindAt(path) == PathKind::Folder;
 }
 
 std::string NameComponent(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
+    return FileNameOf(path);
 }
 
 // Measures the source as the dialog's source browse does, and words a refusal for the
@@ -90,10 +99,7 @@ int MeasureSourceFor(const std::string& path, std::uint32_t& length, std::ostrea
     // The open refuses anything but a regular file as an invalid file, without saying why;
     // a device, pipe or socket is refused here with words that say so. A folder is left to
     // the open.
-    std::error_code ec;
-    const std::filesystem::file_status found = std::filesystem::status(path, ec);
-    if (!ec && std::filesystem::exists(found) && !std::filesystem::is_regular_file(found) &&
-        !std::filesystem::is_directory(found)) {
+    if (KindAt(path) == PathKind::Other) {
         WriteErrorLines(err, CliSourceNotRegularMessage(path));
         return kExitInvalid;
     }

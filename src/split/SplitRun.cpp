@@ -151,7 +151,7 @@ bool WritePart(SplitFiles& files, File& part, CopyBuffer& buffer, std::uint64_t 
 SplitOutcome TakeChangedLength(SplitSettings& s, FormExchange& form, MessageSink& messages,
                                File& source) {
     messages.ShowMessage(MessageOf(MessageId::LengthChanged), MessageKind::Warning);
-    s.m_dwFileSize = source.GetLength();
+    s.m_qwSourceLength = source.GetLength64();
     source.Close();
     form.WriteForm();
     Recalculate(s, form);
@@ -160,7 +160,7 @@ SplitOutcome TakeChangedLength(SplitSettings& s, FormExchange& form, MessageSink
 
 // The bytes that a run copies: the whole source, or the selected parts' share of it.
 std::uint64_t BytesToCopy(const PartSelection& selection, const SplitSettings& s) {
-    if (selection.All()) return s.m_dwFileSize;
+    if (selection.All()) return s.m_qwSourceLength;
     std::uint64_t total = 0;
     for (const std::int32_t part : selection.only) {
         if (part >= 0 && part < s.m_nPartCount) total += PartRangeOf(s, part).length;
@@ -219,11 +219,12 @@ private:
             m_messages.ShowMessage(*unsafe, MessageKind::Error);
             return SplitOutcome::UnsafeName;
         }
-        // A part size brought down to the 32-bit limit (4,294,967,295 bytes in 2 parts)
-        // leaves parts that cannot hold the whole source; the join would lose its last bytes.
+        // Part bytes brought down to the 32-bit limit (4,294,967,295 bytes in 2 parts, or any
+        // source above 2,147,483,647 bytes a part of the count) leave parts that cannot hold
+        // the whole source; the join would lose its last bytes.
         const auto partBytes =
             static_cast<std::uint64_t>(std::max<std::int32_t>(m_s.m_nPartBytes, 0));
-        if (partBytes * static_cast<std::uint64_t>(m_s.m_nPartCount) < m_s.m_dwFileSize) {
+        if (partBytes * static_cast<std::uint64_t>(m_s.m_nPartCount) < m_s.m_qwSourceLength) {
             m_messages.ShowMessage(MessageOf(MessageId::PartsTooSmall), MessageKind::Error);
             return SplitOutcome::Refused;
         }
@@ -242,7 +243,7 @@ private:
                 MessageKind::Error);
             return SplitOutcome::SourceNotOpened;
         }
-        if (m_files.m_fileSource.GetLength() != m_s.m_dwFileSize)
+        if (m_files.m_fileSource.GetLength64() != m_s.m_qwSourceLength)
             return TakeChangedLength(m_s, m_form, m_messages, m_files.m_fileSource);
         m_opened = m_files.m_fileSource.Stamp();
         m_source = m_files.m_fileSource.Identity();
@@ -304,7 +305,7 @@ private:
     // so the run ends as for a changed length, without a join script. A source rewritten in
     // place keeps its length, but not its times: the parts may mix old and new bytes.
     std::optional<SplitOutcome> CheckSourceUnchanged() {
-        if (m_files.m_fileSource.GetLength64() != m_s.m_dwFileSize)
+        if (m_files.m_fileSource.GetLength64() != m_s.m_qwSourceLength)
             return TakeChangedLength(m_s, m_form, m_messages, m_files.m_fileSource);
         if (m_files.m_fileSource.Stamp() != m_opened) {
             m_messages.ShowMessage(MessageOf(MessageId::SourceModified), MessageKind::Warning);

@@ -27,10 +27,6 @@ unsigned HashThreads() {
 // How often a run that waits for its hashes asks whether it is cancelled.
 constexpr std::chrono::milliseconds kCancelPoll{50};
 
-Message FailureMessage(const FileException& e) {
-    return Message{e.messageId(), e.Message(), e.osError()};
-}
-
 }  // namespace
 
 SplitChecksums::SplitChecksums(const SplitSettings& planned)
@@ -96,10 +92,11 @@ SplitCompanion::Outcome SplitChecksums::Write(const SplitSettings& s,
     m_pool.reset();
     if (!results) return {Result::Cancelled};
     for (const HashPool::Result& result : *results) {
-        if (result.failure) return {Result::Failed, FailureMessage(*result.failure)};
-        if (!result.digest)
+        if (result.failure) return {Result::Failed, FileFailureOf(*result.failure, result.path)};
+        if (!result.digest) {
             return {Result::Failed,
-                    FailureMessage(FileException(FileCause::Generic, 0, result.path))};
+                    FileFailureOf(FileException(FileCause::Generic, 0, result.path), result.path)};
+        }
     }
     // Bytes hashed after the run had checked the source may still have changed.
     if (!m_source || LookAtSource(s.m_strSourcePath) != m_source)

@@ -151,6 +151,15 @@ enum class MessageId : int {
     // the program from outside its chooser.
     ChooserFileNotFound,  // %1: the name as given
 
+    // The join window: the end of a join, the question before an output is replaced, the
+    // end of a check.
+    JoinDoneChecked,    // %1: the number of parts, %2: the output's path
+    JoinDoneUnchecked,  // %1: the number of parts, %2: the output's path
+    JoinReplaceOutput,  // %1: the output's path
+    VerifyAllMatch,     // %1: the number of files checked, %2: the checksum file's name
+    VerifyFilesDiffer,  // %1: the lines of the files that do not match
+    VerifyMoreFiles,    // %1: how many more files do not match
+
     // The split's checksum file that could not be written whole.
     ChecksumsRemoved,     // %1: the checksum file's path
     ChecksumsNotRemoved,  // %1: the checksum file's path

@@ -95,7 +95,7 @@ std::string NameComponent(const std::string& path) {
 
 // Measures the source as the dialog's source browse does, and words a refusal for the
 // terminal. Returns the exit status of a refusal, or kExitDone with `length` set.
-int MeasureSourceFor(const std::string& path, std::uint32_t& length, std::ostream& err) {
+int MeasureSourceFor(const std::string& path, std::uint64_t& length, std::ostream& err) {
     // The open refuses anything but a regular file as an invalid file, without saying why;
     // a device, pipe or socket is refused here with words that say so. A folder is left to
     // the open.
@@ -115,9 +115,6 @@ int MeasureSourceFor(const std::string& path, std::uint32_t& length, std::ostrea
         case MeasureStatus::NotOpened:
             WriteErrorLines(err, *measured.refusal);
             return kExitFileFailure;
-        case MeasureStatus::TooLarge:
-            WriteErrorLines(err, *measured.refusal);
-            return kExitInvalid;
     }
     return kExitFileFailure;
 }
@@ -131,7 +128,7 @@ int RunPlan(const Request& request, Terminal& t) {
     if (!request.fileSizeText) {
         s.m_strSourcePath = request.source;
         s.m_strSourceName = NameComponent(request.source);
-        if (int status = MeasureSourceFor(request.source, s.m_dwFileSize, t.err)) return status;
+        if (int status = MeasureSourceFor(request.source, s.m_qwSourceLength, t.err)) return status;
     }
     TerminalForm form(s, t.err);
     FillForm(request, s, form);
@@ -177,7 +174,7 @@ int RunSplitCommand(const Request& request, Terminal& t) {
     s.m_strSourceName = NameComponent(request.source);
     s.m_strDestPath = request.dest;
     s.m_strDestName = NameComponent(request.dest);
-    if (int status = MeasureSourceFor(request.source, s.m_dwFileSize, t.err)) return status;
+    if (int status = MeasureSourceFor(request.source, s.m_qwSourceLength, t.err)) return status;
 
     TerminalForm form(s, t.err);
     FillForm(request, s, form);
@@ -249,7 +246,7 @@ ProgressStyle StyleFor(const Request& request, const Terminal& terminal) {
 }
 
 std::string PlanText(const SplitSettings& s) {
-    return "file size: " + FormatUnsigned(s.m_dwFileSize) + "\n" +
+    return "file size: " + FormatUnsigned(s.m_qwSourceLength) + "\n" +
            "part bytes: " + FormatSigned(s.m_nPartBytes) + "\n" +
            "parts: " + FormatSigned(s.m_nPartCount) + "\n" +
            "part size: " + FormatReal(s.m_dPartSize) + " " + UnitText(s.m_nUnit) + "\n" +
@@ -258,7 +255,7 @@ std::string PlanText(const SplitSettings& s) {
 }
 
 std::string PlanJson(const SplitSettings& s) {
-    return "{\"file_size\":" + std::to_string(s.m_dwFileSize) +
+    return "{\"file_size\":" + std::to_string(s.m_qwSourceLength) +
            ",\"part_bytes\":" + std::to_string(s.m_nPartBytes) +
            ",\"parts\":" + std::to_string(s.m_nPartCount) +
            ",\"part_size\":" + JsonReal(s.m_dPartSize) + ",\"unit\":\"" + UnitJson(s.m_nUnit) +

@@ -21,7 +21,7 @@ protected:
         planned.m_strSourceName = "src.bin";
         planned.m_strDestPath = dir / "p";
         planned.m_strDestName = "p";
-        planned.m_dwFileSize = static_cast<std::uint32_t>(source.size());
+        planned.m_qwSourceLength = source.size();
         planned.m_nPartBytes = 100;
         planned.m_nPartCount = 3;
     }

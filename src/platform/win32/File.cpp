@@ -165,13 +165,6 @@ std::uint64_t File::GetLength64() const {
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-std::uint32_t File::GetLength() const {
-    const std::uint64_t length = GetLength64();
-    if (length > std::numeric_limits<std::uint32_t>::max())
-        ThrowError(ERROR_ARITHMETIC_OVERFLOW, std::nullopt);
-    return static_cast<std::uint32_t>(length);
-}
-
 FileId File::Identity() const {
     if (!IsOpen()) ThrowError(ERROR_INVALID_HANDLE, std::nullopt);
     return IdOf(InfoOf(HandleOf(m_fd), std::nullopt));

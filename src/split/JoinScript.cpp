@@ -101,11 +101,13 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
            });
 }
 
-// Whether the name before its first dot is a device: CON, PRN, AUX, NUL, COM1-COM9,
-// LPT1-LPT9, in any case (COM10 and CONSOLE are plain names).
+// Whether the name before its first dot, without the spaces that end it, is a device: CON,
+// PRN, AUX, NUL, CONIN$, CONOUT$, COM1-COM9, LPT1-LPT9, in any case (COM10 and CONSOLE are
+// plain names). "nul .bin" is the null device there as "nul.bin" is.
 bool IsDeviceName(const std::string& name) {
-    const std::string_view stem = std::string_view(name).substr(0, name.find('.'));
-    for (const char* device : {"con", "prn", "aux", "nul"})
+    std::string_view stem = std::string_view(name).substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+    for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$"})
         if (EqualIgnoringAsciiCase(stem, device)) return true;
     if (stem.size() != 4 || stem[3] < '1' || stem[3] > '9') return false;
     return EqualIgnoringAsciiCase(stem.substr(0, 3), "com") ||

@@ -146,6 +146,7 @@ enum class MessageId : int {
     JoinOutputNotReplaceable,  // %1: the output's path
     JoinOutputChanged,         // %1: the output's path
     JoinFolderUnwritable,      // %1: the output's folder
+    ReceiveChecksumsWithoutParts,  // %1: the checksum file
 
     // The open chooser's refusal of a name that does not exist, also for a file named to
     // the program from outside its chooser.

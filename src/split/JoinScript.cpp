@@ -51,7 +51,7 @@ void ForEachScriptPiece(const std::string& sourceName, const std::string& destNa
     if (utf8) head += std::string(kScriptCodePageLine) + std::string(kScriptLineEnd);
     for (const std::string_view line : kScriptTitleLines)
         head += std::string(line) + std::string(kScriptLineEnd);
-    head += "COPY \"" + D + ".aa\" \"" + S + "\"" + std::string(kScriptLineEnd);
+    head += "COPY \"" + D + PartSuffix().Text() + "\" \"" + S + "\"" + std::string(kScriptLineEnd);
     write(head);
 
     // The first part was copied to the source's name above; the others are appended to it.

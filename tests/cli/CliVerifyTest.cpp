@@ -181,8 +181,9 @@ TEST_F(CliVerify, NamesFromTheChecksumFileAreShownEscaped) {
                          ""}));
     // A name that would forge a verdict holds a colon, which no name of a set may hold; the
     // refusal shows it escaped as well.
-    ASSERT_EQ(Shell(dir.path(), "head -n 3 u.sha256 > f.sha256 && "
-                                "printf '%064d  x.aa: OK\\302\\233\\n' 0 >> f.sha256"),
+    ASSERT_EQ(Shell(dir.path(),
+                    "head -n 3 u.sha256 > f.sha256 && "
+                    "printf '%064d  x.aa: OK\\302\\233\\n' 0 >> f.sha256"),
               0);
     EXPECT_EQ(RunCli({"verify", "f.sha256"}, dir.path()),
               (CliResult{2, "",

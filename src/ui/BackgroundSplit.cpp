@@ -230,6 +230,7 @@ SplitOutcome BackgroundSplit::Execute(const Run& run) {
 
     QElapsedTimer clock;
     clock.start();
+    bool windowShown = false;
     QTimer refresh;
     refresh.setInterval(kRefreshMs);
     QObject::connect(&refresh, &QTimer::timeout, [&] {
@@ -242,6 +243,7 @@ SplitOutcome BackgroundSplit::Execute(const Run& run) {
         window.ShowProgress(latest->part, latest->partCount, latest->partName, latest->bytesDone,
                             latest->bytesTotal);
         if (!window.isVisible() && clock.elapsed() >= kShowAfterMs) {
+            windowShown = true;
             window.show();
             window.CancelButton()->setFocus();
         }
@@ -266,6 +268,9 @@ SplitOutcome BackgroundSplit::Execute(const Run& run) {
     worker.join();
     refresh.stop();
     window.CloseForGood();
+    // Once the window has shown, the main window takes the keyboard back (also after a
+    // message that followed it), and a screen reader says where the user is.
+    if (windowShown) ReturnKeyboardTo(m_owner);
 
     if (failure) std::rethrow_exception(failure);
     return outcome;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <cstdint>
 #include <string>
 
@@ -13,7 +15,9 @@ namespace tessaron::ui {
 // The small modal window over the main dialog while a long split runs: one line that
 // names the part being written ("Part 2 of 7: film.avi.ab"), a bar of the bytes done out
 // of all, and the button "Отмена". The button, Esc and the close box all ask to cancel;
-// the window stays until its owner closes it when the run has ended.
+// the window stays until its owner closes it when the run has ended. A screen reader hears
+// the line as the part changes, at most once a second, as the description of the focused
+// button.
 class ProgressWindow : public QDialog {
     Q_OBJECT
 
@@ -42,11 +46,14 @@ public:
 
 private:
     void AskCancel();
+    void SayLine();
 
     QLabel* m_line;
     QProgressBar* m_bar;
     QPushButton* m_cancel;
     bool m_cancelAsked = false;
+    QElapsedTimer m_lineSaid;  // since the line was last given to a screen reader
+    QTimer m_sayLine;          // gives it the latest line once a second has passed
 };
 
 // "Part 2 of 7: film.avi.ab".

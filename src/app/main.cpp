@@ -2,6 +2,8 @@
 #include <QTranslator>
 
 #include <csignal>
+#include <optional>
+#include <string>
 
 #include "app/SplitterApp.h"
 #include "ui/Translations.h"
@@ -21,7 +23,11 @@ int main(int argc, char* argv[]) {
     // The choosers and the buttons of message boxes in the desktop's language.
     const auto toolkitWords = tessaron::ui::LoadToolkitTranslations(QLocale::system());
 
-    theApp.StartUp(QApplication::applicationFilePath().toStdString());
+    // The toolkit has taken its own options out of argv; the first argument left names a
+    // file to open (the desktop's "Open with"), as the bytes of its path.
+    std::optional<std::string> fileToOpen;
+    if (argc > 1) fileToOpen = argv[1];
+    theApp.StartUp(QApplication::applicationFilePath().toStdString(), fileToOpen);
     theApp.InitInstance();
     return 0;
 }

@@ -37,10 +37,11 @@ enum class OpenMode {
     CreateExclusive,
 };
 
-// A file on POSIX with the share modes of a desktop file API, emulated with
-// open-file-description locks (F_OFD_SETLK) so that a second opener in this process or
-// another one meets a sharing violation. Every failure throws FileException. The
-// descriptor is closed by the destructor when still open (errors ignored there).
+// A file with the share modes of a desktop file API: on Windows the system's own, on POSIX
+// emulated with open-file-description locks (F_OFD_SETLK) so that a second opener in this
+// process or another one meets a sharing violation. Every failure throws FileException.
+// The file is closed by the destructor when still open (errors ignored there). Paths are
+// UTF-8.
 class File {
 public:
     File() = default;
@@ -90,14 +91,16 @@ public:
     void Abort() noexcept;
 
     bool IsOpen() const { return m_fd >= 0; }
-    // The descriptor, for calls that work on two files at once (the kernel's copy); -1 when
-    // closed. The file keeps it.
+    // The descriptor (POSIX) or handle (Windows), for calls that work on two files at once
+    // (the kernel's copy); -1 when closed. The file keeps it.
     int Descriptor() const { return m_fd; }
     const std::string& path() const { return m_path; }
 
 private:
     friend class TemporaryOutput;
 
+    // A Windows handle fits: the system keeps its handles within 32 bits (sign-extended),
+    // so that 32- and 64-bit programs can share them.
     int m_fd = -1;
     std::string m_path;
 };

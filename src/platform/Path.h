@@ -26,6 +26,9 @@ struct PathInfo {
 
 enum class FollowLinks { Yes, No };
 
+// The folder of `path`; "." for a bare name.
+std::string FolderOf(const std::string& path);
+
 // Looks at `path`, following a final symbolic link or not. A name that is not there is
 // Missing; any other failure to look throws FileException with `path`.
 PathInfo LookAt(const std::string& path, FollowLinks follow = FollowLinks::Yes);

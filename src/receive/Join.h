@@ -34,8 +34,9 @@ std::string JoinOutputPath(const ReceivedSet& set, const std::optional<std::stri
 // lengths that it is whole. The parts are appended to a temporary output in the output's
 // folder, which (with digests) is read back and checked against the source's digest, and
 // takes the output's name only then. The output never replaces a part, the script or the
-// checksum file. On Done the message says what was joined; on any other outcome nothing
-// was written. `progress` may cancel it.
+// checksum file. On Done the message says what was joined; on any other outcome the joined
+// file was not published and is gone (where another program changed the output's folder
+// meanwhile, the outcome is FileFailure with JoinOutputChanged). `progress` may cancel it.
 JoinResult Join(const ReceivedSet& set, const JoinRequest& request, ReceiveProgress* progress);
 
 }  // namespace tessaron

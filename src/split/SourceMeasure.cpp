@@ -1,6 +1,5 @@
 #include "split/SourceMeasure.h"
 
-#include <cerrno>
 #include <limits>
 #include <utility>
 
@@ -12,10 +11,11 @@ SourceMeasure MeasureSource(File& file, const std::string& path) {
     try {
         file.Open(path, OpenMode::ReadDenyWrite);
     } catch (const FileException& e) {
-        // The open refuses a folder with EISDIR: a front end may word that apart.
+        // The open refuses a folder with the system's code for it: a front end may word that
+        // apart.
         Message refusal = ErrorOpeningInputMessage(path);
         refusal.osError = e.osError();
-        return {e.osError() == EISDIR ? MeasureStatus::Folder : MeasureStatus::NotOpened, 0,
+        return {IsFolderError(e.osError()) ? MeasureStatus::Folder : MeasureStatus::NotOpened, 0,
                 std::move(refusal)};
     }
     std::uint64_t length = 0;

@@ -16,7 +16,17 @@
 
 namespace tessaron::test {
 
-// A fresh folder under $TMPDIR (or /tmp), or under `base`, removed with everything in it
+// `path` (UTF-8) as a path of the file system library, which reads a plain string in the
+// system's code page on Windows.
+inline std::filesystem::path Utf8Path(const std::string& path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+// The folder that temporary folders go in: $TMPDIR (or /tmp) on POSIX, the user's
+// temporary folder on Windows.
+std::string DefaultTempBase();
+
+// A fresh folder under DefaultTempBase(), or under `base`, removed with everything in it
 // on destruction.
 class TempDir {
 public:
@@ -75,7 +85,7 @@ bool PathExists(const std::string& path);
 std::vector<std::string> FolderNames(const std::string& folder);
 // `size` bytes of a pattern that differs from byte to byte and from part to part.
 std::string PatternBytes(std::size_t size, std::uint32_t seed = 1);
-// Number of open descriptors of this process.
+// Number of open descriptors of this process (POSIX only, as the three below).
 int OpenDescriptorCount();
 
 // Runs `body` in a forked child (for tests that change what the process sees: a mount

@@ -6,13 +6,9 @@
 # src/platform/win32/, so that every other module builds for both systems unchanged.
 cmake_policy(VERSION 3.25)
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/src/*.h)
-# Files whose system calls have not moved into the file layer yet; the Windows build does
-# not compile them.
-set(not_yet_moved
-  src/cli/CancelSignals.cpp src/cli/SplitChecksums.h src/cli/StatusLine.cpp src/cli/main.cpp)
 set(offenders)
 foreach(source IN LISTS sources)
-  if(source MATCHES "^src/platform/(posix|win32)/" OR source IN_LIST not_yet_moved)
+  if(source MATCHES "^src/platform/(posix|win32)/")
     continue()
   endif()
   file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*<[^>]*(\\.h|/)[^>]*>")

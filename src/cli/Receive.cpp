@@ -4,9 +4,9 @@
 #include <csignal>
 #include <ostream>
 
-#include "cli/CancelSignals.h"
 #include "cli/ReceiveStatus.h"
 #include "cli/TerminalMessages.h"
+#include "platform/CancelSignals.h"
 #include "receive/Join.h"
 #include "receive/ReceivedSet.h"
 #include "receive/Verify.h"

@@ -75,10 +75,8 @@ public:
     // does not reach the system. Failures carry the file's path.
     void Write(const void* buffer, std::size_t count);
 
-    // The length of the open file, measured by seeking to its end and back. Throws (no
-    // path, unclassified) when it does not fit 32 bits.
-    std::uint32_t GetLength() const;
-    // The full length, for callers that must tell a too-large file apart.
+    // The length of the open file, measured by seeking to its end and back; every length
+    // the system can give fits. Failures carry no path.
     std::uint64_t GetLength64() const;
 
     FileId Identity() const;

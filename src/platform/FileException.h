@@ -36,6 +36,11 @@ FileCause ClassifyErrno(int err);
 // where Win32 error codes are interpreted.
 FileCause ClassifyWin32Error(unsigned long err);
 
+// The system's own words for the error code `osError` (errno on POSIX, as the tools beside
+// us word it: "No such file or directory"; a Win32 code on Windows, in UTF-8 and without the
+// final period: "The system cannot find the file specified").
+std::string SystemErrorText(int osError);
+
 // Whether the system's code `osError` of a failed open says that the name is a folder
 // (EISDIR on POSIX; on Windows, the code that the file layer gives a folder it refuses).
 bool IsFolderError(int osError);

@@ -1,6 +1,6 @@
 #include "split/SourceMeasure.h"
 
-#include <limits>
+#include <cerrno>
 #include <utility>
 
 #include "platform/FileException.h"
@@ -25,12 +25,8 @@ SourceMeasure MeasureSource(File& file, const std::string& path) {
         file.Abort();
         throw;
     }
-    if (length > std::numeric_limits<std::uint32_t>::max()) {
-        file.Abort();
-        return {MeasureStatus::TooLarge, 0, InputTooLargeMessage(path)};
-    }
     file.Close();  // a failure of close leaves like any other file failure
-    return {MeasureStatus::Measured, static_cast<std::uint32_t>(length), std::nullopt};
+    return {MeasureStatus::Measured, length, std::nullopt};
 }
 
 }  // namespace tessaron

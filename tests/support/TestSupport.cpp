@@ -10,6 +10,69 @@
 
 namespace tessaron::test {
 
+namespace {
+
+// The `count` bytes at `offset` of the file at `path`, fewer where it ends.
+std::string ReadAt(const std::string& path, std::uint64_t offset, std::size_t count) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(count, '\0');
+    in.seekg(static_cast<std::streamoff>(offset));
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+}  // namespace
+
+void MakeSparseSource(const std::string& path, std::uint64_t length,
+                      const std::vector<Marker>& markers) {
+    WriteFileBytes(path, "");
+    std::filesystem::resize_file(path, length);
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    for (const Marker& m : markers) {
+        file.seekp(static_cast<std::streamoff>(m.offset));
+        file.write(m.text.data(), static_cast<std::streamsize>(m.text.size()));
+    }
+    file.close();
+    if (!file) throw std::runtime_error("cannot write the sparse source " + path);
+}
+
+std::vector<Marker> FiveGiBMarkers() {
+    constexpr std::uint64_t k4GiB = std::uint64_t{1} << 32;
+    return {
+        {0, "[start of the source]"},
+        {2000000000 - 5, "[across aa|ab]"},
+        {4000000000 - 5, "[across ab|ac]"},
+        {k4GiB - 12, "[below 2^32]"},
+        {k4GiB, "[at 2^32]"},
+        {kFiveGiB - 8, "[at end]"},
+    };
+}
+
+std::string MissingMarkers(const std::vector<std::string>& files, std::uint64_t partBytes,
+                           const std::vector<Marker>& markers) {
+    std::string missing;
+    for (const Marker& m : markers) {
+        // A marker across a boundary is read from both parts.
+        std::string found;
+        for (std::uint64_t at = m.offset; found.size() < m.text.size();) {
+            const std::uint64_t part = at / partBytes;
+            if (part >= files.size()) break;
+            const std::uint64_t inPart = at % partBytes;
+            const auto want = static_cast<std::size_t>(
+                std::min<std::uint64_t>(m.text.size() - found.size(), partBytes - inPart));
+            const std::string bytes = ReadAt(files[part], inPart, want);
+            found += bytes;
+            if (bytes.size() < want) break;
+            at += want;
+        }
+        if (found != m.text) {
+            missing += m.text + " at " + std::to_string(m.offset) + ": \"" + found + "\"\n";
+        }
+    }
+    return missing;
+}
+
 TempDir::TempDir() : TempDir(DefaultTempBase()) {}
 
 TempDir::~TempDir() {
@@ -34,7 +97,7 @@ void PlaceSource(SplitSettings& s, const TempDir& folder, const std::string& con
     s.m_strDestName = destName;
     s.m_strDestPath = folder / destName;
     WriteFileBytes(s.m_strSourcePath, content);
-    s.m_dwFileSize = static_cast<std::uint32_t>(content.size());
+    s.m_qwSourceLength = static_cast<std::uint32_t>(content.size());
 }
 
 std::string Suffix(int n) {

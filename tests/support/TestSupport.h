@@ -88,6 +88,26 @@ std::string PatternBytes(std::size_t size, std::uint32_t seed = 1);
 // Number of open descriptors of this process (POSIX only, as the three below).
 int OpenDescriptorCount();
 
+// A text at an offset of a big sparse source, to find again in its parts.
+struct Marker {
+    std::uint64_t offset;
+    std::string text;
+};
+// A sparse file of `length` bytes (holes, which take no space) with each marker written at
+// its offset.
+void MakeSparseSource(const std::string& path, std::uint64_t length,
+                      const std::vector<Marker>& markers);
+// The source of 5 GiB that the tests of big sources cut into 2,000,000,000-byte parts:
+// markers at its start, on both sides of 2^32, across the two part boundaries, and at its
+// end.
+inline constexpr std::uint64_t kFiveGiB = std::uint64_t{5} << 30;
+std::vector<Marker> FiveGiBMarkers();
+// Where the markers are missing from `files`, the source cut into parts of `partBytes`
+// bytes (one file and a `partBytes` of at least its length: the whole source): one line per
+// marker not found, empty when every marker is in its place. Reads the markers' bytes only.
+std::string MissingMarkers(const std::vector<std::string>& files, std::uint64_t partBytes,
+                           const std::vector<Marker>& markers);
+
 // Runs `body` in a forked child (for tests that change what the process sees: a mount
 // namespace, resource limits) and returns what it returned, or nullopt when the child did
 // not end normally. The child never returns into the test.

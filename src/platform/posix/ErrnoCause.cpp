@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <system_error>
 
 #include "platform/FileException.h"
 
@@ -48,6 +49,10 @@ FileCause ClassifyErrno(int err) {
         default:
             return FileCause::Generic;
     }
+}
+
+std::string SystemErrorText(int osError) {
+    return std::generic_category().message(osError);
 }
 
 bool IsFolderError(int osError) {

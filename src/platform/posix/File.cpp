@@ -17,6 +17,10 @@
 
 namespace tessaron {
 
+// Offsets and lengths pass to the system in 64 bits, also where `long` has 32 (the build
+// asks for the wide file interface there).
+static_assert(sizeof(off_t) == 8, "off_t must hold every file offset");
+
 namespace {
 
 // Owns a descriptor until it is handed over; closes it when an open fails half-way.
@@ -183,13 +187,6 @@ std::uint64_t File::GetLength64() const {
     if (end < 0) ThrowErrno(errno, std::nullopt);
     if (::lseek(m_fd, here, SEEK_SET) < 0) ThrowErrno(errno, std::nullopt);
     return static_cast<std::uint64_t>(end);
-}
-
-std::uint32_t File::GetLength() const {
-    const std::uint64_t length = GetLength64();
-    if (length > std::numeric_limits<std::uint32_t>::max())
-        throw FileException(FileCause::Generic, EOVERFLOW, std::nullopt);
-    return static_cast<std::uint32_t>(length);
 }
 
 FileId File::Identity() const {

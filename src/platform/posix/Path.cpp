@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 
 #include "platform/FileException.h"
 
@@ -30,11 +29,6 @@ std::int64_t Nanoseconds(const timespec& t) {
 }
 
 }  // namespace
-
-std::string FolderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
-}
 
 PathInfo LookAt(const std::string& path, FollowLinks follow) {
     struct stat st {};

@@ -3,42 +3,22 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <limits>
 #include <utility>
 
 #include "platform/FileException.h"
 #include "platform/win32/Codes.h"
+#include "platform/win32/Handle.h"
 #include "platform/win32/Utf16.h"
 
 namespace tessaron {
 
 namespace {
 
-HANDLE HandleOf(int fd) {
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): a handle kept in 32 bits, as File.h says.
-    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd));
-}
-
-int KeptHandle(HANDLE handle) {
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(handle));
-}
-
-// Owns a handle until it is handed over; closes it when an open fails half-way.
-class PendingHandle {
-public:
-    explicit PendingHandle(HANDLE handle) : m_handle(handle) {}
-    ~PendingHandle() {
-        if (m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
-    }
-    PendingHandle(const PendingHandle&) = delete;
-    PendingHandle& operator=(const PendingHandle&) = delete;
-    HANDLE get() const { return m_handle; }
-    HANDLE release() { return std::exchange(m_handle, INVALID_HANDLE_VALUE); }
-
-private:
-    HANDLE m_handle;
-};
+using win32::HandleOf;
+using win32::IdOf;
+using win32::KeptHandle;
+using PendingHandle = win32::Handle;
 
 [[noreturn]] void ThrowError(DWORD error, std::optional<std::string> path) {
     throw FileException(ClassifyWin32Error(error), static_cast<int>(error), std::move(path));
@@ -46,11 +26,6 @@ private:
 
 [[noreturn]] void ThrowLastError(std::optional<std::string> path) {
     ThrowError(GetLastError(), std::move(path));
-}
-
-FileId IdOf(const BY_HANDLE_FILE_INFORMATION& info) {
-    return FileId{info.dwVolumeSerialNumber,
-                  (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
 // The identity and attributes of an open handle.
@@ -94,10 +69,12 @@ void File::Open(const std::string& path, OpenMode mode, std::span<const FileId> 
     // The source is shared with readers only; a part with nobody. A part is never opened
     // truncated: it is emptied only once it is known not to be a file that must survive
     // (the source, perhaps under another name).
-    const HANDLE raw = CreateFileW(
-        name.c_str(), writing ? GENERIC_WRITE | FILE_READ_ATTRIBUTES : GENERIC_READ,
-        writing ? 0 : FILE_SHARE_READ, nullptr, writing ? OPEN_ALWAYS : OPEN_EXISTING,
-        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    // ReadNoLink opens a link itself, to refuse it below.
+    const DWORD noLink = mode == OpenMode::ReadNoLink ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
+    const HANDLE raw =
+        CreateFileW(name.c_str(), writing ? GENERIC_WRITE | FILE_READ_ATTRIBUTES : GENERIC_READ,
+                    writing ? 0 : FILE_SHARE_READ, nullptr, writing ? OPEN_ALWAYS : OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | noLink, nullptr);
     if (raw == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         // A folder does not open as a file: it is refused as access denied, with the code
@@ -117,6 +94,10 @@ void File::Open(const std::string& path, OpenMode mode, std::span<const FileId> 
         throw FileException(FileCause::InvalidFile, 0, path);
     const BY_HANDLE_FILE_INFORMATION info = InfoOf(handle.get(), path);
     if (IsFolder(info)) ThrowError(win32::kErrorDirectoryNotSupported, path);
+    // A name that must lead to a file in its folder is not a link to one elsewhere (as
+    // O_NOFOLLOW refuses it on POSIX).
+    if (noLink != 0 && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        ThrowError(ERROR_CANT_RESOLVE_FILENAME, path);
 
     const FileId id = IdOf(info);
     if (std::find(mustNotBe.begin(), mustNotBe.end(), id) != mustNotBe.end())
@@ -184,13 +165,6 @@ std::uint64_t File::GetLength64() const {
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-std::uint32_t File::GetLength() const {
-    const std::uint64_t length = GetLength64();
-    if (length > std::numeric_limits<std::uint32_t>::max())
-        ThrowError(ERROR_ARITHMETIC_OVERFLOW, std::nullopt);
-    return static_cast<std::uint32_t>(length);
-}
-
 FileId File::Identity() const {
     if (!IsOpen()) ThrowError(ERROR_INVALID_HANDLE, std::nullopt);
     return IdOf(InfoOf(HandleOf(m_fd), std::nullopt));
@@ -224,8 +198,8 @@ bool RemoveIfSameFile(const std::string& path, FileId id) noexcept {
     try {
         // The name itself: a link put in the file's place is not followed to what it leads
         // to, and the file removed is the one looked at.
-        PendingHandle handle(OpenNameForRemoval(win32::SystemPath(path)));
-        if (handle.get() == INVALID_HANDLE_VALUE) return false;
+        const PendingHandle handle(OpenNameForRemoval(win32::SystemPath(path)));
+        if (!handle.valid()) return false;
         BY_HANDLE_FILE_INFORMATION info{};
         if (!GetFileInformationByHandle(handle.get(), &info)) return false;
         if (IsFolder(info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
@@ -238,8 +212,8 @@ bool RemoveIfSameFile(const std::string& path, FileId id) noexcept {
 }
 
 void RemoveLeftoverName(const std::string& path, std::span<const FileId> keep) {
-    PendingHandle handle(OpenNameForRemoval(win32::SystemPath(path)));
-    if (handle.get() == INVALID_HANDLE_VALUE) {
+    const PendingHandle handle(OpenNameForRemoval(win32::SystemPath(path)));
+    if (!handle.valid()) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return;
         ThrowError(error, path);

@@ -1,7 +1,10 @@
 #include <windows.h>
 
+#include <string>
+
 #include "platform/FileException.h"
 #include "platform/win32/Codes.h"
+#include "platform/win32/Utf16.h"
 
 namespace tessaron {
 
@@ -77,6 +80,21 @@ FileCause ClassifyWin32Error(unsigned long err) {
         default:
             return FileCause::Generic;
     }
+}
+
+std::string SystemErrorText(int osError) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(osError), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring words = length > 0 && text != nullptr ? std::wstring(text, length) : L"";
+    if (text != nullptr) LocalFree(text);
+    // The system ends its sentences with a period and a line break; our lines end there.
+    while (!words.empty() && (words.back() == L'\r' || words.back() == L'\n' ||
+                              words.back() == L' ' || words.back() == L'.'))
+        words.pop_back();
+    if (words.empty()) return "system error " + std::to_string(osError);
+    return win32::Narrow(words);
 }
 
 bool IsFolderError(int osError) {

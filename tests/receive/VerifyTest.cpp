@@ -69,9 +69,8 @@ TEST(Verify, GivesEachFilesVerdictAndTheHeaviestOutcome) {
         std::string lines = row.lines;
         // The search goes on after each folder put in: the folder's own name may hold "D/".
         for (std::size_t at = 0; (at = lines.find("D/", at)) != std::string::npos;
-             at += d.path().size()) {
+             at += d.path().size())
             lines.replace(at, 1, d.path());
-        }
         EXPECT_EQ(seen.lines, lines);
     }
 }

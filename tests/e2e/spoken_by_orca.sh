@@ -156,6 +156,10 @@ done
 head -c 3000000 /dev/zero >"$work/home/film.bin"
 
 echo "-- starting $app"
+# Under the sanitizers, leaks are not looked for here: the toolkit's accessibility bridge
+# leaks a copy of a key event each time the screen reader's key listener does not answer in
+# time, as happens on a loaded machine. The widget tests look for leaks of the program's own.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 (cd "$HOME" && exec "$app") >"$work/app.log" 2>&1 &
 app_pid=$!
 

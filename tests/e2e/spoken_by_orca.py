@@ -96,6 +96,29 @@ def key(combo):
     subprocess.run(["xdotool", "keyup", combo], check=True)
 
 
+def press_until(combo, pattern, since, what, tries=3):
+    """Presses a key whose effect can be asked for again (an access key that chooses or
+    opens) until Orca says what it should: on a loaded machine a key can be lost between the
+    X server, the screen reader's key listener and the program. Returns the index of the
+    utterance, or None in a recording run."""
+    for attempt in range(tries):
+        key(combo)
+        deadline = time.monotonic() + (WAIT_SECONDS if attempt == tries - 1 else 10)
+        while time.monotonic() < deadline:
+            at = heard(pattern, since)
+            if at is not None:
+                return at
+            time.sleep(0.05)
+        if RECORD:
+            break
+        print("   (nothing heard after %s; pressed again)" % combo, flush=True)
+    fail("Orca did not say " + what, since)
+    if RECORD:
+        return None
+    report()
+    sys.exit(1)
+
+
 def type_text(text):
     # xdotool holds each key for half the delay.
     subprocess.run(["xdotool", "type", "--delay", "160", text], check=True)
@@ -151,10 +174,10 @@ def dialog_and_focus_again(since, after):
         wait_to_hear(r"кнопка|текст", at + 1, "the focused control after " + after)
 
 
-def checked_state_after(name, since):
-    """Waits for the radio button `name` to be spoken and says whether it was spoken as
+def choose_by_key(combo, name, since):
+    """Chooses the radio button `name` by its access key and checks that Orca speaks it
     checked."""
-    at = wait_to_hear(r"^%s\.?$" % re.escape(name), since, "the button " + name)
+    at = press_until(combo, r"^%s\.?$" % re.escape(name), since, "the button " + name)
     if at is None:
         return
     state = wait_to_hear(r"выбрано радио-кнопка", at, "the state of " + name)
@@ -194,8 +217,8 @@ wait_to_hear(r"^Путь нажимаемая кнопка", since, "the source 
 
 # --- Alt+И is Calculate's own key: its check warns, and says it is a warning -----------
 since = step("Alt+И: Calculate without a source")
-key("alt+Cyrillic_i")
-if wait_to_hear(r"Please choose an input file", since, "the warning of Calculate") is not None:
+if press_until("alt+Cyrillic_i", r"Please choose an input file", since,
+               "the warning of Calculate") is not None:
     wait_to_hear(r"Предупреждение", since, "the kind of the box")
     since = step("Return closes the box: the dialog and its focused button again")
     key("Return")
@@ -204,12 +227,10 @@ if wait_to_hear(r"Please choose an input file", since, "the warning of Calculate
 
 # --- A mode chosen by its key is spoken checked -----------------------------------------
 since = step("Alt+Ч chooses the part count")
-key("alt+Cyrillic_che")
-checked_state_after("Число частей", since)
+choose_by_key("alt+Cyrillic_che", "Число частей", since)
 
 since = step("Alt+В chooses the transfer time; Tab to the minutes and the rate")
-key("alt+Cyrillic_ve")
-checked_state_after("Время передачи", since)
+choose_by_key("alt+Cyrillic_ve", "Время передачи", since)
 since = step("Tab to the minutes")
 key("Tab")
 at = wait_to_hear(r"^Время передачи, минут", since, "the minutes by their name")
@@ -221,8 +242,7 @@ wait_to_hear(r"^28\.8 выделен", at if at is not None else since, "the rat
 never_heard(r"^28\.( |$)", since, "the rate's value without its last digit")
 
 since = step("Alt+Р chooses the part size; Tab to it")
-key("alt+Cyrillic_er")
-checked_state_after("Размер каждой части", since)
+choose_by_key("alt+Cyrillic_er", "Размер каждой части", since)
 since = step("Tab to the part size")
 key("Tab")
 at = wait_to_hear(r"^Размер каждой части текст", since, "the part size by its name")
@@ -230,20 +250,17 @@ wait_to_hear(r"^1\.44 выделен", at if at is not None else since, "the par
 never_heard(r"^1\.4( |\.|$)", since, "the part size without its last digit")
 
 since = step("Alt+К chooses KB")
-key("alt+Cyrillic_ka")
-checked_state_after("КБ", since)
+choose_by_key("alt+Cyrillic_ka", "КБ", since)
 
 # --- The choosers in Russian, and the dialog spoken after them --------------------------
 since = step("Alt+П opens the source chooser; a typed path and Return choose the source")
-key("alt+Cyrillic_pe")
-wait_to_hear(r"Открыть", since, "the chooser's title in Russian")
+press_until("alt+Cyrillic_pe", r"Открыть", since, "the chooser's title in Russian")
 wait_to_hear(r"Имя файла", since, "the file name field in Russian")
 since = choose_by_typing("Открыть", source)
 dialog_and_focus_again(since, "the chooser")
 
 since = step("Alt+У opens the destination chooser")
-key("alt+Cyrillic_u")
-wait_to_hear(r"Сохранить как", since, "the save chooser's title in Russian")
+press_until("alt+Cyrillic_u", r"Сохранить как", since, "the save chooser's title in Russian")
 since = choose_by_typing("Сохранить как", dest)
 dialog_and_focus_again(since, "the chooser")
 
@@ -282,8 +299,7 @@ else:
 
 # --- The question above 50 parts: its kind and its buttons in Russian --------------------
 since = step("51 parts: Alt+Ч, Tab, 51, Alt+З asks")
-key("alt+Cyrillic_che")
-checked_state_after("Число частей", since)
+choose_by_key("alt+Cyrillic_che", "Число частей", since)
 key("Tab")
 wait_to_hear(r"^Число частей текст", since, "the part count field")
 type_text("51")

@@ -379,6 +379,30 @@ TEST_F(CommandsTest, TheChosenSourceIsMeasuredAndPlanned) {
     }
 }
 
+// A source beyond 32 bits, as it goes onto a FAT32 stick: every digit of its length shown,
+// parts of 2000 MB planned and written, each holding its stretch of the source.
+TEST_F(CommandsTest, AFiveGiBSourceIsShownPlannedAndSplitIntoPartsOf2000MB) {
+    const std::string source = dir / "film.iso";
+    const std::vector<Marker> markers = FiveGiBMarkers();
+    MakeSparseSource(source, kFiveGiB, markers);
+    EXPECT_EQ(ChooseSource(source), kNone);
+    EXPECT_EQ(S().m_qwSourceLength, kFiveGiB);
+    EXPECT_EQ(Text(ui::IDC_FILE_SIZE), "5368709120");
+    ChooseDest(dir / "film");
+    Type(ui::IDC_PART_SIZE, "2000");
+    EXPECT_EQ(Click(ui::IDC_CALCULATE), kNone);
+    EXPECT_EQ(Text(ui::IDC_PART_COUNT), "3");
+    EXPECT_EQ(Text(ui::IDC_MINUTES), "1157.40740740741");
+
+    EXPECT_EQ(Click(ui::IDC_SPLIT), kNone);
+    const std::vector<std::string> parts = {dir / "film.aa", dir / "film.ab", dir / "film.ac"};
+    EXPECT_EQ(std::filesystem::file_size(parts[0]), 2000000000u);
+    EXPECT_EQ(std::filesystem::file_size(parts[1]), 2000000000u);
+    EXPECT_EQ(std::filesystem::file_size(parts[2]), kFiveGiB - 4000000000u);
+    EXPECT_EQ(MissingMarkers(parts, 2000000000, markers), "");
+    EXPECT_TRUE(PathExists(dir / "film.bat"));
+}
+
 TEST_F(CommandsTest, CancelledChoosersChangeNothing) {
     const std::string source = dir / "data.bin";
     MakeSparseFile(source, 10'000'000);

@@ -86,8 +86,10 @@ void File::Open(const std::string& path, OpenMode mode, std::span<const FileId> 
     // other end appears; the check cannot be raced by a name swapped after it. A part is
     // never opened with O_TRUNC: it is emptied only once it is known not to be a file that
     // must survive (the source, perhaps under another name).
-    const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
-                      (mode == OpenMode::ReadDenyWrite ? O_RDONLY : O_WRONLY | O_CREAT);
+    int access = O_RDONLY;
+    if (mode == OpenMode::CreateExclusive) access = O_WRONLY | O_CREAT;
+    if (mode == OpenMode::CreateExclusiveReadBack) access = O_RDWR | O_CREAT;
+    const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | access;
     const int raw = OpenWaitingForLeases(path, flags);
     if (raw < 0) ThrowErrno(errno, path);
     PendingDescriptor fd(raw);
@@ -111,7 +113,7 @@ void File::Open(const std::string& path, OpenMode mode, std::span<const FileId> 
     if (std::find(mustNotBe.begin(), mustNotBe.end(), id) != mustNotBe.end())
         throw FileException(FileCause::SharingViolation, 0, path);
 
-    if (mode == OpenMode::CreateExclusive && st.st_size != 0) {
+    if (mode != OpenMode::ReadDenyWrite && st.st_size != 0) {
         int rc;
         do {
             rc = ::ftruncate(fd.get(), 0);
@@ -133,6 +135,26 @@ std::size_t File::Read(void* buffer, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
         const ssize_t n = ::read(m_fd, bytes + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno, std::nullopt);
+        }
+        if (n == 0) break;  // end of the file
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+std::size_t File::ReadAt(void* buffer, std::size_t count, std::uint64_t offset) const {
+    if (count == 0) return 0;
+    if (!IsOpen()) ThrowErrno(EBADF, std::nullopt);
+    auto* bytes = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const std::uint64_t at = offset + done;
+        if (at > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+            throw FileException(FileCause::BadSeek, EOVERFLOW, std::nullopt);
+        const ssize_t n = ::pread(m_fd, bytes + done, count - done, static_cast<off_t>(at));
         if (n < 0) {
             if (errno == EINTR) continue;
             ThrowErrno(errno, std::nullopt);

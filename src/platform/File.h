@@ -38,6 +38,9 @@ enum class OpenMode {
     // Write only; created when missing, emptied when present; nobody else may open it
     // meanwhile.
     CreateExclusive,
+    // As CreateExclusive, and what was written can be read back through ReadAt, so that
+    // the bytes can be checked as they landed without opening the file again by name.
+    CreateExclusiveReadBack,
 };
 
 // A file on POSIX with the share modes of a desktop file API, emulated with
@@ -68,6 +71,10 @@ public:
     // Reads up to `count` bytes, fewer only at the end of the file. A count of 0 does not
     // reach the system. Failures carry no path.
     std::size_t Read(void* buffer, std::size_t count);
+    // Reads up to `count` bytes from `offset` bytes into the file, fewer only at its end,
+    // without moving the position: another thread may meanwhile read, write or copy
+    // through the same file. Failures carry no path.
+    std::size_t ReadAt(void* buffer, std::size_t count, std::uint64_t offset) const;
     // Moves the position to `offset` bytes from the start, where the next Read begins.
     // Failures carry no path.
     void Seek(std::uint64_t offset);

@@ -69,6 +69,8 @@ TEST(File, ShareModesLetReadersShareAndKeepEveryoneElseOut) {
         {OpenMode::ReadDenyWrite, OpenMode::CreateExclusive, false},
         {OpenMode::CreateExclusive, OpenMode::ReadDenyWrite, false},
         {OpenMode::CreateExclusive, OpenMode::CreateExclusive, false},
+        {OpenMode::CreateExclusiveReadBack, OpenMode::ReadDenyWrite, false},
+        {OpenMode::ReadDenyWrite, OpenMode::CreateExclusiveReadBack, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -122,6 +124,37 @@ TEST(File, CreateExclusiveCreatesOrEmptiesAndReadsBack) {
     EXPECT_EQ(source.Read(buffer + 4, sizeof buffer - 4), 6u);
     EXPECT_EQ(std::string(buffer, 10), "0123456789");
     EXPECT_EQ(source.Read(buffer, sizeof buffer), 0u);
+}
+
+TEST(File, AFileWrittenForReadingBackIsEmptiedAndReadAtAnyOffsetWithoutMovingOn) {
+    TempDir dir;
+    const std::string path = dir / "joined";
+    WriteFileBytes(path, "an older and much longer content");
+    File file;
+    file.Open(path, OpenMode::CreateExclusiveReadBack);
+    EXPECT_EQ(file.GetLength64(), 0u);
+    file.Write("0123456789", 10);
+    const struct {
+        std::uint64_t offset;
+        std::size_t count;
+        std::string expected;  // fewer bytes only at the end of the file
+    } cases[] = {
+        {0, 10, "0123456789"}, {3, 4, "3456"}, {7, 8, "789"}, {10, 1, ""}, {99, 1, ""}, {5, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        std::string got(c.count, '\0');
+        got.resize(file.ReadAt(got.data(), c.count, c.offset));
+        EXPECT_EQ(got, c.expected);
+    }
+    // The next write goes on where the last one ended.
+    file.Write("ab", 2);
+    file.Close();
+    EXPECT_EQ(ReadFileBytes(path), "0123456789ab");
+    char byte;
+    const auto closed = FailureOf([&] { (void)file.ReadAt(&byte, 1, 0); });
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->path(), std::nullopt);
 }
 
 TEST(File, NeverEmptiesTheProtectedFileUnderAnyName) {

@@ -77,6 +77,8 @@ std::vector<std::string> FolderNames(const std::string& folder);
 std::string PatternBytes(std::size_t size, std::uint32_t seed = 1);
 // Number of open descriptors of this process.
 int OpenDescriptorCount();
+// Number of threads of this process, the calling one included.
+int ThreadCount();
 
 // Runs `body` in a forked child (for tests that change what the process sees: a mount
 // namespace, resource limits) and returns what it returned, or nullopt when the child did

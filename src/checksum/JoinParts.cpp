@@ -1,0 +1,310 @@
+#include "checksum/JoinParts.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "checksum/HashPool.h"
+#include "platform/FileCopy.h"
+
+namespace tessaron {
+
+namespace {
+
+// How long the caller's thread waits for news before it tells the observer again.
+constexpr std::chrono::milliseconds kProgressInterval{100};
+
+// What the copy and the read-back tell the caller's thread and each other. The fields
+// without their own atomicity are guarded by `mutex`; the atomics are also set under it
+// where a thread waits for them.
+struct Board {
+    std::mutex mutex;
+    std::condition_variable news;    // for the caller's thread
+    std::condition_variable copied;  // for the read-back
+    std::uint64_t newsCount = 0;
+    std::atomic<bool> stop{false};
+
+    std::atomic<std::size_t> copying{0};
+    std::atomic<std::uint64_t> bytesCopied{0};
+    bool copyEnded = false;  // every part is in the output
+    std::optional<FileException> copyFailure;
+    std::size_t failedPart = 0;
+    bool outputFailed = false;  // the copy's failure is the output's, not the part's
+
+    std::atomic<std::uint64_t> bytesChecked{0};
+    std::optional<Sha256Digest> wholeDigest;
+    std::optional<FileException> readBackFailure;
+
+    void Tell() {
+        {
+            const std::lock_guard lock(mutex);
+            ++newsCount;
+        }
+        news.notify_all();
+    }
+    // Waits until news came after `seen`, or the interval passed.
+    void WaitForNews(std::uint64_t& seen) {
+        std::unique_lock lock(mutex);
+        news.wait_for(lock, kProgressInterval, [&] { return newsCount != seen; });
+        seen = newsCount;
+    }
+    void Stop() {
+        {
+            const std::lock_guard lock(mutex);
+            stop = true;
+        }
+        copied.notify_all();
+    }
+};
+
+// Publishes the copy's progress after every step, and stops it once the join stops.
+class CopyWatch : public CopyObserver {
+public:
+    CopyWatch(Board& board, std::uint64_t before) : m_board(board), m_before(before) {}
+    bool OnChunk(std::uint64_t doneInThisCopy) override {
+        {
+            const std::lock_guard lock(m_board.mutex);
+            m_board.bytesCopied = m_before + doneInThisCopy;
+        }
+        m_board.copied.notify_all();
+        return !m_board.stop;
+    }
+
+private:
+    Board& m_board;
+    std::uint64_t m_before;
+};
+
+// Copies the parts in order to the end of `output`, until the last or the first failure.
+void CopyParts(Board& board, std::span<const JoinPart> parts, File& output, CopyBuffer& buffer) {
+    std::uint64_t before = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (board.stop) return;
+        board.copying = i;
+        board.Tell();
+        bool opened = false;
+        try {
+            File part;
+            part.Open(parts[i].path, OpenMode::ReadDenyWrite);
+            opened = true;
+            CopyWatch watch(board, before);
+            const CopyResult copy =
+                CopyRange(part, output, part.GetLength64(), CopyPath::Kernel, buffer, &watch);
+            if (copy.stopped) return;
+            before += copy.copied;
+            part.Close();
+        } catch (const FileException& e) {
+            // Reads carry no path and writes the output's: a path after the open is the
+            // output's failure.
+            const bool outputSide = opened && e.path().has_value();
+            {
+                const std::lock_guard lock(board.mutex);
+                board.copyFailure = outputSide || !opened
+                                        ? e
+                                        : FileException(e.cause(), e.osError(), parts[i].path);
+                board.failedPart = i;
+                board.outputFailed = outputSide;
+            }
+            board.copied.notify_all();
+            board.Tell();
+            return;
+        }
+    }
+    {
+        const std::lock_guard lock(board.mutex);
+        board.copying = parts.size();
+        board.copyEnded = true;
+    }
+    board.copied.notify_all();
+    board.Tell();
+}
+
+// Hashes the output from its start as the copy writes it, reading behind the copy.
+void ReadBack(Board& board, const File& output, std::span<char> buffer, Sha256& hash) {
+    std::uint64_t at = 0;
+    for (;;) {
+        std::uint64_t until = 0;
+        bool ended = false;
+        {
+            std::unique_lock lock(board.mutex);
+            board.copied.wait(lock, [&] {
+                return board.stop || board.copyFailure || board.copyEnded || board.bytesCopied > at;
+            });
+            if (board.stop || board.copyFailure) return;
+            until = board.bytesCopied;
+            ended = board.copyEnded;
+        }
+        while (at < until) {
+            if (board.stop) return;
+            const auto want =
+                static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), until - at));
+            const std::size_t n = output.ReadAt(buffer.data(), want, at);
+            // The output was cut short under the copy.
+            if (n == 0) throw FileException(FileCause::EndOfFile, 0, std::nullopt);
+            hash.Update(buffer.data(), n);
+            at += n;
+            board.bytesChecked = at;
+        }
+        if (ended) {
+            const Sha256Digest digest = hash.Finish();
+            {
+                const std::lock_guard lock(board.mutex);
+                board.wholeDigest = digest;
+            }
+            board.Tell();
+            return;
+        }
+    }
+}
+
+void ReadBackReportingFailure(Board& board, const File& output, std::span<char> buffer,
+                              Sha256& hash) {
+    std::optional<FileException> failure;
+    try {
+        ReadBack(board, output, buffer, hash);
+        return;
+    } catch (const FileException& e) {
+        failure = FileException(e.cause(), e.osError(), output.path());
+    } catch (const std::exception&) {
+        failure = FileException(FileCause::Generic, 0, output.path());
+    }
+    {
+        const std::lock_guard lock(board.mutex);
+        board.readBackFailure = std::move(failure);
+    }
+    board.Tell();
+}
+
+// The copy's and the read-back's threads, stopped and joined however the join ends.
+class Threads {
+public:
+    explicit Threads(Board& board) : m_board(board) {}
+    ~Threads() { Join(); }
+    Threads(const Threads&) = delete;
+    Threads& operator=(const Threads&) = delete;
+
+    template <typename F>
+    void Start(F&& work) {
+        m_threads.emplace_back(std::forward<F>(work));
+    }
+    void Join() {
+        m_board.Stop();
+        for (std::thread& thread : m_threads) {
+            if (thread.joinable()) thread.join();
+        }
+    }
+
+private:
+    Board& m_board;
+    std::vector<std::thread> m_threads;
+};
+
+}  // namespace
+
+JoinOutcome JoinParts(std::span<const JoinPart> parts, File& output,
+                      const std::optional<Sha256Digest>& whole, JoinObserver& observer) {
+    // The parts that are checked, in the set's order; result k of the pool is checked[k].
+    std::vector<std::size_t> checked;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].digest) checked.push_back(i);
+    }
+    Board board;
+    // Two threads copy and read back; the others hash the parts.
+    const unsigned hashThreads = HashThreadsFor(checked.size(), 2);
+    const std::size_t bufferBytes = HashBufferBytes(hashThreads + (whole ? 1 : 0));
+    std::optional<HashPool> pool;
+    if (!checked.empty()) {
+        pool.emplace(hashThreads, bufferBytes, [&board](std::size_t) { board.Tell(); });
+        for (const std::size_t i : checked) pool->Add(parts[i].path);
+    }
+    CopyBuffer copyBuffer;
+    std::optional<Sha256> wholeHash;
+    std::unique_ptr<char[]> readBuffer;
+    if (whole) {
+        wholeHash.emplace();
+        readBuffer = std::make_unique_for_overwrite<char[]>(bufferBytes);
+    }
+
+    Threads threads(board);
+    threads.Start([&] { CopyParts(board, parts, output, copyBuffer); });
+    if (whole) {
+        threads.Start([&] {
+            ReadBackReportingFailure(board, output, std::span<char>(readBuffer.get(), bufferBytes),
+                                     *wholeHash);
+        });
+    }
+    const auto finish = [&](JoinOutcome outcome) {
+        if (pool) pool->Cancel();
+        threads.Join();
+        if (pool) pool->Finish();
+        outcome.bytesCopied = board.bytesCopied;
+        return outcome;
+    };
+
+    // Parts from `limit` on no longer matter: one before them failed to copy. Those of
+    // checked[0, nextChecked) have their digests.
+    std::size_t limit = parts.size();
+    std::size_t nextChecked = 0;
+    std::uint64_t seen = 0;
+    for (;;) {
+        std::optional<FileException> copyFailure;
+        std::optional<FileException> outputFailure;
+        std::size_t failedPart = 0;
+        bool copyEnded = false;
+        std::optional<Sha256Digest> wholeDigest;
+        {
+            const std::lock_guard lock(board.mutex);
+            if (board.copyFailure && board.outputFailed) outputFailure = board.copyFailure;
+            if (board.copyFailure && !board.outputFailed) copyFailure = board.copyFailure;
+            if (board.readBackFailure) outputFailure = board.readBackFailure;
+            failedPart = board.failedPart;
+            copyEnded = board.copyEnded;
+            wholeDigest = board.wholeDigest;
+        }
+        if (copyFailure || outputFailure) board.Stop();
+        if (copyFailure && failedPart < limit) {
+            limit = failedPart;
+            const auto from = std::lower_bound(checked.begin(), checked.end(), limit);
+            if (pool) pool->CancelFrom(static_cast<std::size_t>(from - checked.begin()));
+        }
+
+        // The parts' digests in the set's order: the first one that fails decides.
+        while (nextChecked < checked.size() && checked[nextChecked] < limit) {
+            const std::optional<HashPool::Result> result = pool->Known(nextChecked);
+            if (!result) break;
+            const std::size_t part = checked[nextChecked];
+            if (result->failure)
+                return finish(JoinOutcome{JoinEnd::PartFailed, part, result->failure, 0});
+            if (result->digest != parts[part].digest)
+                return finish(JoinOutcome{JoinEnd::PartDamaged, part, std::nullopt, 0});
+            ++nextChecked;
+        }
+        const bool partsKnown = nextChecked == checked.size() || checked[nextChecked] >= limit;
+        if (partsKnown) {
+            if (copyFailure)
+                return finish(JoinOutcome{JoinEnd::PartFailed, failedPart, copyFailure, 0});
+            if (outputFailure)
+                return finish(JoinOutcome{JoinEnd::OutputFailed, 0, outputFailure, 0});
+            if (copyEnded && (!whole || wholeDigest)) {
+                if (whole && wholeDigest != whole)
+                    return finish(JoinOutcome{JoinEnd::WholeDamaged, 0, std::nullopt, 0});
+                return finish(JoinOutcome{JoinEnd::Joined, 0, std::nullopt, 0});
+            }
+        }
+
+        const std::uint64_t copiedSoFar = board.bytesCopied;
+        const JoinProgress progress{board.copying, copiedSoFar,
+                                    whole ? board.bytesChecked.load() : copiedSoFar};
+        if (!observer.OnJoinProgress(progress))
+            return finish(JoinOutcome{JoinEnd::Cancelled, 0, std::nullopt, 0});
+        board.WaitForNews(seen);
+    }
+}
+
+}  // namespace tessaron

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "split/PartSuffix.h"
+
 namespace tessaron::cli {
 
 namespace {
@@ -31,13 +33,6 @@ constexpr FlagOption kFlagOptions[] = {
     {"--force", &Request::force}, {"--progress", &Request::progress},
     {"--quiet", &Request::quiet}, {"--checksums", &Request::checksums},
 };
-
-// A part named by its suffix, aa to zz, as its index from 0.
-std::optional<std::int32_t> PartIndex(std::string_view suffix) {
-    const auto letter = [](char c) { return c >= 'a' && c <= 'z'; };
-    if (suffix.size() != 2 || !letter(suffix[0]) || !letter(suffix[1])) return std::nullopt;
-    return (suffix[0] - 'a') * 26 + (suffix[1] - 'a');
-}
 
 std::optional<SizeUnit> ParseUnit(std::string_view text) {
     if (text == "bytes") return Bytes;
@@ -178,11 +173,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             continue;
         }
         if (name == "--part") {
-            const std::optional<std::int32_t> part = PartIndex(value);
+            const std::optional<PartSuffix> part = PartSuffix::OfLetters(value);
             if (!part) return Fail(MessageWith(MessageId::CliPartNotASuffix, {value}));
             // Naming a part twice writes it once.
-            if (std::find(r.parts.begin(), r.parts.end(), *part) == r.parts.end())
-                r.parts.push_back(*part);
+            if (std::find(r.parts.begin(), r.parts.end(), part->Index()) == r.parts.end())
+                r.parts.push_back(part->Index());
             continue;
         }
         std::optional<std::string>& field = r.*(option->field);

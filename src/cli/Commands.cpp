@@ -26,6 +26,7 @@
 #include "plan/Plan.h"
 #include "platform/File.h"
 #include "platform/FileException.h"
+#include "split/PartRange.h"
 #include "split/PartSuffix.h"
 #include "split/SourceMeasure.h"
 #include "split/SplitRun.h"
@@ -144,9 +145,7 @@ public:
 };
 
 std::string PartName(const SplitSettings& s, std::int32_t part) {
-    PartSuffix suffix;
-    for (std::int32_t i = 0; i < part; ++i) suffix.Advance();
-    return s.m_strDestName + suffix.Text();
+    return s.m_strDestName + PartSuffixText(part);
 }
 
 // Parts to cut again must be parts of the plan; and where the first split left its checksum
@@ -173,14 +172,9 @@ int CheckPartsToCut(const Request& request, const SplitSettings& planned, std::o
 
     HashPool pool(2);
     pool.Add(planned.m_strSourcePath);
-    const auto partBytes =
-        static_cast<std::uint64_t>(std::max<std::int32_t>(planned.m_nPartBytes, 0));
     for (const std::int32_t part : request.parts) {
-        // Empty trailing parts start at the source's end.
-        const std::uint64_t offset = std::min<std::uint64_t>(
-            partBytes * static_cast<std::uint64_t>(part), planned.m_dwFileSize);
-        pool.Add(planned.m_strSourcePath, offset,
-                 std::min<std::uint64_t>(partBytes, planned.m_dwFileSize - offset));
+        const PartRange range = PartRangeOf(planned, part);
+        pool.Add(planned.m_strSourcePath, range.offset, range.length);
     }
     const std::vector<HashPool::Result> hashes = pool.Finish();
     for (const HashPool::Result& hash : hashes) {
@@ -322,7 +316,7 @@ std::string DoneText(const SplitSettings& s, const SplitWrites& writes) {
     std::string names;
     for (const std::int32_t part : writes.parts.only) {
         if (!names.empty()) names += ", ";
-        names += s.m_strDestPath + PartName(s, part).substr(s.m_strDestName.size());
+        names += s.m_strDestPath + PartSuffixText(part);
     }
     return MessageWith(MessageId::CliPartsDone, {names, std::to_string(writes.parts.only.size())})
         .text;

@@ -7,6 +7,7 @@
 #include "checksum/ChecksumFile.h"
 #include "platform/File.h"
 #include "platform/FileException.h"
+#include "split/PartRange.h"
 #include "split/PartSuffix.h"
 
 namespace tessaron::cli {
@@ -42,12 +43,9 @@ SplitChecksums::~SplitChecksums() {
 void SplitChecksums::HashParts(const SplitSettings& s) {
     m_partBytes = s.m_nPartBytes;
     m_partCount = s.m_nPartCount;
-    const auto partBytes = static_cast<std::uint64_t>(std::max<std::int32_t>(s.m_nPartBytes, 0));
-    std::uint64_t offset = 0;
     for (std::int32_t part = 0; part < s.m_nPartCount; ++part) {
-        const std::uint64_t count = std::min<std::uint64_t>(partBytes, s.m_dwFileSize - offset);
-        m_pool->Add(s.m_strSourcePath, offset, count);
-        offset += count;
+        const PartRange range = PartRangeOf(s, part);
+        m_pool->Add(s.m_strSourcePath, range.offset, range.length);
     }
 }
 

@@ -118,11 +118,10 @@ bool OverwritesJoin(const std::string& sourceName, const std::string& destName, 
     if (!EqualIgnoringAsciiCase(S.substr(0, destName.size()), destName)) return false;
     const std::string_view tail = S.substr(destName.size());
     if (EqualIgnoringAsciiCase(tail, ".bat")) return true;
-    if (tail.size() != 3 || tail[0] != '.') return false;
-    const char first = LowerAscii(tail[1]);
-    const char second = LowerAscii(tail[2]);
-    if (first < 'a' || first > 'z' || second < 'a' || second > 'z') return false;
-    return (first - 'a') * 26 + (second - 'a') < parts;
+    std::string lowered(tail);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), LowerAscii);
+    const std::optional<PartSuffix> suffix = PartSuffix::OfText(lowered);
+    return suffix && suffix->Index() < parts;
 }
 
 std::optional<ScriptNameProblem> CharacterProblem(const std::string& name) {

@@ -11,6 +11,7 @@
 #include "platform/FileCopy.h"
 #include "platform/FileException.h"
 #include "split/JoinScript.h"
+#include "split/PartRange.h"
 #include "split/PartSuffix.h"
 
 namespace tessaron {
@@ -173,14 +174,11 @@ SplitOutcome TakeChangedLength(SplitSettings& s, FormExchange& form, MessageSink
 }
 
 // The bytes that a run copies: the whole source, or the selected parts' share of it.
-std::uint64_t BytesToCopy(const PartSelection& selection, std::uint64_t partBytes,
-                          std::uint64_t sourceBytes, std::int32_t partCount) {
-    if (selection.All()) return sourceBytes;
+std::uint64_t BytesToCopy(const PartSelection& selection, const SplitSettings& s) {
+    if (selection.All()) return s.m_dwFileSize;
     std::uint64_t total = 0;
     for (const std::int32_t part : selection.only) {
-        if (part < 0 || part >= partCount) continue;
-        const std::uint64_t start = static_cast<std::uint64_t>(part) * partBytes;
-        if (start < sourceBytes) total += std::min(partBytes, sourceBytes - start);
+        if (part >= 0 && part < s.m_nPartCount) total += PartRangeOf(s, part).length;
     }
     return total;
 }
@@ -204,10 +202,9 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
         return SplitOutcome::UnsafeName;
     }
 
-    // Accepted plans have 0 or more part bytes.
-    const auto partBytes = static_cast<std::uint64_t>(std::max<std::int32_t>(s.m_nPartBytes, 0));
     // A part size brought down to the 32-bit limit (4,294,967,295 bytes in 2 parts) leaves
     // parts that cannot hold the whole source; the join would lose its last bytes.
+    const auto partBytes = static_cast<std::uint64_t>(std::max<std::int32_t>(s.m_nPartBytes, 0));
     if (partBytes * static_cast<std::uint64_t>(s.m_nPartCount) < s.m_dwFileSize) {
         messages.ShowMessage(MessageOf(MessageId::PartsTooSmall), MessageKind::Error);
         return SplitOutcome::Refused;
@@ -236,19 +233,12 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
     const FileId source = files.m_fileSource.Identity();
     std::vector<FileId> written{source};
     const std::string scriptPath = s.m_strDestPath + ".bat";
-    PartSuffix suffix;
-    std::uint64_t remaining = s.m_dwFileSize;
-    ProgressReporter reporter(progress, s.m_nPartCount,
-                              BytesToCopy(selection, partBytes, s.m_dwFileSize, s.m_nPartCount));
+    ProgressReporter reporter(progress, s.m_nPartCount, BytesToCopy(selection, s));
     WrittenParts parts;
     for (std::int32_t part = 0; part < s.m_nPartCount; ++part) {
-        const std::string path = s.m_strDestPath + suffix.Text();
-        const std::uint64_t count = std::min(partBytes, remaining);
-        if (!selection.Includes(part)) {
-            remaining -= count;
-            suffix.Advance();
-            continue;
-        }
+        if (!selection.Includes(part)) continue;
+        const std::string path = s.m_strDestPath + PartSuffixText(part);
+        const PartRange range = PartRangeOf(s, part);
         if (!reporter.BeforePart(part + 1, path)) return Cancel(files, parts);
         // The first part of a whole run stays open, and locked, until the run ends.
         const bool holdsDestination = part == 0 && selection.All();
@@ -272,8 +262,9 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
         }
         try {
             // A part written alone starts where the whole run would have reached.
-            if (!selection.All()) files.m_fileSource.Seek(s.m_dwFileSize - remaining);
-            if (!WritePart(files, file, buffer, count, reporter)) return Cancel(files, parts);
+            if (!selection.All()) files.m_fileSource.Seek(range.offset);
+            if (!WritePart(files, file, buffer, range.length, reporter))
+                return Cancel(files, parts);
             if (!holdsDestination) file.Close();
         } catch (const FileException& e) {
             file.Abort();
@@ -281,8 +272,6 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
                                  MessageKind::Error);
             return SplitOutcome::PartFailed;
         }
-        remaining -= count;
-        suffix.Advance();
     }
     if (!reporter.Finished()) return Cancel(files, parts);
 

@@ -3,24 +3,62 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
+#include <QUrl>
+
+#include "ui/AboutTemplate.h"
+#include "ui/HelpTopics.h"
+#include "ui/SplitterTemplate.h"
 
 namespace tessaron::app {
 
+namespace {
+
+// The start of the file name in a path: after its last slash.
+std::size_t NameStart(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// The position of the file name's extension dot, or npos. A leading dot makes a hidden
+// name, not an extension.
+std::size_t ExtensionDot(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    return dot != std::string::npos && dot > NameStart(path) ? dot : std::string::npos;
+}
+
+}  // namespace
+
 std::string HelpFilePathFor(const std::string& programPath) {
-    const std::size_t nameStart = programPath.rfind('/');
-    const std::size_t from = nameStart == std::string::npos ? 0 : nameStart + 1;
-    const std::size_t dot = programPath.rfind('.');
-    // A leading dot makes a hidden name, not an extension.
-    if (dot != std::string::npos && dot > from) return programPath.substr(0, dot) + ".HLP";
-    return programPath + ".HLP";
+    return programPath.substr(0, ExtensionDot(programPath)) + ".HLP";
+}
+
+GuidePlace GuidePlaceFor(unsigned topic) {
+    if (topic == ui::kHelpTopicDialogBase + ui::IDD_SPLITTER_DIALOG)
+        return {"dialog.html", "main-dialog"};
+    if (topic == ui::kHelpTopicDialogBase + ui::IDD_ABOUTBOX) return {"dialog.html", "about-box"};
+    // A message's topic: the base plus its help number, which names its section.
+    if (topic > ui::kHelpTopicMessageBase && topic < ui::kHelpTopicMessageBase + 0x10000)
+        return {"messages.html", "message-" + std::to_string(topic - ui::kHelpTopicMessageBase)};
+    return {"index.html", ""};
+}
+
+std::string GuideFolderFor(const std::string& helpFile) {
+    const std::size_t nameStart = NameStart(helpFile);
+    const std::string name =
+        helpFile.substr(nameStart, ExtensionDot(helpFile) - nameStart);  // npos: to the end
+    return helpFile.substr(0, nameStart) + TESSARON_GUIDE_FROM_PROGRAM + "/" + name;
 }
 
 DesktopHelpViewer::DesktopHelpViewer(std::string program) : m_program(std::move(program)) {}
 
-bool DesktopHelpViewer::ShowTopic(const std::string& helpFile, unsigned /*topic*/) {
-    const QString file = QString::fromStdString(helpFile);
-    if (!QFileInfo(file).isFile()) return false;
-    return QProcess::startDetached(QString::fromStdString(m_program), QStringList{file});
+bool DesktopHelpViewer::ShowTopic(const std::string& helpFile, unsigned topic) {
+    const GuidePlace place = GuidePlaceFor(topic);
+    const QFileInfo page(QString::fromStdString(GuideFolderFor(helpFile) + "/" + place.page));
+    if (!page.isFile()) return false;
+    QUrl link = QUrl::fromLocalFile(page.canonicalFilePath());
+    if (!place.section.empty()) link.setFragment(QString::fromStdString(place.section));
+    return QProcess::startDetached(QString::fromStdString(m_program),
+                                   QStringList{link.toString(QUrl::FullyEncoded)});
 }
 
 }  // namespace tessaron::app

@@ -16,10 +16,28 @@ public:
     virtual bool ShowTopic(const std::string& helpFile, unsigned topic) = 0;
 };
 
-// Opens the help file with the desktop's handler for files (xdg-open), started directly
-// with the file as its one argument, never through a shell. A file handler has no notion
-// of a topic number, so the topic does not travel. A help file that does not exist counts
-// as a viewer that cannot be started: the handler would fail without a word to the user.
+// A place in the user's guide: a page, and the section of it (empty: the page's top).
+struct GuidePlace {
+    std::string page;
+    std::string section;
+    friend bool operator==(const GuidePlace&, const GuidePlace&) = default;
+};
+
+// The place in the guide that answers a help topic: the main dialog and the About box
+// have their sections, and every numbered message has one named after its help number.
+// Any other topic opens the guide's contents.
+GuidePlace GuidePlaceFor(unsigned topic);
+
+// The folder of the user's guide that stands for a help file: the guide is installed in
+// the data folder beside the program's folder (the same relative path in the build
+// folder), in a folder named like the help file without its extension.
+std::string GuideFolderFor(const std::string& helpFile);
+
+// Shows the guide's page and section for the topic with the desktop's handler for files
+// and links (xdg-open), started directly with a file: link to the section as its one
+// argument, never through a shell. The help file itself is a name only: on this
+// desktop the guide stands in for it. A guide page that does not exist counts as a
+// viewer that cannot be started: the handler would fail without a word to the user.
 class DesktopHelpViewer : public HelpViewer {
 public:
     explicit DesktopHelpViewer(std::string program = "xdg-open");

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "messages/Catalogue.h"
@@ -50,9 +52,63 @@ struct ParseResult {
     std::optional<Message> error;
 };
 
+// The commands an option belongs to, one bit per command.
+enum CommandMask : unsigned {
+    kInPlan = 1u << 0,
+    kInSplit = 1u << 1,
+    kInJoin = 1u << 2,
+    kInVerify = 1u << 3,
+    kInSizing = kInPlan | kInSplit,            // the commands that plan parts
+    kInRuns = kInSplit | kInJoin | kInVerify,  // the commands that run over files
+    kInAll = kInPlan | kInSplit | kInJoin | kInVerify,
+};
+
+// What an option does with its value.
+enum class OptionKind {
+    Flag,     // takes no value; sets a flag of the request
+    Text,     // its value is kept as typed, for the read rules
+    Unit,     // bytes, kb or mb
+    Part,     // a part's suffix letters, aa to zz; may be repeated
+    Help,     // prints the help, wherever it stands
+    Version,  // prints the version, wherever it stands
+};
+
+// Where --help lists an option.
+enum class OptionGroup {
+    Sizing,      // the three ways to size the parts, of which one is given
+    SizingRate,  // what any of the three is read with
+    OfCommands,  // options of some commands, listed with the commands they belong to
+    Program,     // --help and --version
+};
+
+// One option of tessaron-cli. The table of them drives both the parser and --help.
+struct OptionSpec {
+    std::string_view name;      // "--size"
+    std::string_view argument;  // the value's name in --help ("VALUE"); empty: no value
+    unsigned commands;          // the CommandMask bits of the commands it belongs to
+    OptionGroup group;
+    std::string_view help;  // one paragraph; --help wraps it
+    OptionKind kind;
+    bool Request::*flag = nullptr;                        // Flag: the flag it sets
+    std::optional<std::string> Request::*text = nullptr;  // Text: where its value goes
+};
+
+// One command of tessaron-cli, for the parser and --help.
+struct CommandSpec {
+    std::string_view name;  // "plan"
+    Command command;
+    unsigned mask;              // its CommandMask bit
+    std::string_view synopsis;  // its arguments in the usage lines; "\n" continues them
+    std::string_view help;      // one paragraph; --help wraps it
+};
+
+// Every option and every command, in the order --help lists them.
+std::span<const OptionSpec> CommandLineOptions();
+std::span<const CommandSpec> CommandLineCommands();
+
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 
-// The text of --help.
+// The text of --help, written from the two tables above.
 std::string HelpText();
 
 }  // namespace tessaron::cli

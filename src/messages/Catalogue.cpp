@@ -227,6 +227,10 @@ unsigned MessageHelpNumber(MessageId id) {
     return EntryOf(id).helpNumber;
 }
 
+std::size_t MessageCount() {
+    return std::size(kCatalogue);
+}
+
 Message MessageWith(MessageId id, std::initializer_list<std::string_view> values) {
     return Built(id, values);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -164,6 +165,9 @@ std::string_view MessageText(MessageId id);
 // The string number of a numbered message, 0 for none. F1 while a numbered message shows
 // asks for the help topic that this number leads to.
 unsigned MessageHelpNumber(MessageId id);
+
+// The number of messages: the identifiers run from 0 to one less, every one with its row.
+std::size_t MessageCount();
 
 // A message whose text takes no value.
 Message MessageOf(MessageId id);

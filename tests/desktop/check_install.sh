@@ -7,6 +7,11 @@
 #                                       metadata, with the project's version and names
 #   desktop_entry_validates             desktop-file-validate accepts the entry
 #   metainfo_validates                  appstreamcli accepts the metadata, offline
+#   manual_pages_render_without_warnings
+#                                       man renders both installed pages with no warning
+#   completion_completes_once_installed the installed bash completion passes its table
+#   guide_is_where_the_program_looks    every page of the user's guide, in the folder
+#                                       that the installed program opens for F1
 # Exit status: 0 passed, 1 failed, 77 skipped (a validator is not installed).
 set -euo pipefail
 
@@ -23,7 +28,7 @@ fail() {
 # What the files must say: the project's version and names, which the build passes in the
 # environment from the same CMake variables that fill in the installed files.
 for datum in TESSARON_VERSION TESSARON_SUMMARY TESSARON_APP_TITLE TESSARON_DESKTOP_NAME \
-             TESSARON_APP_ID TESSARON_RELEASE_DATE; do
+             TESSARON_APP_ID TESSARON_RELEASE_DATE TESSARON_GUIDE_FROM_PROGRAM TESSARON_GUIDE_PAGES; do
   [ -n "${!datum:-}" ] || fail "$datum is not set"
 done
 app_id=$TESSARON_APP_ID
@@ -87,6 +92,42 @@ case $step in
       exit $kSkip
     fi
     appstreamcli validate --no-net --explain "$metainfo"
+    ;;
+
+  manual_pages_render_without_warnings)
+    if ! command -v man >/dev/null; then
+      echo "SKIP: man is not installed (Debian package man-db)"
+      exit $kSkip
+    fi
+    for program in tessaron-cli "$TESSARON_DESKTOP_NAME"; do
+      page=$root/share/man/man1/$program.1.gz
+      [ -f "$page" ] || fail "no manual page ${page#"$stage"}"
+      # As lintian renders a page: UTF-8, 80 columns, every warning of groff shown.
+      warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+                 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) ||
+        fail "man could not render ${page#"$stage"}: $warnings"
+      [ -z "$warnings" ] || fail "man warns about ${page#"$stage"}: $warnings"
+      LC_ALL=C.UTF-8 man -l "$page" 2>/dev/null | grep -q "^NAME" ||
+        fail "${page#"$stage"} renders without a NAME section"
+    done
+    echo "both manual pages render without warnings"
+    ;;
+
+  completion_completes_once_installed)
+    completion=$root/share/bash-completion/completions/tessaron-cli
+    [ -f "$completion" ] || fail "no bash completion at ${completion#"$stage"}"
+    "$source/tests/cli/check_completion.sh" "$completion"
+    ;;
+
+  guide_is_where_the_program_looks)
+    # The folder that the installed program opens: the relative path from its own folder,
+    # then a folder named like the program.
+    guide=$root/bin/$TESSARON_GUIDE_FROM_PROGRAM/$TESSARON_DESKTOP_NAME
+    for page in $TESSARON_GUIDE_PAGES; do
+      cmp -s "$guide/$page" "$source/doc/guide/$page" ||
+        fail "the guide's $page is missing from ${guide#"$stage"} or is not the source's"
+    done
+    echo "guide: $TESSARON_GUIDE_PAGES"
     ;;
 
   *)

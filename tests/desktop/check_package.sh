@@ -6,11 +6,16 @@
 #   holds_both_programs_and_the_desktop_files
 #                                its files, their owners and modes, and the packaged
 #                                command-line program runs
+#   holds_the_manual_pages_the_completion_and_the_guide
+#                                both manual pages compressed as Debian wants them, the
+#                                bash completion, and every page of the user's guide, as
+#                                the build wrote them
 #   declares_its_control_fields  name, version, architecture, maintainer, section,
 #                                summary, and the run-time libraries as dependencies
 #   apt_would_install_it         apt-get, simulating `apt-get install ./PACKAGE.deb`,
 #                                finds every dependency and would install it
-#   lintian_reports_no_error     lintian finds no error in it
+#   lintian_reports_no_error_or_warning
+#                                lintian finds no error and no warning in it
 # The expected version and names come in the environment (see CMakeLists.txt).
 # Exit status: 0 passed, 1 failed, 77 skipped (lintian is not installed).
 set -euo pipefail
@@ -24,7 +29,8 @@ fail() {
   exit 1
 }
 
-for datum in TESSARON_VERSION TESSARON_SUMMARY TESSARON_DESKTOP_NAME TESSARON_APP_ID; do
+for datum in TESSARON_VERSION TESSARON_SUMMARY TESSARON_DESKTOP_NAME TESSARON_APP_ID \
+             TESSARON_GUIDE_DIR TESSARON_GUIDE_PAGES; do
   [ -n "${!datum:-}" ] || fail "$datum is not set"
 done
 
@@ -82,6 +88,36 @@ case $step in
     echo "packaged: both programs, the desktop entry, two icons, the metadata, copyright, changelog"
     ;;
 
+  holds_the_manual_pages_the_completion_and_the_guide)
+    deb=$(the_package)
+    entries=$(dpkg-deb --contents "$deb" | awk '{ print $1, $2, $6 }')
+    files=(share/man/man1/tessaron-cli.1.gz "share/man/man1/$TESSARON_DESKTOP_NAME.1.gz"
+           share/bash-completion/completions/tessaron-cli)
+    for page in $TESSARON_GUIDE_PAGES; do files+=("$TESSARON_GUIDE_DIR/$page"); done
+    for file in "${files[@]}"; do
+      grep -qx -- "-rw-r--r-- root/root ./usr/$file" <<<"$entries" ||
+        fail "no file usr/$file, mode 0644, owned by root"
+    done
+    unpacked=$out/unpacked-pages
+    rm -rf "$unpacked"
+    dpkg-deb --extract "$deb" "$unpacked"
+    for program in tessaron-cli "$TESSARON_DESKTOP_NAME"; do
+      page=$unpacked/usr/share/man/man1/$program.1.gz
+      # Compressed with gzip's best level and no name or time stamp in its header.
+      [ "$(od -An -tx1 -j3 -N6 "$page" | tr -d ' ')" = 000000000002 ] ||
+        fail "${page#"$unpacked"} is not compressed by gzip -9 -n"
+      cmp -s <(gzip -dc "$page") "$build/doc/$program.1" ||
+        fail "${page#"$unpacked"} is not the page the build wrote"
+    done
+    cmp -s "$unpacked/usr/share/bash-completion/completions/tessaron-cli" \
+      "$source/src/cli/completion.bash" || fail "the packaged completion is not the source's"
+    for page in $TESSARON_GUIDE_PAGES; do
+      cmp -s "$unpacked/usr/$TESSARON_GUIDE_DIR/$page" "$source/doc/guide/$page" ||
+        fail "the packaged guide's $page is not the source's"
+    done
+    echo "packaged: two manual pages, the completion, the guide ($TESSARON_GUIDE_PAGES)"
+    ;;
+
   declares_its_control_fields)
     deb=$(the_package)
     field() { dpkg-deb --field "$deb" "$1"; }
@@ -108,12 +144,12 @@ case $step in
       fail "apt-get would not install the package: $plan"
     ;;
 
-  lintian_reports_no_error)
+  lintian_reports_no_error_or_warning)
     if ! command -v lintian >/dev/null; then
       echo "SKIP: lintian is not installed (Debian package lintian)"
       exit $kSkip
     fi
-    lintian --fail-on error "$(the_package)"
+    lintian --fail-on error,warning "$(the_package)"
     ;;
 
   *)

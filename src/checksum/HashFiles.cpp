@@ -39,31 +39,31 @@ struct Wakeup {
 
 }  // namespace
 
-HashFilesEnd HashFiles(std::span<const std::string> paths, HashFilesObserver& observer) {
+HashFilesEnd HashFiles(std::span<const FileToHash> files, HashFilesObserver& observer) {
     // The largest file first: the run lasts at least as long as its one stream.
     std::vector<std::uintmax_t> sizes;
-    for (const std::string& path : paths) {
+    for (const FileToHash& file : files) {
         std::error_code ec;
-        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        const std::uintmax_t size = std::filesystem::file_size(file.path, ec);
         sizes.push_back(ec ? 0 : size);
     }
-    std::vector<std::size_t> order(paths.size());
+    std::vector<std::size_t> order(files.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
 
     Wakeup wakeup;
-    HashPool pool(HashThreadsFor(paths.size()), [&wakeup](std::size_t) { wakeup.Notify(); });
-    std::vector<std::size_t> inPool(paths.size());
+    HashPool pool(HashThreadsFor(files.size()), [&wakeup](std::size_t) { wakeup.Notify(); });
+    std::vector<std::size_t> inPool(files.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
         inPool[order[k]] = k;
-        pool.Add(paths[order[k]]);
+        pool.Add(files[order[k]].path, files[order[k]].mode);
     }
 
     std::size_t next = 0;
     std::uint64_t seen = 0;
     for (;;) {
-        while (next < paths.size()) {
+        while (next < files.size()) {
             const std::optional<HashPool::Result> result = pool.Known(inPool[next]);
             if (!result) break;
             observer.OnFileHashed(next, *result);
@@ -74,7 +74,7 @@ HashFilesEnd HashFiles(std::span<const std::string> paths, HashFilesObserver& ob
             pool.Finish();
             return HashFilesEnd::Cancelled;
         }
-        if (next == paths.size()) break;
+        if (next == files.size()) break;
         wakeup.Wait(seen);
     }
     pool.Finish();

@@ -6,8 +6,16 @@
 #include <string>
 
 #include "checksum/HashPool.h"
+#include "platform/File.h"
 
 namespace tessaron {
+
+// A file to hash, and how it is opened: ReadDenyWrite, or ReadNoLink for a name from outside
+// that must not lead elsewhere.
+struct FileToHash {
+    std::string path;
+    OpenMode mode = OpenMode::ReadDenyWrite;
+};
 
 // Where a run of HashFiles stands.
 struct HashFilesProgress {
@@ -29,12 +37,12 @@ public:
 
 enum class HashFilesEnd { Done, Cancelled };
 
-// Hashes every file of `paths` to its end, each read once, on HashThreadsFor(paths.size())
+// Hashes every file of `files` to its end, each read once, on HashThreadsFor(files.size())
 // threads at once, the largest files first so that the longest stream starts at once. The
-// results reach the observer in the order of `paths`, each as soon as it and those before it
+// results reach the observer in the order of `files`, each as soon as it and those before it
 // are known. Returns Done when every file was reported, Cancelled when the observer cancelled
 // the run (the files not reported by then are not); every thread has ended by the time it
 // returns. A failure of a file (missing, unreadable) is its result, not the run's.
-HashFilesEnd HashFiles(std::span<const std::string> paths, HashFilesObserver& observer);
+HashFilesEnd HashFiles(std::span<const FileToHash> files, HashFilesObserver& observer);
 
 }  // namespace tessaron

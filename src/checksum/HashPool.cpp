@@ -75,12 +75,17 @@ HashPool::~HashPool() {
     Finish();
 }
 
-void HashPool::Add(std::string path) {
-    Queue(std::move(path), Job{});
+void HashPool::Add(std::string path, OpenMode mode) {
+    Job job;
+    job.mode = mode;
+    Queue(std::move(path), job);
 }
 
 void HashPool::Add(std::string path, std::uint64_t offset, std::uint64_t length) {
-    Queue(std::move(path), Job{offset, length, false});
+    Job job;
+    job.offset = offset;
+    job.length = length;
+    Queue(std::move(path), job);
 }
 
 void HashPool::Queue(std::string path, Job job) {
@@ -137,7 +142,7 @@ void HashPool::Work(std::span<char> buffer) {
             try {
                 PoolHashObserver observer(index, m_cancelFrom, m_bytesHashed);
                 File file;
-                file.Open(path, OpenMode::ReadDenyWrite);
+                file.Open(path, job.mode);
                 if (job.offset != 0) file.Seek(job.offset);
                 const FileHash hash = HashFile(file, buffer, &observer, job.length);
                 file.Close();

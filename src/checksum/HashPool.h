@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "checksum/Sha256.h"
+#include "platform/File.h"
 #include "platform/FileException.h"
 
 namespace tessaron {
@@ -58,7 +59,8 @@ public:
     HashPool(const HashPool&) = delete;
     HashPool& operator=(const HashPool&) = delete;
 
-    void Add(std::string path);
+    // `mode` is how the file is opened: ReadDenyWrite, or ReadNoLink for a name from outside.
+    void Add(std::string path, OpenMode mode = OpenMode::ReadDenyWrite);
     void Add(std::string path, std::uint64_t offset, std::uint64_t length);
     // Makes every hash not yet done stop soon; their results have no digest.
     void Cancel() { CancelFrom(0); }
@@ -77,6 +79,7 @@ private:
     struct Job {
         std::uint64_t offset = 0;
         std::optional<std::uint64_t> length;  // nullopt: to the end of the file
+        OpenMode mode = OpenMode::ReadDenyWrite;
         bool known = false;
     };
 

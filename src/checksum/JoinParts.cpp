@@ -91,7 +91,7 @@ void CopyParts(Board& board, std::span<const JoinPart> parts, File& output, Copy
         bool opened = false;
         try {
             File part;
-            part.Open(parts[i].path, OpenMode::ReadDenyWrite);
+            part.Open(parts[i].path, parts[i].mode);
             opened = true;
             CopyWatch watch(board, before);
             const CopyResult copy =
@@ -221,7 +221,7 @@ JoinOutcome JoinParts(std::span<const JoinPart> parts, File& output,
     std::optional<HashPool> pool;
     if (!checked.empty()) {
         pool.emplace(hashThreads, bufferBytes, [&board](std::size_t) { board.Tell(); });
-        for (const std::size_t i : checked) pool->Add(parts[i].path);
+        for (const std::size_t i : checked) pool->Add(parts[i].path, parts[i].mode);
     }
     CopyBuffer copyBuffer;
     std::optional<Sha256> wholeHash;

@@ -12,10 +12,12 @@
 
 namespace tessaron {
 
-// One part of a join: its file and, when it is checked, the digest it must have.
+// One part of a join: its file, how it is opened (ReadNoLink for a name from outside), and,
+// when it is checked, the digest it must have.
 struct JoinPart {
     std::string path;
     std::optional<Sha256Digest> digest;
+    OpenMode mode = OpenMode::ReadDenyWrite;
 };
 
 // Where a run of JoinParts stands.
@@ -52,8 +54,8 @@ struct JoinOutcome {
     std::uint64_t bytesCopied = 0;
 };
 
-// Copies `parts`, whole and in order, to `output` (open, empty; opened with
-// CreateExclusiveReadBack when `whole` is given) by the kernel's copy where it can, in one
+// Copies `parts`, whole and in order, to `output` (open, empty, and readable when `whole` is
+// given, as a TemporaryOutput's file is) by the kernel's copy where it can, in one
 // pass: while the parts are copied, other threads hash the parts that have a digest (read
 // again from the page cache) and the output as it is written (read back behind the copy,
 // so that the whole's digest is of the bytes as they landed). The first part in the set's

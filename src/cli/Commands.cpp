@@ -2,8 +2,6 @@
 #include "cli/Receive.h"
 #include "cli/SplitChecksums.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -18,15 +16,15 @@
 #include <string_view>
 #include <system_error>
 
-#include "checksum/HashPool.h"
 #include "cli/CancelSignals.h"
+#include "cli/ReceiveStatus.h"
 #include "cli/SplitStatus.h"
 #include "form/TextForms.h"
 #include "messages/Catalogue.h"
 #include "plan/Plan.h"
 #include "platform/File.h"
 #include "platform/FileException.h"
-#include "split/PartRange.h"
+#include "receive/RecutCheck.h"
 #include "split/PartSuffix.h"
 #include "split/SourceMeasure.h"
 #include "split/SplitRun.h"
@@ -144,61 +142,19 @@ public:
     void EndWaitCursor() override {}
 };
 
-std::string PartName(const SplitSettings& s, std::int32_t part) {
-    return s.m_strDestName + PartSuffixText(part);
-}
-
-// Parts to cut again must be parts of the plan; and where the first split left its checksum
-// file, the source must be the one it lists, cut by the same plan, before anything is
-// written. Returns the exit status of a refusal, or kExitDone.
-int CheckPartsToCut(const Request& request, const SplitSettings& planned, std::ostream& err) {
-    for (const std::int32_t part : request.parts) {
-        if (part >= planned.m_nPartCount) {
-            WriteErrorLines(err, MessageWith(MessageId::CliPartOutsidePlan,
-                                             {PartName(planned, part),
-                                              PartName(planned, planned.m_nPartCount - 1)}));
-            return kExitInvalid;
-        }
-    }
-    const std::string path = SplitChecksums::PathFor(planned);
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return kExitDone;
-    const ReceivedRead read = ReadChecksums(path);
-    if (!read.split) {
-        WriteErrorLines(err, read.message);
-        return read.status;
-    }
-    const ReceivedSplit& listed = *read.split;
-
-    HashPool pool(2);
-    pool.Add(planned.m_strSourcePath);
-    for (const std::int32_t part : request.parts) {
-        const PartRange range = PartRangeOf(planned, part);
-        pool.Add(planned.m_strSourcePath, range.offset, range.length);
-    }
-    const std::vector<HashPool::Result> hashes = pool.Finish();
-    for (const HashPool::Result& hash : hashes) {
-        if (hash.failure) {
-            WriteErrorLines(err, FileFailureOf(*hash.failure, hash.path));
-            return kExitFileFailure;
-        }
-    }
-    if (hashes[0].digest != listed.sourceDigest) {
-        WriteErrorLines(err, MessageWith(MessageId::PartSourceDiffers, {path}));
-        return kExitRefused;
-    }
-    bool samePlan = listed.partNames.size() == static_cast<std::size_t>(planned.m_nPartCount);
-    for (std::int32_t part = 0; samePlan && part < planned.m_nPartCount; ++part)
-        samePlan = listed.partNames[static_cast<std::size_t>(part)] == PartName(planned, part);
-    for (std::size_t i = 0; samePlan && i < request.parts.size(); ++i) {
-        samePlan =
-            hashes[i + 1].digest == listed.partDigests[static_cast<std::size_t>(request.parts[i])];
-    }
-    if (!samePlan) {
-        WriteErrorLines(err, MessageWith(MessageId::PartPlanDiffers, {path}));
-        return kExitRefused;
-    }
-    return kExitDone;
+// The checks before single parts are cut again (see CheckRecut); a signal cancels them.
+// Their read of the source shows on a status line, but not as plain lines, which name the
+// parts that the split writes. Returns the exit status of a refusal, or kExitDone.
+int CheckPartsToCut(const Request& request, const SplitSettings& planned, Terminal& t) {
+    const ProgressStyle style = StyleFor(request, t);
+    StatusLine line(t.err, style == ProgressStyle::StatusLine ? style : ProgressStyle::None,
+                    t.errorColumns);
+    ReceiveStatus status(&line);
+    const ReceiveResult checked = CheckRecut(planned, request.parts, &status);
+    line.Clear();
+    if (checked.ok()) return kExitDone;
+    WriteErrorLines(t.err, checked.message);
+    return ExitStatusOf(checked.outcome);
 }
 
 int RunSplitCommand(const Request& request, Terminal& t) {
@@ -227,7 +183,7 @@ int RunSplitCommand(const Request& request, Terminal& t) {
     const SplitSettings planned = ComputePlan(s, request.mode);
     SplitWrites writes;
     if (!request.parts.empty()) {
-        if (int status = CheckPartsToCut(request, planned, t.err)) return status;
+        if (int status = CheckPartsToCut(request, planned, t)) return status;
         writes.parts.only.insert(request.parts.begin(), request.parts.end());
     }
     if (request.checksums) writes.checksumsOf = &planned;

@@ -43,12 +43,6 @@ void WriteErrorLines(std::ostream& err, const Message& message) {
     err << ": " << SystemReason(message.osError) << std::endl;
 }
 
-Message FileFailureOf(const FileException& failure, std::string_view path) {
-    Message message = FileFailureMessage(failure.messageId(), path);
-    message.osError = failure.osError();
-    return message;
-}
-
 TerminalMessages::TerminalMessages(std::istream& in, std::ostream& err, QuestionPolicy policy)
     : m_in(in), m_err(err), m_policy(policy) {}
 

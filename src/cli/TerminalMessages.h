@@ -35,10 +35,6 @@ void WriteErrorLines(std::ostream& err, std::string_view text);
 // or directory", "tessaron-cli: Access to /x/b was denied: Permission denied".
 void WriteErrorLines(std::ostream& err, const Message& message);
 
-// The message that reports `failure` as a failure of the file `path`, with the system's
-// code of the failure.
-Message FileFailureOf(const FileException& failure, std::string_view path);
-
 // The program's message boxes on a terminal: each message on standard error, word for
 // word, as this program's lines (see WriteErrorLines). A status line that shows is
 // cleared first.

@@ -177,6 +177,20 @@ constexpr Entry kCatalogue[] = {
      0},
     {MessageId::NameIsFolder, "It names a folder, not a file.", 0},
     {MessageId::VerifyCancelled, "cancelled; the files after the last line were not checked", 0},
+    {MessageId::ReceiveScriptLfLineEnds,
+     "%1 is not a join script that Tessaron wrote: the script has LF line ends, not CR LF", 0},
+    {MessageId::ReceiveNameTooLong,
+     "%1 names a file whose name is longer than a file name can be: \"%2\"", 0},
+    {MessageId::ReceivePartTooShort,
+     "part is shorter than the other parts, yet a later part holds bytes: %1", 0},
+    {MessageId::ReceivePartTooLong, "part is longer than the other parts: %1", 0},
+    {MessageId::JoinOutputNotReplaceable,
+     "%1 is not a regular file; --force replaces only a regular file or a symbolic link", 0},
+    {MessageId::JoinOutputChanged,
+     "another program changed the folder of %1 during the join; the joined file may not be "
+     "there",
+     0},
+    {MessageId::JoinFolderUnwritable, "cannot write the joined file in the folder %1", 0},
 };
 
 constexpr bool InIdOrder() {
@@ -186,7 +200,8 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::VerifyCancelled) + 1 == std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::JoinFolderUnwritable) + 1 ==
+                  std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {

@@ -146,6 +146,13 @@ enum class MessageId : int {
     ReceiveUnusableScriptName,  // %1: the script, %2: the name, %3: the reason's sentence
     NameIsFolder,               // a reason, after ReceiveUnusableScriptName
     VerifyCancelled,
+    ReceiveScriptLfLineEnds,   // %1: the script
+    ReceiveNameTooLong,        // %1: the checksum file, %2: the start of the name
+    ReceivePartTooShort,       // %1: the part's path
+    ReceivePartTooLong,        // %1: the part's path
+    JoinOutputNotReplaceable,  // %1: the output's path
+    JoinOutputChanged,         // %1: the output's path
+    JoinFolderUnwritable,      // %1: the output's folder
 };
 
 // A message as shown: its identifier and its finished text.

@@ -35,6 +35,10 @@ private:
     int m_fd;
 };
 
+FileId IdOf(const struct stat& st) {
+    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 [[noreturn]] void ThrowErrno(int err, std::optional<std::string> path) {
     throw FileException(ClassifyErrno(err), err, std::move(path));
 }
@@ -44,7 +48,7 @@ private:
 // every other open of the file, in this process or another, that asks for a lock.
 void LockShareMode(int fd, OpenMode mode, const std::string& path) {
     struct flock lock {};
-    lock.l_type = mode == OpenMode::ReadDenyWrite ? F_RDLCK : F_WRLCK;
+    lock.l_type = mode == OpenMode::CreateExclusive ? F_WRLCK : F_RDLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
     lock.l_len = 0;  // to the end, however far the file grows
@@ -86,10 +90,10 @@ void File::Open(const std::string& path, OpenMode mode, std::span<const FileId> 
     // other end appears; the check cannot be raced by a name swapped after it. A part is
     // never opened with O_TRUNC: it is emptied only once it is known not to be a file that
     // must survive (the source, perhaps under another name).
-    int access = O_RDONLY;
-    if (mode == OpenMode::CreateExclusive) access = O_WRONLY | O_CREAT;
-    if (mode == OpenMode::CreateExclusiveReadBack) access = O_RDWR | O_CREAT;
-    const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | access;
+    const bool reading = mode != OpenMode::CreateExclusive;
+    const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                      (reading ? O_RDONLY : O_WRONLY | O_CREAT) |
+                      (mode == OpenMode::ReadNoLink ? O_NOFOLLOW : 0);
     const int raw = OpenWaitingForLeases(path, flags);
     if (raw < 0) ThrowErrno(errno, path);
     PendingDescriptor fd(raw);
@@ -109,11 +113,11 @@ void File::Open(const std::string& path, OpenMode mode, std::span<const FileId> 
 
     LockShareMode(fd.get(), mode, path);
 
-    const FileId id{st.st_dev, st.st_ino};
+    const FileId id = IdOf(st);
     if (std::find(mustNotBe.begin(), mustNotBe.end(), id) != mustNotBe.end())
         throw FileException(FileCause::SharingViolation, 0, path);
 
-    if (mode != OpenMode::ReadDenyWrite && st.st_size != 0) {
+    if (mode == OpenMode::CreateExclusive && st.st_size != 0) {
         int rc;
         do {
             rc = ::ftruncate(fd.get(), 0);
@@ -212,14 +216,18 @@ FileId File::Identity() const {
     if (!IsOpen()) ThrowErrno(EBADF, std::nullopt);
     struct stat st {};
     if (::fstat(m_fd, &st) != 0) ThrowErrno(errno, std::nullopt);
-    return FileId{st.st_dev, st.st_ino};
+    return IdOf(st);
 }
 
 FileStamp File::Stamp() const {
     if (!IsOpen()) ThrowErrno(EBADF, std::nullopt);
     struct stat st {};
     if (::fstat(m_fd, &st) != 0) ThrowErrno(errno, std::nullopt);
-    return FileStamp{static_cast<std::uint64_t>(st.st_size), st.st_mtim, st.st_ctim};
+    const auto nanoseconds = [](const timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    };
+    return FileStamp{static_cast<std::uint64_t>(st.st_size), nanoseconds(st.st_mtim),
+                     nanoseconds(st.st_ctim)};
 }
 
 void File::Close() {
@@ -241,7 +249,7 @@ bool RemoveIfSameFile(const std::string& path, FileId id) noexcept {
     struct stat st {};
     // lstat: a link put in the file's place is not followed to what it points at.
     if (::lstat(path.c_str(), &st) != 0) return false;
-    if (!S_ISREG(st.st_mode) || FileId{st.st_dev, st.st_ino} != id) return false;
+    if (!S_ISREG(st.st_mode) || IdOf(st) != id) return false;
     return ::unlink(path.c_str()) == 0;
 }
 
@@ -252,7 +260,7 @@ void RemoveLeftoverName(const std::string& path, std::span<const FileId> keep) {
         ThrowErrno(errno, path);
     }
     if (S_ISDIR(st.st_mode)) return;
-    if (std::find(keep.begin(), keep.end(), FileId{st.st_dev, st.st_ino}) != keep.end()) return;
+    if (std::find(keep.begin(), keep.end(), IdOf(st)) != keep.end()) return;
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, path);
 }
 

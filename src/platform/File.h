@@ -1,8 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-#include <time.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,33 +11,30 @@ namespace tessaron {
 // Identity of an open file on its file system, to recognise the same file under another
 // name (a symbolic or hard link).
 struct FileId {
-    dev_t device = 0;
-    ino_t inode = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
     friend bool operator==(const FileId&, const FileId&) = default;
 };
 
 // What shows that a file's content was changed without its length changing: its length,
-// the time of its last change of content and the time of its last change of status.
+// the time of its last change of content and the time of its last change of status (each
+// in the system's own count of nanoseconds).
 struct FileStamp {
     std::uint64_t length = 0;
-    timespec modified{};
-    timespec changed{};
-    friend bool operator==(const FileStamp& a, const FileStamp& b) {
-        return a.length == b.length && a.modified.tv_sec == b.modified.tv_sec &&
-               a.modified.tv_nsec == b.modified.tv_nsec && a.changed.tv_sec == b.changed.tv_sec &&
-               a.changed.tv_nsec == b.changed.tv_nsec;
-    }
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
 enum class OpenMode {
     // Read only; the file must exist; others may read it but not write it.
     ReadDenyWrite,
+    // As ReadDenyWrite, but a name that is a symbolic link is refused (BadPath) instead of
+    // followed: for files whose name comes from outside and must lead to a file in its folder.
+    ReadNoLink,
     // Write only; created when missing, emptied when present; nobody else may open it
     // meanwhile.
     CreateExclusive,
-    // As CreateExclusive, and what was written can be read back through ReadAt, so that
-    // the bytes can be checked as they landed without opening the file again by name.
-    CreateExclusiveReadBack,
 };
 
 // A file on POSIX with the share modes of a desktop file API, emulated with
@@ -106,6 +100,8 @@ public:
     const std::string& path() const { return m_path; }
 
 private:
+    friend class TemporaryOutput;
+
     int m_fd = -1;
     std::string m_path;
 };

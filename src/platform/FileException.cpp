@@ -78,4 +78,10 @@ FileException::FileException(FileCause cause, int osError, std::optional<std::st
       m_path(std::move(path)),
       m_message(BuildMessage(m_cause, m_path)) {}
 
+Message FileFailureOf(const FileException& failure, std::string_view path) {
+    Message message = FileFailureMessage(failure.messageId(), path);
+    message.osError = failure.osError();
+    return message;
+}
+
 }  // namespace tessaron

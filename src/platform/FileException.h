@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "messages/Catalogue.h"
 
@@ -59,5 +60,10 @@ private:
     std::optional<std::string> m_path;
     std::string m_message;
 };
+
+// The message that reports `failure` as a failure of the file `path` (which names the file
+// when the failure itself carries no path, or carries one that the user never gave), with
+// the system's code of the failure.
+Message FileFailureOf(const FileException& failure, std::string_view path);
 
 }  // namespace tessaron

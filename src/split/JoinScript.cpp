@@ -47,9 +47,11 @@ void ForEachScriptPiece(const std::string& sourceName, const std::string& destNa
     const std::string D = AsWritten(destName);
     // The console reads the rest of the script in its code page; UTF-8 names need 65001.
     const bool utf8 = HasHighByte(sourceName) || HasHighByte(destName);
-    const std::string head = std::string("@ECHO OFF\r\n") + (utf8 ? "CHCP 65001 >NUL\r\n" : "") +
-                             "ECHO Tessaron by Brevimoor\r\nECHO Joining files...\r\nCOPY \"" + D +
-                             ".aa\" \"" + S + "\"\r\n";
+    std::string head = std::string(kScriptFirstLine) + std::string(kScriptLineEnd);
+    if (utf8) head += std::string(kScriptCodePageLine) + std::string(kScriptLineEnd);
+    for (const std::string_view line : kScriptTitleLines)
+        head += std::string(line) + std::string(kScriptLineEnd);
+    head += "COPY \"" + D + ".aa\" \"" + S + "\"" + std::string(kScriptLineEnd);
     write(head);
 
     // The first part was copied to the source's name above; the others are appended to it.
@@ -65,7 +67,7 @@ void ForEachScriptPiece(const std::string& sourceName, const std::string& destNa
         }
         write(line);
     }
-    write(std::string("ECHO Done!\r\n"));
+    write(std::string(kScriptLastLine) + std::string(kScriptLineEnd));
 }
 
 // Bytes that end the quotes of a batch-file name or break its line.

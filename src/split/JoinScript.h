@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "messages/Catalogue.h"
 #include "plan/SplitSettings.h"
@@ -18,6 +19,16 @@ namespace tessaron {
 // held exclusively, never one of the files `mustNotBe` (the source and the parts). Failures
 // leave as FileException; the file is closed first.
 void WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe = {});
+
+// The fixed lines of every join script, without their CR LF: the first, the one that
+// switches the console to UTF-8 (second, only when a name needs it), the two that follow
+// before the first COPY, and the last.
+inline constexpr std::string_view kScriptFirstLine = "@ECHO OFF";
+inline constexpr std::string_view kScriptCodePageLine = "CHCP 65001 >NUL";
+inline constexpr std::string_view kScriptTitleLines[] = {"ECHO Tessaron by Brevimoor",
+                                                         "ECHO Joining files..."};
+inline constexpr std::string_view kScriptLastLine = "ECHO Done!";
+inline constexpr std::string_view kScriptLineEnd = "\r\n";
 
 // The whole text of the join script for source name `sourceName`, destination name
 // `destName` and `parts` parts, as WriteJoinScript writes it.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -50,37 +51,52 @@ TEST(HashFilesTest, EveryFileIsReportedInTheListsOrderWithItsDigestOrItsFailure)
     ASSERT_EQ(mkdir((dir / "folder").c_str(), 0755), 0);
     // Sizes that rise and fall, so that the largest-first order differs from the list's;
     // the last file is the largest, as the rebuilt file of a set is.
-    std::vector<std::string> paths;
+    std::vector<FileToHash> files;
     std::vector<std::string> contents;
     for (int i = 0; i < 30; ++i) {
         contents.push_back(PatternBytes(static_cast<std::size_t>((i * 7919) % 23) * 90001,
                                         static_cast<std::uint32_t>(i)));
-        paths.push_back(dir / std::to_string(i));
+        files.push_back({dir / std::to_string(i)});
     }
     contents.push_back(PatternBytes(std::size_t{40} << 20, 99));
-    paths.push_back(dir / "whole");
-    for (std::size_t i = 0; i < paths.size(); ++i) WriteFileBytes(paths[i], contents[i]);
-    // Failures in the middle of the list.
-    paths.insert(paths.begin() + 3, dir / "absent");
-    contents.insert(contents.begin() + 3, "");
-    paths.insert(paths.begin() + 17, dir / "folder");
-    contents.insert(contents.begin() + 17, "");
+    files.push_back({dir / "whole"});
+    for (std::size_t i = 0; i < files.size(); ++i) WriteFileBytes(files[i].path, contents[i]);
+    ASSERT_EQ(symlink("0", (dir / "link").c_str()), 0);
+    // Failures among the others, each where the list puts it.
+    const struct {
+        std::size_t at;
+        FileToHash file;
+        std::optional<FileCause> cause;  // none: hashed, as the file it leads to
+    } inserted[] = {
+        {3, {dir / "absent"}, FileCause::FileNotFound},
+        {17, {dir / "folder"}, FileCause::AccessDenied},
+        {20, {dir / "link", OpenMode::ReadNoLink}, FileCause::BadPath},
+        {21, {dir / "link"}, std::nullopt},
+    };
+    for (const auto& row : inserted) {
+        files.insert(files.begin() + static_cast<std::ptrdiff_t>(row.at), row.file);
+        contents.insert(contents.begin() + static_cast<std::ptrdiff_t>(row.at),
+                        row.cause ? "" : contents[0]);
+    }
 
     const int threadsBefore = test::ThreadCount();
     Recorder recorder;
-    EXPECT_EQ(HashFiles(paths, recorder), HashFilesEnd::Done);
+    EXPECT_EQ(HashFiles(files, recorder), HashFilesEnd::Done);
     EXPECT_EQ(test::ThreadCount(), threadsBefore);
-    ASSERT_EQ(recorder.results.size(), paths.size());
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        SCOPED_TRACE(paths[i]);
+    ASSERT_EQ(recorder.results.size(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].path);
         const HashPool::Result& result = recorder.results[i];
-        EXPECT_EQ(result.path, paths[i]);
-        if (i == 3 || i == 17) {
+        EXPECT_EQ(result.path, files[i].path);
+        std::optional<FileCause> cause;
+        for (const auto& row : inserted) {
+            if (row.at == i) cause = row.cause;
+        }
+        if (cause) {
             EXPECT_FALSE(result.digest);
             ASSERT_TRUE(result.failure);
-            EXPECT_EQ(result.failure->cause(),
-                      i == 3 ? FileCause::FileNotFound : FileCause::AccessDenied);
-            EXPECT_EQ(result.failure->path(), paths[i]);
+            EXPECT_EQ(result.failure->cause(), *cause);
+            EXPECT_EQ(result.failure->path(), files[i].path);
         } else {
             EXPECT_EQ(result.digest, Sha256Of(contents[i]));
             EXPECT_FALSE(result.failure);
@@ -94,16 +110,16 @@ TEST(HashFilesTest, EveryFileIsReportedInTheListsOrderWithItsDigestOrItsFailure)
 TEST(HashFilesTest, ACancelWhileSeveralFilesHashEndsEveryThreadAndReportsNothingMore) {
     TempDir dir;
     // Sparse files: long to hash, nothing to write.
-    std::vector<std::string> paths;
+    std::vector<FileToHash> files;
     for (int i = 0; i < 4; ++i) {
-        paths.push_back(dir / std::to_string(i));
-        WriteFileBytes(paths.back(), "");
-        std::filesystem::resize_file(paths.back(), std::uintmax_t{8} << 30);
+        files.push_back({dir / std::to_string(i)});
+        WriteFileBytes(files.back().path, "");
+        std::filesystem::resize_file(files.back().path, std::uintmax_t{8} << 30);
     }
     const int threadsBefore = test::ThreadCount();
     Recorder recorder;
     recorder.cancelAt = 1;
-    EXPECT_EQ(HashFiles(paths, recorder), HashFilesEnd::Cancelled);
+    EXPECT_EQ(HashFiles(files, recorder), HashFilesEnd::Cancelled);
     EXPECT_TRUE(recorder.results.empty());
     EXPECT_EQ(test::ThreadCount(), threadsBefore);
     if (std::thread::hardware_concurrency() > 1) {

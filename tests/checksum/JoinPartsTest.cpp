@@ -12,6 +12,7 @@
 
 #include "TestSupport.h"
 #include "checksum/JoinParts.h"
+#include "platform/TemporaryOutput.h"
 
 namespace tessaron {
 namespace {
@@ -134,18 +135,17 @@ TEST_F(JoinPartsTest, TheFirstProblemInTheSetsOrderDecidesAndOnlyAFullMatchJoins
         TempDir dir;
         std::vector<JoinPart> parts = PlaceParts(dir);
         row.damage(parts);
-        File output;
-        output.Open(dir / "joined", OpenMode::CreateExclusiveReadBack);
+        TemporaryOutput output(dir / "joined");
         Watch watch;
         std::optional<Sha256Digest> digest;
         if (row.whole != Whole::NotChecked)
             digest = Sha256Of(row.whole == Whole::Checked ? whole : "another file");
-        const JoinOutcome outcome = JoinParts(parts, output, digest, watch);
+        const JoinOutcome outcome = JoinParts(parts, output.file(), digest, watch);
         EXPECT_EQ(test::ThreadCount(), threadsBefore);
         EXPECT_EQ(outcome.end, row.end);
         if (row.end == JoinEnd::Joined) {
             EXPECT_EQ(outcome.bytesCopied, whole.size());
-            output.Close();
+            ASSERT_EQ(output.Publish(false), PublishResult::Done);
             EXPECT_TRUE(ReadFileBytes(dir / "joined") == whole);
             continue;
         }
@@ -170,10 +170,9 @@ TEST_F(JoinPartsTest, AnOutputThatCannotBeWrittenIsReportedAfterTheDamagedPartsA
             signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{std::size_t{20} << 20, std::size_t{20} << 20};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
-            File output;
-            output.Open(dir / "joined", OpenMode::CreateExclusiveReadBack);
+            TemporaryOutput output(dir / "joined");
             Watch watch;
-            const JoinOutcome outcome = JoinParts(parts, output, Sha256Of(whole), watch);
+            const JoinOutcome outcome = JoinParts(parts, output.file(), Sha256Of(whole), watch);
             return std::to_string(static_cast<int>(outcome.end)) + " " +
                    std::to_string(outcome.part) + " " +
                    (outcome.failure ? outcome.failure->Message() : "-");
@@ -192,11 +191,11 @@ TEST_F(JoinPartsTest, ACancelEndsEveryThreadWhileThePartsAreHashed) {
     const int threadsBefore = test::ThreadCount();
     for (const int at : {1, 2}) {
         SCOPED_TRACE(at);
-        File output;
-        output.Open(dir / "joined", OpenMode::CreateExclusiveReadBack);
+        TemporaryOutput output(dir / "joined");
         Watch watch;
         watch.cancelAtCall = at;
-        EXPECT_EQ(JoinParts(parts, output, Sha256Of(whole), watch).end, JoinEnd::Cancelled);
+        EXPECT_EQ(JoinParts(parts, output.file(), Sha256Of(whole), watch).end,
+                  JoinEnd::Cancelled);
         EXPECT_EQ(watch.calls, at);
         EXPECT_EQ(test::ThreadCount(), threadsBefore);
     }

@@ -15,8 +15,8 @@
 
 #include "CliProcess.h"
 #include "TestSupport.h"
-#include "checksum/JoinScriptReader.h"
 #include "split/JoinScript.h"
+#include "split/JoinScriptReader.h"
 
 namespace tessaron::test {
 namespace {
@@ -133,6 +133,11 @@ protected:
     const std::string source = PatternBytes(2500, 5);
 };
 
+std::string LfLineEnds(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
 TEST_F(CliJoinRefuses, ScriptsThatTessaronDidNotWriteAndNamesOutsideTheFolder) {
     const auto script = [](const std::string& S, const std::string& D) {
         return JoinScriptText(S, D, 3);
@@ -156,7 +161,10 @@ TEST_F(CliJoinRefuses, ScriptsThatTessaronDidNotWriteAndNamesOutsideTheFolder) {
         {"S up the tree", script("../x", "p"), Unusable("../x", forbidden)},
         {"D up the tree", script("src.bin", "../x"), Unusable("../x", forbidden)},
         {"an absolute S", script("/tmp/x", "p"), Unusable("/tmp/x", forbidden)},
-        {"a backslash", script("a\\b", "p"), Unusable("a\\b", forbidden)},
+        {"a backslash, shown escaped", script("a\\b", "p"), Unusable("a\\\\b", forbidden)},
+        {"a whole script with LF line ends", LfLineEnds(script("src.bin", "p")),
+         "../parts/p.bat is not a join script that Tessaron wrote: the script has LF line ends, "
+         "not CR LF"},
         {"S is ..", script("..", "p"), Unusable("..", "It names a folder, not a file.")},
         {"D is .", script("src.bin", "."), Unusable(".", "It names a folder, not a file.")},
         {"a device name", script("src.bin", "con"),
@@ -182,10 +190,29 @@ TEST_F(CliJoinRefuses, MissingOrUnusablePartsAndAnExistingOutput) {
         {"a missing part", "mv p.ab q.ab", {1, "", "tessaron-cli: part missing: ../parts/p.ab\n"}},
         {"a part that is a folder",
          "mv p.ab q.ab && mkdir p.ab",
-         {2, "", "tessaron-cli: not a regular file: ../parts/p.ab\n"}},
+         {1, "", "tessaron-cli: not a regular file: ../parts/p.ab\n"}},
         {"a part that is a pipe",
          "mv p.ab q.ab && mkfifo p.ab",
-         {2, "", "tessaron-cli: not a regular file: ../parts/p.ab\n"}},
+         {1, "", "tessaron-cli: not a regular file: ../parts/p.ab\n"}},
+        {"a part that is a link to a file outside the folder",
+         "mv p.ab q.ab && ln -s /etc/passwd p.ab",
+         {1, "", "tessaron-cli: not a regular file: ../parts/p.ab\n"}},
+        {"a part that is a link to the right bytes",
+         "mv p.ab q.ab && ln -s q.ab p.ab",
+         {1, "", "tessaron-cli: not a regular file: ../parts/p.ab\n"}},
+        {"a part shorter than the first, before the last",
+         "mv p.ab q.ab && head -c 999 q.ab > p.ab",
+         {1, "",
+          "tessaron-cli: part is shorter than the other parts, yet a later part holds bytes: "
+          "../parts/p.ab\n"}},
+        {"an empty part before the last",
+         "mv p.ab q.ab && : > p.ab",
+         {1, "",
+          "tessaron-cli: part is shorter than the other parts, yet a later part holds bytes: "
+          "../parts/p.ab\n"}},
+        {"a part longer than the first",
+         "mv p.ab q.ab && head -c 1001 ../src.bin > p.ab",
+         {1, "", "tessaron-cli: part is longer than the other parts: ../parts/p.ab\n"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -288,6 +315,19 @@ TEST_F(CliJoinRefuses, ACancelSignalLeavesNoOutputAndNoTemporaryFile) {
     ASSERT_EQ(::kill(cli.pid(), SIGINT), 0);
     holder.Release();
     EXPECT_EQ(cli.Finish(), (CliResult{130, "", "tessaron-cli: cancelled; nothing written\n"}));
+    EXPECT_EQ(FolderNames(dir / "out"), std::vector<std::string>{});
+}
+
+// A join killed while it writes (no signal handler runs) leaves no temporary file where the
+// file system allows a file without a name.
+TEST_F(CliJoinRefuses, AKilledJoinLeavesNoTemporaryFile) {
+    LeaseHolder holder(dir / "parts/p.ab", F_WRLCK);
+    if (!holder.ready()) GTEST_SKIP() << "file leases are not available here";
+    StartedCli cli(CliRun{{"join", "../parts/p.bat"}, dir / "out"});
+    ASSERT_TRUE(holder.WaitForOpen());
+    ASSERT_EQ(::kill(cli.pid(), SIGKILL), 0);
+    holder.Release();
+    EXPECT_EQ(cli.Finish().status, 128 + SIGKILL);
     EXPECT_EQ(FolderNames(dir / "out"), std::vector<std::string>{});
 }
 

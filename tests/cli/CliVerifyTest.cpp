@@ -58,7 +58,12 @@ TEST_F(CliVerify, EachFileGetsOneLineAndTheStatusSaysWhetherAllPartsAreThereAndM
         {"a part that is a folder",
          "rm p.ac && mkdir p.ac",
          {"verify", "p.bat"},
-         {3, "p.aa: OK\np.ab: OK\np.ac: FAILED\nsrc.bin: OK\n",
+         {1, "p.aa: OK\np.ab: OK\np.ac: FAILED\nsrc.bin: OK\n",
+          "tessaron-cli: not a regular file: p.ac\n"}},
+        {"a part that is a link to the right bytes",
+         "mv p.ac q.ac && ln -s q.ac p.ac",
+         {"verify", "p.bat"},
+         {1, "p.aa: OK\np.ab: OK\np.ac: FAILED\nsrc.bin: OK\n",
           "tessaron-cli: not a regular file: p.ac\n"}},
     };
     for (const Row& row : rows) {
@@ -120,6 +125,60 @@ TEST_F(CliVerify, UnusableInputIsStatusTwoWithItsReason) {
         RunCli({"verify", "absent.sha256"}, dir.path()),
         (CliResult{3, "",
                    "tessaron-cli: absent.sha256 was not found: No such file or directory\n"}));
+}
+
+// What the set itself shows is checked without a checksum file too, and one cause gives one
+// message and one status whether join or verify meets it.
+TEST_F(CliVerify, JoinAndVerifyRefuseWhatTheSetShowsAlikeWithoutAChecksumFile) {
+    const std::string shorter =
+        "part is shorter than the other parts, yet a later part holds bytes: ";
+    struct Row {
+        const char* what;
+        std::string setUp;
+        int status;
+        std::string err;
+    } rows[] = {
+        {"a missing part", "rm p.ab", 1, "part missing: p.ab"},
+        {"a part that is a folder", "rm p.ab && mkdir p.ab", 1, "not a regular file: p.ab"},
+        {"a part that is a link outside", "rm p.ab && ln -s /etc/passwd p.ab", 1,
+         "not a regular file: p.ab"},
+        {"a short part before the last", "head -c 99 p.ab > q && mv q p.ab", 1, shorter + "p.ab"},
+        {"an empty first part", ": > p.aa", 1, shorter + "p.aa"},
+        {"a part longer than the first", "printf x >> p.ab", 1,
+         "part is longer than the other parts: p.ab"},
+        {"a last part longer than the first", "cat p.aa p.aa > p.ac", 1,
+         "part is longer than the other parts: p.ac"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir copy;
+        ASSERT_EQ(Shell(dir.path(), "cp -a . '" + copy.path() + "' && cd '" + copy.path() +
+                                        "' && rm p.sha256 src.bin && " + row.setUp),
+                  0);
+        const CliResult expected{row.status, "", "tessaron-cli: " + row.err + "\n"};
+        EXPECT_EQ(RunCli({"verify", "p.bat"}, copy.path()), expected);
+        EXPECT_EQ(RunCli({"join", "p.bat"}, copy.path()), expected);
+        EXPECT_FALSE(PathExists(copy / "src.bin"));
+    }
+}
+
+// Names from a checksum file reach the terminal escaped: no line of its own can be forged,
+// no colour or direction changed. Digests are read in either case.
+TEST_F(CliVerify, NamesFromTheChecksumFileAreShownEscaped) {
+    // Parts whose names move the cursor up a line and turn the text right to left, listed
+    // with upper-case digests, and a whole file whose name forges a verdict.
+    ASSERT_EQ(Shell(dir.path(),
+                    "e=\"$(printf '\\033[1A\\342\\200\\256')\" && "
+                    "for n in p.aa p.ab p.ac; do cp $n \"$e$n\"; done && "
+                    "sha256sum \"$e\"* | sed 's/^[0-9a-f]*/\\U&/' > u.sha256 && "
+                    "printf '%064d  x.aa: OK\\302\\233\\n' 0 >> u.sha256"),
+              0);
+    const std::string e = "\\x1B[1A\\u202E";
+    EXPECT_EQ(RunCli({"verify", "u.sha256"}, dir.path()),
+              (CliResult{0,
+                         e + "p.aa: OK\n" + e + "p.ab: OK\n" + e + "p.ac: OK\n" +
+                             "x.aa: OK\\u009B: missing\n",
+                         ""}));
 }
 
 }  // namespace

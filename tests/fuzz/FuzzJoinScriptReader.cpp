@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "checksum/JoinScriptReader.h"
 #include "split/JoinScript.h"
+#include "split/JoinScriptReader.h"
 
 namespace {
 

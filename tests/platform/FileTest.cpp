@@ -69,8 +69,6 @@ TEST(File, ShareModesLetReadersShareAndKeepEveryoneElseOut) {
         {OpenMode::ReadDenyWrite, OpenMode::CreateExclusive, false},
         {OpenMode::CreateExclusive, OpenMode::ReadDenyWrite, false},
         {OpenMode::CreateExclusive, OpenMode::CreateExclusive, false},
-        {OpenMode::CreateExclusiveReadBack, OpenMode::ReadDenyWrite, false},
-        {OpenMode::ReadDenyWrite, OpenMode::CreateExclusiveReadBack, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -126,14 +124,14 @@ TEST(File, CreateExclusiveCreatesOrEmptiesAndReadsBack) {
     EXPECT_EQ(source.Read(buffer, sizeof buffer), 0u);
 }
 
-TEST(File, AFileWrittenForReadingBackIsEmptiedAndReadAtAnyOffsetWithoutMovingOn) {
+TEST(File, ReadAtReadsAnyOffsetWithoutMovingThePosition) {
     TempDir dir;
     const std::string path = dir / "joined";
-    WriteFileBytes(path, "an older and much longer content");
+    WriteFileBytes(path, "0123456789");
     File file;
-    file.Open(path, OpenMode::CreateExclusiveReadBack);
-    EXPECT_EQ(file.GetLength64(), 0u);
-    file.Write("0123456789", 10);
+    file.Open(path, OpenMode::ReadDenyWrite);
+    char two[2];
+    ASSERT_EQ(file.Read(two, 2), 2u);
     const struct {
         std::uint64_t offset;
         std::size_t count;
@@ -147,10 +145,10 @@ TEST(File, AFileWrittenForReadingBackIsEmptiedAndReadAtAnyOffsetWithoutMovingOn)
         got.resize(file.ReadAt(got.data(), c.count, c.offset));
         EXPECT_EQ(got, c.expected);
     }
-    // The next write goes on where the last one ended.
-    file.Write("ab", 2);
+    // The next read goes on where the last one ended.
+    ASSERT_EQ(file.Read(two, 2), 2u);
+    EXPECT_EQ(std::string(two, 2), "23");
     file.Close();
-    EXPECT_EQ(ReadFileBytes(path), "0123456789ab");
     char byte;
     const auto closed = FailureOf([&] { (void)file.ReadAt(&byte, 1, 0); });
     ASSERT_TRUE(closed);

@@ -26,6 +26,8 @@ struct JoinScriptRead {
     std::size_t differingLine = 0;
     std::string differingText;
     bool endsBefore = false;
+    // Not the form, but it would be with CR LF in place of each LF.
+    bool lfLineEnds = false;
 };
 
 // Reads back a join script that Tessaron wrote. Only the exact bytes that the split writes

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "checksum/JoinScriptReader.h"
 #include "split/JoinScript.h"
+#include "split/JoinScriptReader.h"
 
 namespace tessaron {
 namespace {

@@ -1,4 +1,4 @@
-#include "checksum/JoinScriptReader.h"
+#include "split/JoinScriptReader.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,9 +9,7 @@ namespace tessaron {
 
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
-constexpr std::string_view kEchoOff = "@ECHO OFF";
-constexpr std::string_view kCodePage = "CHCP 65001 >NUL";
+constexpr std::string_view kCrLf = kScriptLineEnd;
 constexpr std::size_t kMaxNameBytes = 255;
 constexpr std::int32_t kMaxParts = 26 * 26;
 
@@ -97,9 +95,7 @@ JoinScriptRead Differs(std::size_t index, const std::vector<std::string_view>& l
     return read;
 }
 
-}  // namespace
-
-JoinScriptRead ReadJoinScript(std::string_view bytes) {
+JoinScriptRead ReadWithCrLf(std::string_view bytes) {
     const std::vector<std::string_view> lines = Lines(bytes);
     // The last line lacks its CR LF.
     const bool cut = !bytes.empty() && !bytes.ends_with(kCrLf);
@@ -108,13 +104,12 @@ JoinScriptRead ReadJoinScript(std::string_view bytes) {
     };
     // The fixed lines come first, so that a script of another program is named at its
     // first line that is not Tessaron's, before any name is looked at.
-    if (!isLine(0, kEchoOff)) return Differs(0, lines);
-    const bool codePage = isLine(1, kCodePage);
+    if (!isLine(0, kScriptFirstLine)) return Differs(0, lines);
+    const bool codePage = isLine(1, kScriptCodePageLine);
     const std::size_t firstCopy = codePage ? 4 : 3;
-    const std::string_view fixed[] = {"ECHO Tessaron by Brevimoor", "ECHO Joining files..."};
-    for (std::size_t i = 0; i < 2; ++i) {
-        const std::size_t at = firstCopy - 2 + i;
-        if (!isLine(at, fixed[i])) return Differs(at, lines);
+    for (std::size_t i = 0; i < std::size(kScriptTitleLines); ++i) {
+        const std::size_t at = firstCopy - std::size(kScriptTitleLines) + i;
+        if (!isLine(at, kScriptTitleLines[i])) return Differs(at, lines);
     }
     if (firstCopy >= lines.size()) return Differs(firstCopy, lines);
     auto contents = NamesOfFirstCopy(lines[firstCopy]);
@@ -131,7 +126,7 @@ JoinScriptRead ReadJoinScript(std::string_view bytes) {
     // before the end, when that is missing). A script without such an entry is compared
     // with the smallest script, two parts, and so differs where it lacks what that one has.
     std::size_t done = firstCopy + 1;
-    while (done < lines.size() && lines[done] != "ECHO Done!") ++done;
+    while (done < lines.size() && lines[done] != kScriptLastLine) ++done;
     std::int32_t count = 0;
     for (std::size_t at = done - 1; at > firstCopy && count == 0; --at) {
         count = CountFromLastEntry(lines[at]);
@@ -156,6 +151,25 @@ JoinScriptRead ReadJoinScript(std::string_view bytes) {
         ++line;
     }
     return Differs(line, lines);
+}
+
+}  // namespace
+
+JoinScriptRead ReadJoinScript(std::string_view bytes) {
+    JoinScriptRead read = ReadWithCrLf(bytes);
+    // A script that a tool rewrote with LF line ends is still refused (it is not what the
+    // split wrote), but named for what it is when CR LF would make it one.
+    if (!read.contents && bytes.find('\r') == std::string_view::npos &&
+        bytes.find('\n') != std::string_view::npos) {
+        std::string restored;
+        restored.reserve(bytes.size() + bytes.size() / 16);
+        for (const char c : bytes) {
+            if (c == '\n') restored += '\r';
+            restored += c;
+        }
+        read.lfLineEnds = ReadWithCrLf(restored).contents.has_value();
+    }
+    return read;
 }
 
 }  // namespace tessaron

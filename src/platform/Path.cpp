@@ -1,0 +1,71 @@
+#include "platform/Path.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/FileException.h"
+
+namespace tessaron {
+
+namespace {
+
+[[noreturn]] void ThrowErrno(int err, const std::string& path) {
+    throw FileException(ClassifyErrno(err), err, path);
+}
+
+PathKind KindOf(mode_t mode) {
+    if (S_ISREG(mode)) return PathKind::Regular;
+    if (S_ISDIR(mode)) return PathKind::Folder;
+    if (S_ISLNK(mode)) return PathKind::SymbolicLink;
+    return PathKind::Other;
+}
+
+std::int64_t Nanoseconds(const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+}  // namespace
+
+PathInfo LookAt(const std::string& path, FollowLinks follow) {
+    struct stat st {};
+    const int rc =
+        follow == FollowLinks::Yes ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    if (rc != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return PathInfo{};
+        ThrowErrno(errno, path);
+    }
+    return PathInfo{
+        KindOf(st.st_mode),
+        FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
+        FileStamp{static_cast<std::uint64_t>(st.st_size), Nanoseconds(st.st_mtim),
+                  Nanoseconds(st.st_ctim)}};
+}
+
+RenameResult RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return RenameResult::Done;
+    if (errno == EEXIST) return RenameResult::TargetExists;
+    if (errno != EINVAL && errno != ENOSYS) ThrowErrno(errno, to);
+    // A file system that cannot rename without replacing can still link a new name, which
+    // never replaces; the old name then goes.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        if (errno == EEXIST) return RenameResult::TargetExists;
+        ThrowErrno(errno, to);
+    }
+    ::unlink(from.c_str());
+    return RenameResult::Done;
+}
+
+RenameResult RenameReplacingRegular(const std::string& from, const std::string& to) {
+    const PathKind kind = LookAt(to, FollowLinks::No).kind;
+    if (kind != PathKind::Missing && kind != PathKind::Regular && kind != PathKind::SymbolicLink)
+        return RenameResult::TargetNotReplaceable;
+    if (::rename(from.c_str(), to.c_str()) != 0) ThrowErrno(errno, to);
+    return RenameResult::Done;
+}
+
+}  // namespace tessaron

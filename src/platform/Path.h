@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/File.h"
+
+namespace tessaron {
+
+// What a name in a folder holds.
+enum class PathKind {
+    Missing,       // nothing by that name (or a folder on its way that is not one)
+    Regular,       // a regular file
+    Folder,        // a folder
+    SymbolicLink,  // a symbolic link (only when the link is not followed)
+    Other,         // a device, a named pipe, a socket
+};
+
+// What looking at a name gave: its kind, and for anything but Missing the identity and the
+// stamp of what it holds.
+struct PathInfo {
+    PathKind kind = PathKind::Missing;
+    FileId id{};
+    FileStamp stamp{};
+};
+
+enum class FollowLinks { Yes, No };
+
+// Looks at `path`, following a final symbolic link or not. A name that is not there is
+// Missing; any other failure to look throws FileException with `path`.
+PathInfo LookAt(const std::string& path, FollowLinks follow = FollowLinks::Yes);
+
+// How a rename ended when it did not fail.
+enum class RenameResult {
+    Done,
+    // RenameNoReplace: something is at the new name already, and it was left.
+    TargetExists,
+    // RenameReplacingRegular: the new name holds neither a regular file nor a symbolic link
+    // (a folder, a device, a named pipe, a socket), and it was left.
+    TargetNotReplaceable,
+};
+
+// Gives the file at `from` the name `to` when nothing has that name, in one step. Where
+// the file system cannot rename without replacing, a new link is made and the old name
+// removed. Other failures throw FileException with `to`.
+RenameResult RenameNoReplace(const std::string& from, const std::string& to);
+
+// Gives the file at `from` the name `to`, replacing what `to` holds only when that is a
+// regular file or a symbolic link (the link itself is replaced, never what it leads to).
+// Other failures throw FileException with `to`.
+RenameResult RenameReplacingRegular(const std::string& from, const std::string& to);
+
+}  // namespace tessaron

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "platform/TemporaryOutput.h"
+#include "receive/ReceiveProgress.h"
+#include "receive/ReceivedSet.h"
+
+namespace tessaron {
+
+struct JoinRequest {
+    // Where the rebuilt file goes: a path, or a folder (an existing one, or a path ending
+    // in '/') that gets the source's name; none: the source's name in the current folder,
+    // where the script puts it.
+    std::optional<std::string> output;
+    // An existing regular file or symbolic link at the output's name is replaced (a link
+    // itself, never what it leads to); anything else there is refused and left.
+    bool replace = false;
+    // Whether the file being written may be one without a name (see TemporaryOutput).
+    TemporaryName naming = TemporaryName::WhereNeeded;
+};
+
+struct JoinResult : ReceiveResult {
+    std::string outputPath;
+};
+
+// The path that a join of `set` writes for `output` (see JoinRequest::output).
+std::string JoinOutputPath(const ReceivedSet& set, const std::optional<std::string>& output);
+
+// Rebuilds the file of `set`: every part must be there, a regular file, and (with digests)
+// match its digest before anything is written; without digests, the set must show by its
+// lengths that it is whole. The parts are appended to a temporary output in the output's
+// folder, which (with digests) is read back and checked against the source's digest, and
+// takes the output's name only then. The output never replaces a part, the script or the
+// checksum file. On Done the message says what was joined; on any other outcome nothing
+// was written. `progress` may cancel it.
+JoinResult Join(const ReceivedSet& set, const JoinRequest& request, ReceiveProgress* progress);
+
+}  // namespace tessaron

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "checksum/Sha256.h"
+#include "receive/ReceiveResult.h"
+
+namespace tessaron {
+
+// The files of one split as the receiving side finds them: the parts and the rebuilt
+// file's name, all in the folder of the script or checksum file that named them, and their
+// digests when a checksum file lists them.
+struct ReceivedSet {
+    std::string folder;      // the folder of the file read; "." for the current one
+    std::string scriptPath;  // empty when a checksum file was given
+    std::string sourceName;  // S: the name of the rebuilt file
+    std::string destName;    // D, the base of the part names: from a script only
+    std::vector<std::string> partNames;
+    std::string checksumPath;  // empty when there is no checksum file
+    std::vector<Sha256Digest> partDigests;
+    std::optional<Sha256Digest> sourceDigest;
+
+    // `name` in the folder, as a path to open.
+    std::string PathOf(const std::string& name) const;
+    bool hasDigests() const { return sourceDigest.has_value(); }
+};
+
+// What reading a set gave: the set, or the outcome and message of why not.
+struct SetRead {
+    std::optional<ReceivedSet> set;
+    ReceiveResult result;
+};
+
+// What a file given to read a set from may be.
+enum class SetFile { ScriptOnly, ScriptOrChecksums };
+
+// Reads the join script or checksum file at `path` (a checksum file only when `given`
+// allows one): the script must be exactly in the form that the split writes, its names
+// must be names that the split accepts (and neither . nor ..), and a checksum file beside
+// it (DEST.sha256) must list exactly its parts and then the rebuilt file. A checksum file
+// given alone lists the parts and then the rebuilt file; each name must be a plain file
+// name in its folder, no longer than a file name can be.
+SetRead ReadReceivedSet(const std::string& path, SetFile given);
+
+// Reads the checksum file at `path` alone.
+SetRead ReadChecksumList(const std::string& path);
+
+// The folder of `path`; "." for a bare name.
+std::string FolderOf(const std::string& path);
+
+}  // namespace tessaron

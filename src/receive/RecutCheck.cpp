@@ -1,0 +1,119 @@
+#include "receive/RecutCheck.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "checksum/FileHash.h"
+#include "platform/FileException.h"
+#include "platform/Path.h"
+#include "receive/ProgressTracker.h"
+#include "receive/ReceivedSet.h"
+#include "receive/ShownName.h"
+#include "split/PartRange.h"
+#include "split/PartSuffix.h"
+#include "split/SplitRun.h"
+
+namespace tessaron {
+
+namespace {
+
+std::string PartName(const SplitSettings& s, std::int32_t part) {
+    return s.m_strDestName + PartSuffixText(part);
+}
+
+// A stretch of the source to hash: its whole (no length) or the bytes of one part.
+struct Stretch {
+    std::uint64_t offset = 0;
+    std::optional<std::uint64_t> length;
+};
+
+std::vector<Stretch> StretchesOf(const SplitSettings& planned,
+                                 std::span<const std::int32_t> parts) {
+    std::vector<Stretch> stretches{Stretch{}};
+    for (const std::int32_t part : parts) {
+        const PartRange range = PartRangeOf(planned, part);
+        stretches.push_back({range.offset, range.length});
+    }
+    return stretches;
+}
+
+// The digests of the stretches of `source`, in their order (fewer when cancelled).
+ReceiveResult HashStretches(const std::string& source, const std::vector<Stretch>& stretches,
+                            ReceiveProgress* progress, std::vector<Sha256Digest>& digests) {
+    try {
+        File file;
+        file.Open(source, OpenMode::ReadDenyWrite);
+        std::uint64_t bytes = 0;
+        for (const Stretch& s : stretches) bytes += s.length.value_or(file.GetLength64());
+        ProgressTracker tracker(progress, static_cast<std::int64_t>(stretches.size()), bytes);
+        for (std::size_t i = 0; i < stretches.size(); ++i) {
+            if (!tracker.Begin(source, static_cast<std::int64_t>(i) + 1)) break;
+            file.Seek(stretches[i].offset);
+            const FileHash hash = HashFile(file, &tracker, stretches[i].length);
+            if (hash.stopped || !tracker.End()) break;
+            digests.push_back(hash.digest);
+        }
+    } catch (const FileException& e) {
+        return ReceiveResult{ReceiveOutcome::FileFailure, FileFailureOf(e, ShownName(source)),
+                             source};
+    }
+    if (digests.size() < stretches.size())
+        return ReceiveResult{ReceiveOutcome::Cancelled, MessageOf(MessageId::JoinCancelled), {}};
+    return {};
+}
+
+ReceiveResult PartsOfThePlan(const SplitSettings& planned, std::span<const std::int32_t> parts) {
+    for (const std::int32_t part : parts) {
+        if (part >= planned.m_nPartCount) {
+            return ReceiveResult{
+                ReceiveOutcome::Unusable,
+                MessageWith(MessageId::CliPartOutsidePlan,
+                            {PartName(planned, part), PartName(planned, planned.m_nPartCount - 1)}),
+                {}};
+        }
+    }
+    return {};
+}
+
+bool SamePlan(const SplitSettings& planned, std::span<const std::int32_t> parts,
+              const ReceivedSet& listed, const std::vector<Sha256Digest>& digests) {
+    if (listed.partNames.size() != static_cast<std::size_t>(planned.m_nPartCount)) return false;
+    for (std::int32_t part = 0; part < planned.m_nPartCount; ++part) {
+        if (listed.partNames[static_cast<std::size_t>(part)] != PartName(planned, part))
+            return false;
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (digests[i + 1] != listed.partDigests[static_cast<std::size_t>(parts[i])]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ReceiveResult CheckRecut(const SplitSettings& planned, std::span<const std::int32_t> parts,
+                         ReceiveProgress* progress) {
+    if (ReceiveResult outside = PartsOfThePlan(planned, parts); !outside.ok()) return outside;
+    const std::string path = ChecksumFilePath(planned);
+    try {
+        if (LookAt(path, FollowLinks::No).kind == PathKind::Missing) return {};
+    } catch (const FileException&) {
+        // Left to the read, which reports the system's reason.
+    }
+    const SetRead read = ReadChecksumList(path);
+    if (!read.set) return read.result;
+    std::vector<Sha256Digest> digests;
+    const ReceiveResult hashed =
+        HashStretches(planned.m_strSourcePath, StretchesOf(planned, parts), progress, digests);
+    if (!hashed.ok()) return hashed;
+    const std::string shown = ShownName(path);
+    if (digests[0] != *read.set->sourceDigest)
+        return ReceiveResult{ReceiveOutcome::Refused,
+                             MessageWith(MessageId::PartSourceDiffers, {shown}), path};
+    if (!SamePlan(planned, parts, *read.set, digests))
+        return ReceiveResult{ReceiveOutcome::Refused,
+                             MessageWith(MessageId::PartPlanDiffers, {shown}), path};
+    return {};
+}
+
+}  // namespace tessaron

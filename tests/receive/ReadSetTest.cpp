@@ -1,0 +1,125 @@
+// Reading a received set: what a script or a checksum file gives, and every crafted or
+// damaged one refused with the cause and the file it concerns.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "ReceiveSets.h"
+#include "checksum/ChecksumFile.h"
+#include "split/JoinScript.h"
+
+namespace tessaron::test {
+namespace {
+
+std::string WithLf(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
+TEST(ReadReceivedSet, GivesTheNamesAndDigestsOfAGoodSet) {
+    TempDir dir;
+    const std::string source = PatternBytes(250, 2);
+    WriteSet(dir.path(), source, 100, true);
+    for (const std::string file : {"p.bat", "p.sha256"}) {
+        SCOPED_TRACE(file);
+        const SetRead read = ReadReceivedSet(dir / file, SetFile::ScriptOrChecksums);
+        ASSERT_TRUE(read.set) << read.result.message.text;
+        EXPECT_EQ(read.set->sourceName, "src.bin");
+        EXPECT_EQ(read.set->partNames, (std::vector<std::string>{"p.aa", "p.ab", "p.ac"}));
+        EXPECT_EQ(read.set->folder, dir.path());
+        EXPECT_EQ(read.set->sourceDigest, Sha256Of(source));
+        EXPECT_EQ(read.set->partDigests.at(1), Sha256Of(source.substr(100, 100)));
+    }
+    // Without its checksum file a script gives the names alone.
+    ASSERT_EQ(::unlink((dir / "p.sha256").c_str()), 0);
+    const SetRead bare = ReadReceivedSet(dir / "p.bat", SetFile::ScriptOnly);
+    ASSERT_TRUE(bare.set);
+    EXPECT_FALSE(bare.set->hasDigests());
+    EXPECT_EQ(bare.set->partNames.size(), 3u);
+}
+
+TEST(ReadReceivedSet, RefusesCraftedAndDamagedFilesNamingTheCause) {
+    const std::string hex(64, 'a');
+    struct Row {
+        const char* what;
+        std::string file;   // its name in the folder
+        std::string bytes;  // its content; empty: a folder of that name
+        ReceiveOutcome outcome;
+        MessageId id;
+        std::string text;  // the message's text, with "D/" for the folder
+    } rows[] = {
+        {"a script with LF line ends", "p.bat", WithLf(JoinScriptText("src.bin", "p", 3)),
+         ReceiveOutcome::Unusable, MessageId::ReceiveScriptLfLineEnds,
+         "D/p.bat is not a join script that Tessaron wrote: the script has LF line ends, not CR "
+         "LF"},
+        {"an edited script", "p.bat", JoinScriptText("src.bin", "p", 3) + "DEL *\r\n",
+         ReceiveOutcome::Unusable, MessageId::ReceiveNotAScript,
+         "D/p.bat is not a join script that Tessaron wrote: line 7 differs: DEL *"},
+        {"an escape sequence in a differing line", "p.bat", "@ECHO OFF\r\n\x1b[2J\r\n",
+         ReceiveOutcome::Unusable, MessageId::ReceiveNotAScript,
+         "D/p.bat is not a join script that Tessaron wrote: line 2 differs: \\x1B[2J"},
+        {"a script naming a folder", "p.bat", JoinScriptText("..", "p", 3),
+         ReceiveOutcome::Unusable, MessageId::ReceiveUnusableScriptName,
+         "D/p.bat names a file that cannot be used here: \"..\". It names a folder, not a file."},
+        {"a checksum name outside the folder", "q.sha256", hex + "  ../x\n" + hex + "  y\n",
+         ReceiveOutcome::Unusable, MessageId::ReceiveUnusableName,
+         "D/q.sha256 names a file that cannot be used here: \"../x\""},
+        {"a checksum name longer than a file name", "q.sha256",
+         hex + "  " + std::string(300, 'n') + "\n" + hex + "  y\n", ReceiveOutcome::Unusable,
+         MessageId::ReceiveNameTooLong,
+         "D/q.sha256 names a file whose name is longer than a file name can be: \"" +
+             std::string(64, 'n') + "...\""},
+        {"a checksum name with an override", "q.sha256", hex + "  a/\xe2\x80\xae\n" + hex + "  y\n",
+         ReceiveOutcome::Unusable, MessageId::ReceiveUnusableName,
+         "D/q.sha256 names a file that cannot be used here: \"a/\\u202E\""},
+        {"not a checksum line", "q.sha256", hex + "  a\nnot one\n", ReceiveOutcome::Unusable,
+         MessageId::ReceiveNotAChecksumFile,
+         "D/q.sha256 is not a checksum file: line 2 is not a checksum line"},
+        {"an empty checksum file", "q.sha256", "\n", ReceiveOutcome::Unusable,
+         MessageId::ReceiveNotAChecksumFile,
+         "D/q.sha256 is not a checksum file: line 1 is not a checksum line"},
+        {"a folder", "q.sha256", "", ReceiveOutcome::Unusable, MessageId::ReceiveIsFolder,
+         "D/q.sha256 is a folder, not a file"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        if (row.bytes.empty()) {
+            ASSERT_EQ(::mkdir((dir / row.file).c_str(), 0755), 0);
+        } else {
+            WriteFileBytes(dir / row.file, row.bytes);
+        }
+        const SetRead read = ReadReceivedSet(dir / row.file, SetFile::ScriptOrChecksums);
+        EXPECT_FALSE(read.set);
+        EXPECT_EQ(read.result.outcome, row.outcome);
+        EXPECT_EQ(read.result.message.id, row.id);
+        std::string text = row.text;
+        text.replace(0, 1, dir.path());
+        EXPECT_EQ(read.result.message.text, text);
+        EXPECT_EQ(read.result.path, dir / row.file);
+    }
+}
+
+// Digests are read in either case, as the usual checksum tools read them.
+TEST(ReadReceivedSet, ReadsUpperCaseDigests) {
+    TempDir dir;
+    const std::string source = PatternBytes(250, 2);
+    WriteSet(dir.path(), source, 100, true);
+    // Only the 64 digits that start each line: the names stay as they are.
+    std::string list = ReadFileBytes(dir / "p.sha256");
+    for (std::size_t at = 0; at < list.size(); at = list.find('\n', at) + 1) {
+        std::transform(list.begin() + static_cast<std::ptrdiff_t>(at),
+                       list.begin() + static_cast<std::ptrdiff_t>(at) + 64,
+                       list.begin() + static_cast<std::ptrdiff_t>(at), [](char c) {
+                           return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c;
+                       });
+    }
+    WriteFileBytes(dir / "p.sha256", list);
+    const SetRead read = ReadReceivedSet(dir / "p.bat", SetFile::ScriptOnly);
+    ASSERT_TRUE(read.set) << read.result.message.text;
+    EXPECT_EQ(read.set->sourceDigest, Sha256Of(source));
+}
+
+}  // namespace
+}  // namespace tessaron::test

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "TestSupport.h"
+#include "receive/ReceiveProgress.h"
+#include "receive/ReceivedSet.h"
+
+namespace tessaron::test {
+
+// A split of `source` into parts of `partBytes` bytes, written by hand as the split writes
+// them: "p.aa" onward, the script "p.bat" and, when asked, the checksum file "p.sha256",
+// for a source named "src.bin", in `folder`.
+void WriteSet(const std::string& folder, const std::string& source, std::size_t partBytes,
+              bool checksums);
+
+// The set read from `folder`/p.bat; fails the test when it cannot be read.
+ReceivedSet SetIn(const std::string& folder);
+
+// Answers Cancel at its `cancelAt`-th report (from 1; 0: never), and counts the reports.
+class CancelAt : public ReceiveProgress {
+public:
+    explicit CancelAt(int cancelAt = 0) : m_cancelAt(cancelAt) {}
+    ProgressAnswer OnProgress(const ReceiveProgressReport& report) override;
+
+    int reports = 0;
+    std::uint64_t lastBytesDone = 0;
+
+private:
+    int m_cancelAt;
+};
+
+}  // namespace tessaron::test

@@ -1,0 +1,101 @@
+// Verifying a set in-process: each file's verdict as it comes, and the outcome of the whole.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "ReceiveSets.h"
+#include "receive/Verify.h"
+
+namespace tessaron::test {
+namespace {
+
+class Recording : public VerifyObserver {
+public:
+    explicit Recording(int cancelAt = 0) : m_cancel(cancelAt) {}
+    ProgressAnswer OnProgress(const ReceiveProgressReport& report) override {
+        return m_cancel.OnProgress(report);
+    }
+    void OnVerified(const VerifiedFile& file) override {
+        lines += file.line.text + "\n";
+        if (file.failure) lines += "! " + file.failure->text + "\n";
+    }
+    std::string lines;
+    CancelAt m_cancel;
+};
+
+TEST(Verify, GivesEachFilesVerdictAndTheHeaviestOutcome) {
+    const std::string source = PatternBytes(250, 6);
+    struct Row {
+        const char* what;
+        std::function<void(const TempDir&)> change;
+        ReceiveOutcome outcome;
+        std::string lines;
+    } rows[] = {
+        {"all there", [](const TempDir&) {}, ReceiveOutcome::Done,
+         "p.aa: OK\np.ab: OK\np.ac: OK\nD/src.bin: OK\n"},
+        {"not joined yet", [](const TempDir& d) { ::unlink((d / "src.bin").c_str()); },
+         ReceiveOutcome::Done, "p.aa: OK\np.ab: OK\np.ac: OK\nsrc.bin: missing\n"},
+        {"a damaged part", [](const TempDir& d) { WriteFileBytes(d / "p.ab", "x"); },
+         ReceiveOutcome::Refused, "p.aa: OK\np.ab: FAILED\np.ac: OK\nD/src.bin: OK\n"},
+        {"a missing part", [](const TempDir& d) { ::unlink((d / "p.aa").c_str()); },
+         ReceiveOutcome::Refused, "p.aa: missing\np.ab: OK\np.ac: OK\nD/src.bin: OK\n"},
+        {"a part linked to the right bytes",
+         [](const TempDir& d) {
+             ::rename((d / "p.ab").c_str(), (d / "q.ab").c_str());
+             ASSERT_EQ(::symlink("q.ab", (d / "p.ab").c_str()), 0);
+         },
+         ReceiveOutcome::Refused,
+         "p.aa: OK\np.ab: FAILED\n! not a regular file: D/p.ab\np.ac: OK\nD/src.bin: OK\n"},
+        {"a part that cannot be read",
+         [](const TempDir& d) { ASSERT_EQ(::chmod((d / "p.ac").c_str(), 0), 0); },
+         ReceiveOutcome::FileFailure,
+         "p.aa: OK\np.ab: OK\np.ac: FAILED\n! Access to D/p.ac was denied.\nD/src.bin: OK\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // Permissions do not keep the superuser from reading.
+        if (geteuid() == 0 && row.outcome == ReceiveOutcome::FileFailure) continue;
+        TempDir d;
+        WriteSet(d.path(), source, 100, true);
+        WriteFileBytes(d / "src.bin", source);
+        row.change(d);
+        Recording seen;
+        const ReceiveResult result = Verify(SetIn(d.path()), &seen);
+        EXPECT_EQ(result.outcome, row.outcome);
+        // The verdicts were shown: the outcome adds no message.
+        EXPECT_EQ(result.message.text, "");
+        std::string lines = row.lines;
+        for (std::size_t at; (at = lines.find("D/")) != std::string::npos;)
+            lines.replace(at, 1, d.path());
+        EXPECT_EQ(seen.lines, lines);
+    }
+}
+
+TEST(Verify, ACancelEndsItWithItsMessage) {
+    TempDir d;
+    WriteSet(d.path(), PatternBytes(250, 6), 100, true);
+    Recording seen(2);
+    const ReceiveResult result = Verify(SetIn(d.path()), &seen);
+    EXPECT_EQ(result.outcome, ReceiveOutcome::Cancelled);
+    EXPECT_EQ(result.message.id, MessageId::VerifyCancelled);
+}
+
+// Without a checksum file the set's lengths are still checked, as a join checks them.
+TEST(Verify, WithoutChecksumsChecksWhatTheSetShows) {
+    TempDir d;
+    WriteSet(d.path(), PatternBytes(250, 6), 100, false);
+    Recording seen;
+    ReceiveResult result = Verify(SetIn(d.path()), &seen);
+    EXPECT_EQ(result.outcome, ReceiveOutcome::Unusable);
+    EXPECT_EQ(result.message.id, MessageId::ReceiveNoChecksumFile);
+    WriteFileBytes(d / "p.ab", "short");
+    result = Verify(SetIn(d.path()), &seen);
+    EXPECT_EQ(result.outcome, ReceiveOutcome::Refused);
+    EXPECT_EQ(result.message.id, MessageId::ReceivePartTooShort);
+    EXPECT_EQ(result.path, d / "p.ab");
+}
+
+}  // namespace
+}  // namespace tessaron::test

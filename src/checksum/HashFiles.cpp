@@ -1,7 +1,6 @@
 #include "checksum/HashFiles.h"
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -13,27 +12,21 @@ namespace tessaron {
 
 namespace {
 
-// How long the caller's thread waits for a result before it tells the observer again.
-constexpr std::chrono::milliseconds kProgressInterval{100};
-
-// Wakes the caller's thread when a pool thread has a result.
-struct Wakeup {
+// What the pool's threads tell the caller's thread: every step and every result, counted, so
+// that the caller tells its observer once for each.
+struct News {
     std::mutex mutex;
     std::condition_variable changed;
-    std::uint64_t results = 0;
+    std::uint64_t count = 0;
+    std::vector<bool> known;  // by the pool's index: the result is known and its news counted
 
-    void Notify() {
+    void Tell(std::size_t index, bool isKnown) {
         {
             const std::lock_guard lock(mutex);
-            ++results;
+            ++count;
+            if (isKnown) known[index] = true;
         }
         changed.notify_all();
-    }
-    // Waits until a result came after `seen` results, or the interval passed.
-    void Wait(std::uint64_t& seen) {
-        std::unique_lock lock(mutex);
-        changed.wait_for(lock, kProgressInterval, [&] { return results != seen; });
-        seen = results;
     }
 };
 
@@ -52,8 +45,10 @@ HashFilesEnd HashFiles(std::span<const FileToHash> files, HashFilesObserver& obs
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
 
-    Wakeup wakeup;
-    HashPool pool(HashThreadsFor(files.size()), [&wakeup](std::size_t) { wakeup.Notify(); });
+    News news;
+    news.known.assign(files.size(), false);
+    HashPool pool(HashThreadsFor(files.size()),
+                  [&news](std::size_t index, bool known) { news.Tell(index, known); });
     std::vector<std::size_t> inPool(files.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
         inPool[order[k]] = k;
@@ -61,21 +56,32 @@ HashFilesEnd HashFiles(std::span<const FileToHash> files, HashFilesObserver& obs
     }
 
     std::size_t next = 0;
+    const auto tell = [&] {
+        return observer.OnHashProgress(HashFilesProgress{pool.BytesHashed(), next});
+    };
+    const auto cancel = [&] {
+        pool.Cancel();
+        pool.Finish();
+        return HashFilesEnd::Cancelled;
+    };
+    if (!tell()) return cancel();
     std::uint64_t seen = 0;
-    for (;;) {
-        while (next < files.size()) {
-            const std::optional<HashPool::Result> result = pool.Known(inPool[next]);
-            if (!result) break;
-            observer.OnFileHashed(next, *result);
+    while (next < files.size()) {
+        std::uint64_t count = 0;
+        std::vector<bool> known;
+        {
+            std::unique_lock lock(news.mutex);
+            news.changed.wait(lock, [&] { return news.count != seen; });
+            count = news.count;
+            known = news.known;
+        }
+        while (next < files.size() && known[inPool[next]]) {
+            observer.OnFileHashed(next, *pool.Known(inPool[next]));
             ++next;
         }
-        if (!observer.OnHashProgress(HashFilesProgress{pool.BytesHashed(), next})) {
-            pool.Cancel();
-            pool.Finish();
-            return HashFilesEnd::Cancelled;
+        for (; seen < count; ++seen) {
+            if (!tell()) return cancel();
         }
-        if (next == files.size()) break;
-        wakeup.Wait(seen);
     }
     pool.Finish();
     return HashFilesEnd::Done;

@@ -27,8 +27,9 @@ struct HashFilesProgress {
 class HashFilesObserver {
 public:
     virtual ~HashFilesObserver() = default;
-    // At the start, a few times a second and after every file reported; returning false
-    // cancels the run.
+    // At the start, and once for every step of a hash (at most kHashStep bytes) and every
+    // file's result, so that a file read to its end always gives the same number of calls;
+    // returning false cancels the run.
     virtual bool OnHashProgress(const HashFilesProgress& progress) = 0;
     // File `index` of the list is done, failed, or was cancelled, and every file before it
     // has been reported.

@@ -14,16 +14,17 @@ namespace tessaron {
 
 namespace {
 
-// Counts what one thread hashes into the pool's bytes, and stops the hash of a result
-// that was cancelled.
+// Counts what one thread hashes into the pool's bytes, tells the hook of every step, and
+// stops the hash of a result that was cancelled.
 class PoolHashObserver : public HashObserver {
 public:
     PoolHashObserver(std::size_t index, const std::atomic<std::size_t>& cancelFrom,
-                     std::atomic<std::uint64_t>& bytes)
-        : m_index(index), m_cancelFrom(cancelFrom), m_bytes(bytes) {}
+                     std::atomic<std::uint64_t>& bytes, const HashPool::Hook& hook)
+        : m_index(index), m_cancelFrom(cancelFrom), m_bytes(bytes), m_hook(hook) {}
     bool OnHashed(std::uint64_t done) override {
         m_bytes += done - m_counted;
         m_counted = done;
+        if (m_hook) m_hook(m_index, false);
         return m_index < m_cancelFrom.load();
     }
 
@@ -32,6 +33,7 @@ private:
     std::uint64_t m_counted = 0;
     const std::atomic<std::size_t>& m_cancelFrom;
     std::atomic<std::uint64_t>& m_bytes;
+    const HashPool::Hook& m_hook;
 };
 
 }  // namespace
@@ -51,11 +53,11 @@ unsigned HashThreadsFor(std::size_t files, unsigned otherThreads) {
     return static_cast<unsigned>(std::max<std::size_t>(threads, 1));
 }
 
-HashPool::HashPool(unsigned threads, ResultHook onResult)
-    : HashPool(threads, HashBufferBytes(threads), std::move(onResult)) {}
+HashPool::HashPool(unsigned threads, Hook hook)
+    : HashPool(threads, HashBufferBytes(threads), std::move(hook)) {}
 
-HashPool::HashPool(unsigned threads, std::size_t bufferBytes, ResultHook onResult)
-    : m_bufferBytes(std::max<std::size_t>(bufferBytes, 1)), m_onResult(std::move(onResult)) {
+HashPool::HashPool(unsigned threads, std::size_t bufferBytes, Hook hook)
+    : m_bufferBytes(std::max<std::size_t>(bufferBytes, 1)), m_hook(std::move(hook)) {
     try {
         for (unsigned i = 0; i < std::max(threads, 1u); ++i) {
             char* buffer =
@@ -140,7 +142,7 @@ void HashPool::Work(std::span<char> buffer) {
         // A cancelled result is left without a digest, unread.
         if (index < m_cancelFrom.load()) {
             try {
-                PoolHashObserver observer(index, m_cancelFrom, m_bytesHashed);
+                PoolHashObserver observer(index, m_cancelFrom, m_bytesHashed, m_hook);
                 File file;
                 file.Open(path, job.mode);
                 if (job.offset != 0) file.Seek(job.offset);
@@ -159,7 +161,7 @@ void HashPool::Work(std::span<char> buffer) {
             m_results[index].failure = std::move(failure);
             m_jobs[index].known = true;
         }
-        if (m_onResult) m_onResult(index);
+        if (m_hook) m_hook(index, true);
     }
 }
 

@@ -47,13 +47,15 @@ public:
         std::optional<Sha256Digest> digest;    // nullopt: failed or cancelled
         std::optional<FileException> failure;  // what failed, naming the file
     };
-    // Called on a pool thread each time a result is known (and Known gives it), with the
-    // result's index in the order added.
-    using ResultHook = std::function<void(std::size_t index)>;
+    // Called on a pool thread after every step of a hash (kHashStep bytes, and its end) with
+    // `known` false, and once a result is known (and Known gives it) with `known` true; with
+    // the result's index in the order added. For a file read to its end the number of calls
+    // depends only on its length. It must not throw.
+    using Hook = std::function<void(std::size_t index, bool known)>;
 
     // Each thread reads through a buffer of HashBufferBytes(threads).
-    explicit HashPool(unsigned threads, ResultHook onResult = {});
-    HashPool(unsigned threads, std::size_t bufferBytes, ResultHook onResult);
+    explicit HashPool(unsigned threads, Hook hook = {});
+    HashPool(unsigned threads, std::size_t bufferBytes, Hook hook);
     // Cancels what is still to hash and waits for the threads.
     ~HashPool();
     HashPool(const HashPool&) = delete;
@@ -86,7 +88,7 @@ private:
     void Queue(std::string path, Job job);
 
     std::size_t m_bufferBytes;
-    ResultHook m_onResult;
+    Hook m_hook;
     std::mutex m_mutex;
     std::vector<Job> m_jobs;
     std::condition_variable m_wake;

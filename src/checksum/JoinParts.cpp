@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -17,12 +16,10 @@ namespace tessaron {
 
 namespace {
 
-// How long the caller's thread waits for news before it tells the observer again.
-constexpr std::chrono::milliseconds kProgressInterval{100};
-
-// What the copy and the read-back tell the caller's thread and each other. The fields
-// without their own atomicity are guarded by `mutex`; the atomics are also set under it
-// where a thread waits for them.
+// What the copy, the read-back and the pool tell the caller's thread and each other. Every
+// change the caller hears of is counted in `newsCount` in the same lock as the change, so
+// that the caller tells its observer once for each and sees every change of a count it has
+// told. The atomics are read without the lock for progress.
 struct Board {
     std::mutex mutex;
     std::condition_variable news;    // for the caller's thread
@@ -41,18 +38,18 @@ struct Board {
     std::optional<Sha256Digest> wholeDigest;
     std::optional<FileException> readBackFailure;
 
-    void Tell() {
+    std::vector<bool> partKnown;  // by the pool's index: its result is known and counted
+
+    // Makes `change` under the lock and counts it as news.
+    template <typename Change>
+    void Tell(Change&& change) {
         {
             const std::lock_guard lock(mutex);
+            change();
             ++newsCount;
         }
         news.notify_all();
-    }
-    // Waits until news came after `seen`, or the interval passed.
-    void WaitForNews(std::uint64_t& seen) {
-        std::unique_lock lock(mutex);
-        news.wait_for(lock, kProgressInterval, [&] { return newsCount != seen; });
-        seen = newsCount;
+        copied.notify_all();
     }
     void Stop() {
         {
@@ -68,11 +65,7 @@ class CopyWatch : public CopyObserver {
 public:
     CopyWatch(Board& board, std::uint64_t before) : m_board(board), m_before(before) {}
     bool OnChunk(std::uint64_t doneInThisCopy) override {
-        {
-            const std::lock_guard lock(m_board.mutex);
-            m_board.bytesCopied = m_before + doneInThisCopy;
-        }
-        m_board.copied.notify_all();
+        m_board.Tell([&] { m_board.bytesCopied = m_before + doneInThisCopy; });
         return !m_board.stop;
     }
 
@@ -86,8 +79,7 @@ void CopyParts(Board& board, std::span<const JoinPart> parts, File& output, Copy
     std::uint64_t before = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (board.stop) return;
-        board.copying = i;
-        board.Tell();
+        board.Tell([&] { board.copying = i; });
         bool opened = false;
         try {
             File part;
@@ -103,26 +95,20 @@ void CopyParts(Board& board, std::span<const JoinPart> parts, File& output, Copy
             // Reads carry no path and writes the output's: a path after the open is the
             // output's failure.
             const bool outputSide = opened && e.path().has_value();
-            {
-                const std::lock_guard lock(board.mutex);
+            board.Tell([&] {
                 board.copyFailure = outputSide || !opened
                                         ? e
                                         : FileException(e.cause(), e.osError(), parts[i].path);
                 board.failedPart = i;
                 board.outputFailed = outputSide;
-            }
-            board.copied.notify_all();
-            board.Tell();
+            });
             return;
         }
     }
-    {
-        const std::lock_guard lock(board.mutex);
+    board.Tell([&] {
         board.copying = parts.size();
         board.copyEnded = true;
-    }
-    board.copied.notify_all();
-    board.Tell();
+    });
 }
 
 // Hashes the output from its start as the copy writes it, reading behind the copy.
@@ -153,11 +139,7 @@ void ReadBack(Board& board, const File& output, std::span<char> buffer, Sha256& 
         }
         if (ended) {
             const Sha256Digest digest = hash.Finish();
-            {
-                const std::lock_guard lock(board.mutex);
-                board.wholeDigest = digest;
-            }
-            board.Tell();
+            board.Tell([&] { board.wholeDigest = digest; });
             return;
         }
     }
@@ -174,11 +156,7 @@ void ReadBackReportingFailure(Board& board, const File& output, std::span<char> 
     } catch (const std::exception&) {
         failure = FileException(FileCause::Generic, 0, output.path());
     }
-    {
-        const std::lock_guard lock(board.mutex);
-        board.readBackFailure = std::move(failure);
-    }
-    board.Tell();
+    board.Tell([&] { board.readBackFailure = std::move(failure); });
 }
 
 // The copy's and the read-back's threads, stopped and joined however the join ends.
@@ -209,18 +187,27 @@ private:
 
 JoinOutcome JoinParts(std::span<const JoinPart> parts, File& output,
                       const std::optional<Sha256Digest>& whole, JoinObserver& observer) {
+    // Told before anything is read or written: a cancel here leaves the output empty.
+    if (!observer.OnJoinProgress(JoinProgress{}))
+        return JoinOutcome{JoinEnd::Cancelled, 0, std::nullopt, 0};
+
     // The parts that are checked, in the set's order; result k of the pool is checked[k].
     std::vector<std::size_t> checked;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (parts[i].digest) checked.push_back(i);
     }
     Board board;
+    board.partKnown.assign(checked.size(), false);
     // Two threads copy and read back; the others hash the parts.
     const unsigned hashThreads = HashThreadsFor(checked.size(), 2);
     const std::size_t bufferBytes = HashBufferBytes(hashThreads + (whole ? 1 : 0));
     std::optional<HashPool> pool;
     if (!checked.empty()) {
-        pool.emplace(hashThreads, bufferBytes, [&board](std::size_t) { board.Tell(); });
+        pool.emplace(hashThreads, bufferBytes, [&board](std::size_t index, bool known) {
+            board.Tell([&] {
+                if (known) board.partKnown[index] = true;
+            });
+        });
         for (const std::size_t i : checked) pool->Add(parts[i].path, parts[i].mode);
     }
     CopyBuffer copyBuffer;
@@ -253,19 +240,27 @@ JoinOutcome JoinParts(std::span<const JoinPart> parts, File& output,
     std::size_t nextChecked = 0;
     std::uint64_t seen = 0;
     for (;;) {
+        std::uint64_t count = 0;
         std::optional<FileException> copyFailure;
         std::optional<FileException> outputFailure;
         std::size_t failedPart = 0;
         bool copyEnded = false;
         std::optional<Sha256Digest> wholeDigest;
+        std::vector<bool> partKnown;
+        JoinProgress progress;
         {
-            const std::lock_guard lock(board.mutex);
+            std::unique_lock lock(board.mutex);
+            board.news.wait(lock, [&] { return board.newsCount != seen; });
+            count = board.newsCount;
             if (board.copyFailure && board.outputFailed) outputFailure = board.copyFailure;
             if (board.copyFailure && !board.outputFailed) copyFailure = board.copyFailure;
             if (board.readBackFailure) outputFailure = board.readBackFailure;
             failedPart = board.failedPart;
             copyEnded = board.copyEnded;
             wholeDigest = board.wholeDigest;
+            partKnown = board.partKnown;
+            progress = JoinProgress{board.copying, board.bytesCopied,
+                                    whole ? board.bytesChecked.load() : board.bytesCopied.load()};
         }
         if (copyFailure || outputFailure) board.Stop();
         if (copyFailure && failedPart < limit) {
@@ -275,9 +270,9 @@ JoinOutcome JoinParts(std::span<const JoinPart> parts, File& output,
         }
 
         // The parts' digests in the set's order: the first one that fails decides.
-        while (nextChecked < checked.size() && checked[nextChecked] < limit) {
+        while (nextChecked < checked.size() && checked[nextChecked] < limit &&
+               partKnown[nextChecked]) {
             const std::optional<HashPool::Result> result = pool->Known(nextChecked);
-            if (!result) break;
             const std::size_t part = checked[nextChecked];
             if (result->failure)
                 return finish(JoinOutcome{JoinEnd::PartFailed, part, result->failure, 0});
@@ -286,24 +281,21 @@ JoinOutcome JoinParts(std::span<const JoinPart> parts, File& output,
             ++nextChecked;
         }
         const bool partsKnown = nextChecked == checked.size() || checked[nextChecked] >= limit;
-        if (partsKnown) {
-            if (copyFailure)
-                return finish(JoinOutcome{JoinEnd::PartFailed, failedPart, copyFailure, 0});
-            if (outputFailure)
-                return finish(JoinOutcome{JoinEnd::OutputFailed, 0, outputFailure, 0});
-            if (copyEnded && (!whole || wholeDigest)) {
-                if (whole && wholeDigest != whole)
-                    return finish(JoinOutcome{JoinEnd::WholeDamaged, 0, std::nullopt, 0});
-                return finish(JoinOutcome{JoinEnd::Joined, 0, std::nullopt, 0});
-            }
-        }
+        if (partsKnown && copyFailure)
+            return finish(JoinOutcome{JoinEnd::PartFailed, failedPart, copyFailure, 0});
+        if (partsKnown && outputFailure)
+            return finish(JoinOutcome{JoinEnd::OutputFailed, 0, outputFailure, 0});
 
-        const std::uint64_t copiedSoFar = board.bytesCopied;
-        const JoinProgress progress{board.copying, copiedSoFar,
-                                    whole ? board.bytesChecked.load() : copiedSoFar};
-        if (!observer.OnJoinProgress(progress))
-            return finish(JoinOutcome{JoinEnd::Cancelled, 0, std::nullopt, 0});
-        board.WaitForNews(seen);
+        for (; seen < count; ++seen) {
+            if (!observer.OnJoinProgress(progress))
+                return finish(JoinOutcome{JoinEnd::Cancelled, 0, std::nullopt, 0});
+        }
+        // Every thread's last news is in `count`: the observer has been told of all of it.
+        if (partsKnown && copyEnded && (!whole || wholeDigest)) {
+            if (whole && wholeDigest != whole)
+                return finish(JoinOutcome{JoinEnd::WholeDamaged, 0, std::nullopt, 0});
+            return finish(JoinOutcome{JoinEnd::Joined, 0, std::nullopt, 0});
+        }
     }
 }
 

@@ -23,10 +23,14 @@ struct TransferState {
     std::int64_t fileNumber = 0;   // the file being worked on, from 1
     std::uint64_t bytesDone = 0;   // bytes done in all files
     std::uint64_t bytesTotal = 0;  // bytes in all files
+    // What the files are called: parts, or files where a file that is no part is among them.
+    bool countsFiles = false;
+    // The pass that the plain lines name ("joining", "checking"); empty: none is named.
+    std::string pass{};
 };
 
-// The text of the status line: the file's name, files done of all, bytes done of all with
-// units, percent, rate and time left (the last two once `elapsed` is long enough to say).
+// The text of the status line: the file's name, files (or parts) done of all, bytes done of all
+// with units, percent, rate and time left (the last two once `elapsed` is long enough to say).
 std::string StatusText(const TransferState& state, std::chrono::steady_clock::duration elapsed);
 
 // A byte count with a binary unit: "512 B", "1.4 KiB", "95.4 MiB", "3.9 GiB".

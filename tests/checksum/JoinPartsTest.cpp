@@ -185,17 +185,24 @@ TEST_F(JoinPartsTest, AnOutputThatCannotBeWrittenIsReportedAfterTheDamagedPartsA
     }
 }
 
-TEST_F(JoinPartsTest, ACancelEndsEveryThreadWhileThePartsAreHashed) {
+// A join of good parts is told of its progress the same number of times on every run, so
+// that a cancel at any of those calls, the last one too, ends it.
+TEST_F(JoinPartsTest, ACancelAtAnyCallEndsEveryThread) {
     TempDir dir;
     const std::vector<JoinPart> parts = PlaceParts(dir);
     const int threadsBefore = test::ThreadCount();
-    for (const int at : {1, 2}) {
+    Watch full;
+    {
+        TemporaryOutput output(dir / "joined");
+        ASSERT_EQ(JoinParts(parts, output.file(), Sha256Of(whole), full).end, JoinEnd::Joined);
+    }
+    ASSERT_GT(full.calls, 3);
+    for (const int at : {1, 2, full.calls / 2, full.calls}) {
         SCOPED_TRACE(at);
         TemporaryOutput output(dir / "joined");
         Watch watch;
         watch.cancelAtCall = at;
-        EXPECT_EQ(JoinParts(parts, output.file(), Sha256Of(whole), watch).end,
-                  JoinEnd::Cancelled);
+        EXPECT_EQ(JoinParts(parts, output.file(), Sha256Of(whole), watch).end, JoinEnd::Cancelled);
         EXPECT_EQ(watch.calls, at);
         EXPECT_EQ(test::ThreadCount(), threadsBefore);
     }

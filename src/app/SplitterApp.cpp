@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 #include <new>
 #include <optional>
@@ -52,9 +53,11 @@ SplitterApp::SplitterApp()
 
 SplitterApp::~SplitterApp() = default;
 
-void SplitterApp::StartUp(const std::string& programPath) {
+void SplitterApp::StartUp(const std::string& programPath,
+                          std::optional<std::string> fileToOpen) {
     m_pszAppName = version::kAppTitle;
     m_pszHelpFilePath = HelpFilePathFor(programPath);
+    m_fileToOpen = std::move(fileToOpen);
     if (!m_helpKey && qApp) {
         m_helpKey = std::make_unique<HelpKeyFilter>(*this);
         qApp->installEventFilter(m_helpKey.get());
@@ -67,6 +70,9 @@ bool SplitterApp::InitInstance() {
     {
         ui::SplitterDialog dialog;
         SetMainWnd(&dialog);
+        if (m_fileToOpen) {
+            QTimer::singleShot(0, &dialog, [&dialog, file = *m_fileToOpen] { dialog.OpenFile(file); });
+        }
         dialog.DoModal();  // the result is not examined
         SetMainWnd(nullptr);
     }  // the dialog and its files end here; nothing is saved

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/HelpRequest.h"
@@ -19,11 +20,14 @@ public:
     ~SplitterApp() override;
 
     // Start-up before InitInstance; needs the QApplication. `programPath` is the full
-    // path of the program file.
-    void StartUp(const std::string& programPath);
+    // path of the program file; `fileToOpen`, the file named on the command line, if any.
+    void StartUp(const std::string& programPath,
+                 std::optional<std::string> fileToOpen = std::nullopt);
 
     // Creates the main dialog, makes it the main window, runs it modally and destroys it.
-    // Returns false: there is no message loop of the application's own to run afterwards.
+    // A file named on the command line is opened by the dialog once it shows, so that its
+    // messages show over it. Returns false: there is no message loop of the application's
+    // own to run afterwards.
     bool InitInstance();
 
     const std::string& Title() const override { return m_pszAppName; }
@@ -44,6 +48,7 @@ public:
 private:
     std::string m_pszAppName;
     std::string m_pszHelpFilePath;
+    std::optional<std::string> m_fileToOpen;
     std::unique_ptr<HelpViewer> m_helpViewer;
     std::unique_ptr<QObject> m_helpKey;
 };

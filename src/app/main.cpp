@@ -1,6 +1,8 @@
 #include <QApplication>
 
 #include <csignal>
+#include <optional>
+#include <string>
 
 #include "app/SplitterApp.h"
 #include "version/Version.h"
@@ -17,7 +19,11 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QString::fromUtf8(tessaron::version::kVersion));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(tessaron::version::kAppId));
 
-    theApp.StartUp(QApplication::applicationFilePath().toStdString());
+    // The toolkit has taken its own options out of argv; the first argument left names a
+    // file to open (the desktop's "Open with"), as the bytes of its path.
+    std::optional<std::string> fileToOpen;
+    if (argc > 1) fileToOpen = argv[1];
+    theApp.StartUp(QApplication::applicationFilePath().toStdString(), fileToOpen);
     theApp.InitInstance();
     return 0;
 }

@@ -99,12 +99,31 @@ ParseResult Fail(Message error) {
     return ParseResult{std::nullopt, std::move(error)};
 }
 
+constexpr UnitSpec kUnits[] = {{"bytes", Bytes}, {"kb", Kilobytes}, {"mb", Megabytes}};
+
 std::optional<SizeUnit> ParseUnit(std::string_view text) {
-    if (text == "bytes") return Bytes;
-    if (text == "kb") return Kilobytes;
-    if (text == "mb") return Megabytes;
+    for (const UnitSpec& unit : kUnits) {
+        if (unit.name == text) return unit.unit;
+    }
     return std::nullopt;
 }
+
+}  // namespace
+
+std::string CommandNames(unsigned mask) {
+    std::vector<std::string_view> names;
+    for (const CommandSpec& command : kCommands) {
+        if ((mask & command.mask) != 0) names.push_back(command.name);
+    }
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+        out += names[i];
+    }
+    return out;
+}
+
+namespace {
 
 // Keeps the value of a value-taking option in the request, or says why it cannot.
 std::optional<Message> StoreValue(const OptionSpec& option, const std::string& value, Request& r) {
@@ -141,13 +160,13 @@ std::optional<Message> StoreValue(const OptionSpec& option, const std::string& v
 // error), nullopt when all were read.
 class ArgumentReader {
 public:
-    ArgumentReader(const std::vector<std::string>& args, Request& r) : m_args(args), m_r(r) {}
+    ArgumentReader(const std::vector<std::string>& args, const CommandSpec& command, Request& r)
+        : m_args(args), m_command(command), m_r(r) {}
 
     std::optional<ParseResult> ReadAll() {
         for (m_next = 1; m_next < m_args.size();) {
             const std::string& arg = m_args[m_next++];
-            if (m_optionsEnded || arg.size() < 2 || arg[0] != '-' || arg[1] != '-') {
-                // A lone "-" or a text such as "-5" is a positional argument.
+            if (m_optionsEnded || !LooksLikeAnOption(arg)) {
                 m_positionals.push_back(arg);
             } else if (arg == "--") {
                 m_optionsEnded = true;
@@ -161,12 +180,23 @@ public:
     const std::vector<std::string>& Positionals() const { return m_positionals; }
 
 private:
+    // A dash and a letter begin an option (the program has none of one dash: "-q" is
+    // refused by its name, not taken for a file); a lone "-" and a text such as "-5" are
+    // positional arguments. After "--" every argument is one.
+    static bool LooksLikeAnOption(const std::string& arg) {
+        return arg.size() >= 2 && arg[0] == '-' && (arg[1] < '0' || arg[1] > '9');
+    }
+
     // One argument that begins with "--": "--name=value" and "--name value" are the same.
     std::optional<ParseResult> ReadOption(const std::string& arg) {
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
         const OptionSpec* option = FindOption(name);
         if (option == nullptr) return Fail(CliUnknownOptionMessage(name));
+        if ((option->commands & m_command.mask) == 0) {
+            return Fail(MessageWith(MessageId::CliOptionNotOfCommand,
+                                    {name, CommandNames(option->commands), m_command.name}));
+        }
         const bool takesValue = !option->argument.empty();
         if (!takesValue && eq != std::string::npos) return Fail(CliOptionTakesNoValueMessage(name));
         if (option->kind == Help || option->kind == Version) {
@@ -195,6 +225,7 @@ private:
     }
 
     const std::vector<std::string>& m_args;
+    const CommandSpec& m_command;
     Request& m_r;
     std::size_t m_next = 1;
     bool m_optionsEnded = false;
@@ -206,24 +237,20 @@ int SizingOptions(const Request& r) {
            int(r.minutesText.has_value());
 }
 
-// What every command checks first: the sizing options and the options of split alone.
+// What every command checks first: the sizing options, and --checksums against --part.
+// Which command an option belongs to was checked as it was read.
 std::optional<Message> CheckSizing(const Request& r) {
     const int sizing = SizingOptions(r);
     if (sizing > 1) return MessageOf(MessageId::CliSizingOptionsExclusive);
     if (r.unit && sizing == 0) return MessageOf(MessageId::CliUnitNeedsSizing);
-    if (r.command != Command::Split && (r.checksums || !r.parts.empty()))
-        return MessageOf(MessageId::CliSplitOnlyOptions);
     if (r.checksums && !r.parts.empty()) return MessageOf(MessageId::CliPartWithChecksums);
     return std::nullopt;
 }
 
-// join and verify: one file read, no sizing, and --output and --force for join alone.
+// join and verify: one file read.
 std::optional<Message> CheckReceive(const Request& r, std::size_t positionals) {
     const bool join = r.command == Command::Join;
-    if (SizingOptions(r) > 0 || r.kbpsText || r.fileSizeText || r.json || r.yes)
-        return MessageWith(MessageId::CliSplitOptionsNotHere, {join ? "join" : "verify"});
     if (r.progress && r.quiet) return MessageOf(MessageId::CliProgressOrQuiet);
-    if (!join && (r.output || r.force)) return MessageOf(MessageId::CliOutputBelongsToJoin);
     if (positionals != 1)
         return MessageOf(join ? MessageId::CliJoinNeedsScript : MessageId::CliVerifyNeedsFile);
     if (r.source.empty())
@@ -232,11 +259,8 @@ std::optional<Message> CheckReceive(const Request& r, std::size_t positionals) {
     return std::nullopt;
 }
 
-// plan: one SOURCE or --file-size, and none of the options that run over files.
+// plan: one SOURCE or --file-size.
 std::optional<Message> CheckPlan(const Request& r, std::size_t positionals) {
-    if (r.yes) return MessageOf(MessageId::CliYesBelongsToSplit);
-    if (r.progress) return MessageOf(MessageId::CliProgressBelongsToSplit);
-    if (r.quiet) return MessageOf(MessageId::CliQuietBelongsToSplit);
     if (positionals > 1) return MessageOf(MessageId::CliPlanTakesOneSource);
     if (positionals == 1 && r.fileSizeText) return MessageOf(MessageId::CliSourceOrFileSize);
     if (positionals == 0 && !r.fileSizeText) return MessageOf(MessageId::CliPlanNeedsSource);
@@ -244,10 +268,8 @@ std::optional<Message> CheckPlan(const Request& r, std::size_t positionals) {
     return std::nullopt;
 }
 
-// split: SOURCE and DEST, and none of the options of plan alone.
+// split: SOURCE and DEST.
 std::optional<Message> CheckSplit(const Request& r, std::size_t positionals) {
-    if (r.json) return MessageOf(MessageId::CliJsonBelongsToPlan);
-    if (r.fileSizeText) return MessageOf(MessageId::CliFileSizeBelongsToPlan);
     if (r.progress && r.quiet) return MessageOf(MessageId::CliProgressOrQuiet);
     if (positionals != 2) return MessageOf(MessageId::CliSplitNeedsSourceAndDest);
     if (r.source.empty()) return MessageOf(MessageId::CliSourceEmpty);
@@ -260,7 +282,6 @@ std::optional<Message> CheckCombination(const Request& r, std::size_t positional
     if (std::optional<Message> error = CheckSizing(r)) return error;
     if (r.command == Command::Join || r.command == Command::Verify)
         return CheckReceive(r, positionals);
-    if (r.output || r.force) return MessageOf(MessageId::CliOutputBelongsToJoin);
     return r.command == Command::Plan ? CheckPlan(r, positionals) : CheckSplit(r, positionals);
 }
 
@@ -272,6 +293,10 @@ std::span<const OptionSpec> CommandLineOptions() {
 
 std::span<const CommandSpec> CommandLineCommands() {
     return kCommands;
+}
+
+std::span<const UnitSpec> CommandLineUnits() {
+    return kUnits;
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -289,7 +314,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (command == nullptr) return Fail(CliUnknownCommandMessage(first));
     r.command = command->command;
 
-    ArgumentReader reader(args, r);
+    ArgumentReader reader(args, *command, r);
     if (std::optional<ParseResult> end = reader.ReadAll()) return std::move(*end);
     const std::vector<std::string>& positionals = reader.Positionals();
     if (!positionals.empty()) r.source = positionals[0];
@@ -330,17 +355,6 @@ void AppendWrapped(std::string& out, std::size_t column, std::string_view text,
         lineEmpty = false;
     }
     out += '\n';
-}
-
-// "split, join, verify", the names of the commands in `mask`.
-std::string CommandNames(unsigned mask) {
-    std::string names;
-    for (const CommandSpec& command : kCommands) {
-        if ((mask & command.mask) == 0) continue;
-        if (!names.empty()) names += ", ";
-        names += command.name;
-    }
-    return names;
 }
 
 void AppendUsage(std::string& out) {

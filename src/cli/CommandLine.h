@@ -102,9 +102,21 @@ struct CommandSpec {
     std::string_view help;      // one paragraph; --help wraps it
 };
 
-// Every option and every command, in the order --help lists them.
+// One value of --unit.
+struct UnitSpec {
+    std::string_view name;  // "kb"
+    SizeUnit unit;
+};
+
+// Every option and every command, in the order --help lists them, and the values of
+// --unit. An option is accepted only by the commands of its table row.
 std::span<const OptionSpec> CommandLineOptions();
 std::span<const CommandSpec> CommandLineCommands();
+std::span<const UnitSpec> CommandLineUnits();
+
+// The names of the commands in a CommandMask as --help and the messages write them:
+// "plan and split", "split, join and verify".
+std::string CommandNames(unsigned commands);
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 

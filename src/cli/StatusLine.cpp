@@ -15,9 +15,6 @@ using std::chrono::milliseconds;
 
 // Redraws of the status line are at least this far apart.
 constexpr milliseconds kRedrawInterval{100};
-// Rate and time left are shown once the command has run this long; before that they say
-// more about start-up than about the copy.
-constexpr milliseconds kRateAfter{500};
 
 // Characters of UTF-8 text as a terminal counts them (continuation bytes take no column).
 std::size_t Columns(const std::string& text) {
@@ -46,17 +43,6 @@ std::string FirstColumns(const std::string& text, std::size_t columns) {
     return text.substr(0, at);
 }
 
-std::string TwoDigits(std::uint64_t n) {
-    return (n < 10 ? "0" : "") + std::to_string(n);
-}
-
-std::string FormatDuration(std::uint64_t seconds) {
-    if (seconds < 60) return std::to_string(seconds) + " s";
-    if (seconds < 3600) return std::to_string(seconds / 60) + ":" + TwoDigits(seconds % 60);
-    return std::to_string(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" +
-           TwoDigits(seconds % 60);
-}
-
 // The text after the name, and the line with the name shortened from its start so that
 // the whole fits `width` columns.
 std::string FitLine(const std::string& name, const std::string& rest, std::size_t width) {
@@ -72,20 +58,6 @@ std::string FitLine(const std::string& name, const std::string& rest, std::size_
 
 }  // namespace
 
-std::string FormatBytes(std::uint64_t bytes) {
-    static constexpr const char* kUnits[] = {"B", "KiB", "MiB", "GiB", "TiB"};
-    if (bytes < 1024) return std::to_string(bytes) + " B";
-    std::size_t unit = 0;
-    std::uint64_t scale = 1;
-    while (unit + 1 < std::size(kUnits) && bytes / scale >= 1024) {
-        scale *= 1024;
-        ++unit;
-    }
-    // One decimal, rounded to the nearest tenth, in integers only.
-    const std::uint64_t tenths = (bytes * 10 + scale / 2) / scale;
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " " + kUnits[unit];
-}
-
 std::string StatusText(const TransferState& state, std::chrono::steady_clock::duration elapsed) {
     std::string text = std::to_string(state.filesDone) + " of " + std::to_string(state.filesTotal) +
                        (state.countsFiles ? " files  " : " parts  ") +
@@ -97,16 +69,8 @@ std::string StatusText(const TransferState& state, std::chrono::steady_clock::du
         percent = static_cast<std::uint64_t>(state.filesDone * 100 / state.filesTotal);
     }
     text += "  " + std::to_string(percent) + "%";
-    const auto ms = std::chrono::duration_cast<milliseconds>(elapsed).count();
-    if (ms >= kRateAfter.count() && state.bytesDone > 0) {
-        const auto msDone = static_cast<std::uint64_t>(ms);
-        const std::uint64_t rate = state.bytesDone * 1000 / msDone;
-        const std::uint64_t left =
-            state.bytesTotal > state.bytesDone
-                ? (state.bytesTotal - state.bytesDone) * msDone / (state.bytesDone * 1000)
-                : 0;
-        text += "  " + FormatBytes(rate) + "/s  " + FormatDuration(left) + " left";
-    }
+    if (const auto rate = EstimateRate(state.bytesDone, state.bytesTotal, elapsed))
+        text += "  " + RateText(*rate);
     return text;
 }
 

@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "split/TransferRate.h"
+
 namespace tessaron::cli {
 
 // How a long command shows how far it has come on standard error.
@@ -29,12 +31,9 @@ struct TransferState {
     std::string pass{};
 };
 
-// The text of the status line: the file's name, files (or parts) done of all, bytes done of all
-// with units, percent, rate and time left (the last two once `elapsed` is long enough to say).
+// The text of the status line: the file's name, files (or parts) done of all, bytes done of
+// all with units, percent, rate and time left (the last two once EstimateRate can say them).
 std::string StatusText(const TransferState& state, std::chrono::steady_clock::duration elapsed);
-
-// A byte count with a binary unit: "512 B", "1.4 KiB", "95.4 MiB", "3.9 GiB".
-std::string FormatBytes(std::uint64_t bytes);
 
 // The progress of one command on standard error. The status line is redrawn at most ten
 // times a second, fitted to the terminal's width so that it never wraps, and cleared by

@@ -111,20 +111,14 @@ constexpr Entry kCatalogue[] = {
     {MessageId::CliUnknownUnit, "--unit must be bytes, kb or mb, not '%1'", 0},
     {MessageId::CliSizingOptionsExclusive, "give at most one of --size, --count and --minutes", 0},
     {MessageId::CliUnitNeedsSizing, "--unit needs --size, --count or --minutes", 0},
-    {MessageId::CliYesBelongsToSplit, "--yes belongs to split", 0},
     {MessageId::CliPlanTakesOneSource, "plan takes one SOURCE", 0},
     {MessageId::CliSourceOrFileSize, "give either SOURCE or --file-size, not both", 0},
     {MessageId::CliPlanNeedsSource, "plan needs SOURCE or --file-size", 0},
     {MessageId::CliSourceEmpty, "SOURCE is empty", 0},
-    {MessageId::CliJsonBelongsToPlan, "--json belongs to plan", 0},
-    {MessageId::CliFileSizeBelongsToPlan, "--file-size belongs to plan", 0},
     {MessageId::CliSplitNeedsSourceAndDest, "split needs SOURCE and DEST", 0},
     {MessageId::CliDestEmpty, "DEST is empty", 0},
-    {MessageId::CliProgressBelongsToSplit, "--progress belongs to split, join and verify", 0},
-    {MessageId::CliQuietBelongsToSplit, "--quiet belongs to split, join and verify", 0},
     {MessageId::CliProgressOrQuiet, "give either --progress or --quiet, not both", 0},
-    {MessageId::CliSplitOptionsNotHere, "sizing and split options do not belong to %1", 0},
-    {MessageId::CliOutputBelongsToJoin, "--output and --force belong to join", 0},
+    {MessageId::CliOptionNotOfCommand, "%1 belongs to %2, not to %3", 0},
     {MessageId::CliJoinNeedsScript, "join needs one SCRIPT", 0},
     {MessageId::CliVerifyNeedsFile, "verify needs one SCRIPT or CHECKSUMS file", 0},
     {MessageId::CliScriptEmpty, "SCRIPT is empty", 0},
@@ -160,7 +154,6 @@ constexpr Entry kCatalogue[] = {
     {MessageId::CliSplitChecksumsDone,
      "Wrote %1 parts, the join script %2.bat and the checksums %2.sha256", 0},
     {MessageId::CliPartsDone, "Wrote %1 (%2 of the plan's parts); nothing else changed", 0},
-    {MessageId::CliSplitOnlyOptions, "--checksums and --part belong to split", 0},
     {MessageId::CliPartNotASuffix, "--part takes a part's suffix, aa to zz: %1", 0},
     {MessageId::CliPartWithChecksums,
      "--part writes single parts and no checksum file: leave out --checksums", 0},
@@ -191,6 +184,8 @@ constexpr Entry kCatalogue[] = {
      "there",
      0},
     {MessageId::JoinFolderUnwritable, "cannot write the joined file in the folder %1", 0},
+    {MessageId::ChooserFileNotFound,
+     "%1\nFile not found.\nPlease verify the correct file name was given.", 0},
 };
 
 constexpr bool InIdOrder() {
@@ -200,8 +195,7 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::JoinFolderUnwritable) + 1 ==
-                  std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::ChooserFileNotFound) + 1 == std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {

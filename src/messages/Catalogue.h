@@ -88,20 +88,14 @@ enum class MessageId : int {
     CliUnknownUnit,         // %1: the value
     CliSizingOptionsExclusive,
     CliUnitNeedsSizing,
-    CliYesBelongsToSplit,
     CliPlanTakesOneSource,
     CliSourceOrFileSize,
     CliPlanNeedsSource,
     CliSourceEmpty,
-    CliJsonBelongsToPlan,
-    CliFileSizeBelongsToPlan,
     CliSplitNeedsSourceAndDest,
     CliDestEmpty,
-    CliProgressBelongsToSplit,
-    CliQuietBelongsToSplit,
     CliProgressOrQuiet,
-    CliSplitOptionsNotHere,  // %1: the command
-    CliOutputBelongsToJoin,
+    CliOptionNotOfCommand,  // %1: the option, %2: the commands it belongs to, %3: the command
     CliJoinNeedsScript,
     CliVerifyNeedsFile,
     CliScriptEmpty,
@@ -136,7 +130,6 @@ enum class MessageId : int {
     // The checksum file of a split, and the re-cutting of single parts.
     CliSplitChecksumsDone,      // %1: the number of parts, %2: the destination path
     CliPartsDone,               // %1: the names of the parts written, %2: their number
-    CliSplitOnlyOptions,        // inside CliUsageError
     CliPartNotASuffix,          // inside CliUsageError; %1: the value
     CliPartWithChecksums,       // inside CliUsageError
     CliPartOutsidePlan,         // %1: the part's name, %2: the name of the plan's last part
@@ -153,6 +146,10 @@ enum class MessageId : int {
     JoinOutputNotReplaceable,  // %1: the output's path
     JoinOutputChanged,         // %1: the output's path
     JoinFolderUnwritable,      // %1: the output's folder
+
+    // The open chooser's refusal of a name that does not exist, also for a file named to
+    // the program from outside its chooser.
+    ChooserFileNotFound,  // %1: the name as given
 };
 
 // A message as shown: its identifier and its finished text.

@@ -108,12 +108,29 @@ bool TemporaryOutput::LinkToOutput() {
     return false;
 }
 
+void TemporaryOutput::Close() {
+    try {
+        m_file.Close();
+    } catch (const FileException& e) {
+        // A failure of close may mean that the data were not stored: the output's.
+        throw FileException(e.cause(), e.osError(), m_output);
+    }
+}
+
+PublishResult TemporaryOutput::Linked() {
+    m_published = true;
+    try {
+        Close();
+    } catch (const FileException&) {
+        RemoveIfSameFile(m_output, m_id);
+        throw;
+    }
+    return PublishResult::Done;
+}
+
 PublishResult TemporaryOutput::Publish(bool replace) {
     if (named()) return PublishNamed(replace);
-    if (LinkToOutput()) {
-        m_published = true;
-        return PublishResult::Done;
-    }
+    if (LinkToOutput()) return Linked();
     if (!replace) return PublishResult::TargetExists;
     // The file never gets a name of its own, so nothing at such a name can be published in
     // its place: what is at the output's name goes first, and the file is linked there. A
@@ -125,11 +142,12 @@ PublishResult TemporaryOutput::Publish(bool replace) {
         ThrowErrno(errno, m_output);
     // Something that took the name meanwhile was put there by another program.
     if (!LinkToOutput()) return PublishResult::Changed;
-    m_published = true;
-    return PublishResult::Done;
+    return Linked();
 }
 
 PublishResult TemporaryOutput::PublishNamed(bool replace) {
+    // The file keeps its identity without its descriptor; its name is never opened again.
+    Close();
     const PathInfo before = LookAt(m_name, FollowLinks::No);
     if (before.kind != PathKind::Regular || before.id != m_id) return PublishResult::Changed;
     const RenameResult renamed =

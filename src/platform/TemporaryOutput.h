@@ -52,13 +52,20 @@ public:
     // there is replaced (a link is replaced, never followed), anything else is left. A file
     // with a name of its own is renamed in one step, and only while its name still leads to
     // it; one without is linked to the output's name, after what was there is removed when
-    // it is to be replaced. Other failures throw FileException naming the output.
+    // it is to be replaced. The file is closed, and a failure of close (the data may not
+    // have been stored) leaves no output. Other failures throw FileException naming the
+    // output. A file that was not published goes when this object ends.
     PublishResult Publish(bool replace);
 
 private:
     void CreateNamed();
     // Links the unnamed file to the output's name; false when something has that name.
     bool LinkToOutput();
+    // Closes the file once it is linked to the output's name; a failure of close removes
+    // that name again.
+    PublishResult Linked();
+    // Closes the file; a failure names the output.
+    void Close();
     PublishResult PublishNamed(bool replace);
 
     std::string m_output;

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "ui/Accessibility.h"
+#include "split/TransferRate.h"
 #include "ui/ProgressWindow.h"
 
 namespace tessaron::ui {
@@ -165,16 +167,19 @@ bool IsUserInput(QEvent::Type type) {
         case QEvent::TabletRelease:
         case QEvent::TabletMove:
         case QEvent::Close:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
             return true;
         default:
             return false;
     }
 }
 
-// Keeps the user's input, and the desktop's request to close, away from the main window
-// and its controls while a run goes on, the actions of assistive tools included; the
-// run's message boxes and the progress window are windows of their own and take input as
-// usual.
+// Keeps the user's input, a dropped file and the desktop's request to close away from the
+// main window and its controls while a run goes on, the actions of assistive tools
+// included; the run's message boxes and the progress window are windows of their own and
+// take input as usual.
 class InputBlocker : public QObject {
 public:
     explicit InputBlocker(QWidget& window) : m_window(window) {
@@ -241,6 +246,8 @@ SplitOutcome BackgroundSplit::Execute(const Run& run) {
         if (!latest || messageShowing || finished) return;
         window.ShowProgress(latest->part, latest->partCount, latest->partName, latest->bytesDone,
                             latest->bytesTotal);
+        window.ShowRate(EstimateRate(latest->bytesDone, latest->bytesTotal,
+                                     std::chrono::milliseconds(clock.elapsed())));
         if (!window.isVisible() && clock.elapsed() >= kShowAfterMs) {
             window.show();
             window.CancelButton()->setFocus();

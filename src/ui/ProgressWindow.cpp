@@ -23,6 +23,7 @@ std::string ProgressLine(std::int32_t part, std::int32_t partCount, const std::s
 ProgressWindow::ProgressWindow(QWidget* owner)
     : QDialog(owner),
       m_line(new QLabel(this)),
+      m_rateLine(new QLabel(this)),
       m_bar(new QProgressBar(this)),
       m_cancel(new QPushButton(QString::fromUtf8("Отмена"), this)) {
     setWindowTitle(QStringLiteral("Tessaron"));
@@ -32,6 +33,10 @@ ProgressWindow::ProgressWindow(QWidget* owner)
 
     m_line->setTextFormat(Qt::PlainText);
     m_line->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
+    m_rateLine->setTextFormat(Qt::PlainText);
+    // The line keeps its height while it is still empty, so that the window does not grow
+    // once the rate is known.
+    m_rateLine->setMinimumHeight(m_rateLine->fontMetrics().height());
     m_bar->setRange(0, kBarSteps);
     m_bar->setValue(0);
     m_bar->setAccessibleName(QStringLiteral("Bytes written"));
@@ -42,6 +47,7 @@ ProgressWindow::ProgressWindow(QWidget* owner)
     buttons->addWidget(m_cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_line);
+    layout->addWidget(m_rateLine);
     layout->addWidget(m_bar);
     layout->addLayout(buttons);
     setLayout(layout);
@@ -64,6 +70,13 @@ void ProgressWindow::ShowProgress(std::int32_t part, std::int32_t partCount,
     m_bar->setValue(static_cast<int>(std::min<std::uint64_t>(steps, kBarSteps)));
     m_bar->setAccessibleDescription(QString::number(bytesDone) + QStringLiteral(" of ") +
                                     QString::number(bytesTotal) + QStringLiteral(" bytes"));
+}
+
+void ProgressWindow::ShowRate(const std::optional<TransferRate>& rate) {
+    const QString line = rate ? QString::fromStdString(RateText(*rate)) : QString();
+    if (m_rateLine->text() == line) return;
+    m_rateLine->setText(line);
+    m_rateLine->setAccessibleName(line);
 }
 
 void ProgressWindow::AskCancel() {

@@ -2,7 +2,10 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "split/TransferRate.h"
 
 class QLabel;
 class QProgressBar;
@@ -11,8 +14,9 @@ class QPushButton;
 namespace tessaron::ui {
 
 // The small modal window over the main dialog while a long split runs: one line that
-// names the part being written ("Part 2 of 7: film.avi.ab"), a bar of the bytes done out
-// of all, and the button "Отмена". The button, Esc and the close box all ask to cancel;
+// names the part being written ("Part 2 of 7: film.avi.ab"), under it the rate and the
+// time left once they are known ("95.3 MiB/s  5 s left"), a bar of the bytes done out of
+// all, and the button "Отмена". The button, Esc and the close box all ask to cancel;
 // the window stays until its owner closes it when the run has ended.
 class ProgressWindow : public QDialog {
     Q_OBJECT
@@ -24,12 +28,16 @@ public:
     void ShowProgress(std::int32_t part, std::int32_t partCount, const std::string& partName,
                       std::uint64_t bytesDone, std::uint64_t bytesTotal);
 
+    // Shows the rate and the time left in the second line; an unknown rate leaves it empty.
+    void ShowRate(const std::optional<TransferRate>& rate);
+
     bool CancelAsked() const { return m_cancelAsked; }
 
     // Hides the window without asking to cancel; the run shows it again while it lasts.
     void CloseForGood();
 
     QLabel* Line() const { return m_line; }
+    QLabel* RateLine() const { return m_rateLine; }
     QProgressBar* Bar() const { return m_bar; }
     QPushButton* CancelButton() const { return m_cancel; }
 
@@ -44,6 +52,7 @@ private:
     void AskCancel();
 
     QLabel* m_line;
+    QLabel* m_rateLine;
     QProgressBar* m_bar;
     QPushButton* m_cancel;
     bool m_cancelAsked = false;

@@ -1,6 +1,9 @@
 #include "ui/SplitterDialog.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <array>
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include "ui/AboutDialog.h"
 #include "ui/AboutTemplate.h"
 #include "ui/BackgroundSplit.h"
+#include "ui/FileDrop.h"
 #include "ui/MessageBox.h"
 #include "ui/Resources.h"
 #include "ui/SplitterTemplate.h"
@@ -66,6 +70,7 @@ bool SplitterDialog::OnInitDialog() {
         sysMenu->AppendEntry(IDM_ABOUTBOX, aboutMenu);
     }
     setWindowIcon(m_hIcon);  // one icon for the large and the small image
+    new FileDropTarget(*this, [this](const std::string& path) { OpenFile(path); });
     WriteForm();
     return true;  // the first tab stop, the source browse button, takes the focus
 }
@@ -159,20 +164,36 @@ void SplitterDialog::RejectField(FormField field, const Message& message) {
 
 void SplitterDialog::OnBrowseSource() {
     const std::optional<ChosenFile> chosen = m_fileChooser->ChooseOpen(this);
-    if (!chosen) return;
+    if (chosen) TakeSource(*chosen);
+}
 
+void SplitterDialog::OpenFile(const std::string& path) {
+    const DispatchMessage message{MessageType::Command, IDC_BROWSE_SOURCE, CommandSource::Control};
+    DispatchToHandler(message, [&] {
+        // What the source chooser gives for the file: its full path and its name.
+        const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(path)));
+        if (!file.exists()) {
+            ShowMessage(MessageWith(MessageId::ChooserFileNotFound, {path}), MessageKind::Warning);
+            return;
+        }
+        TakeSource({QFile::encodeName(QDir::cleanPath(file.absoluteFilePath())).toStdString(),
+                    QFile::encodeName(file.fileName()).toStdString()});
+    });
+}
+
+void SplitterDialog::TakeSource(const ChosenFile& chosen) {
     // The path, the name and the length of the source change together, and only once the
     // chosen file has been measured: a choice that fails leaves the previous source whole,
     // so that the join script never rebuilds one file under another file's name.
     // A failure of measuring or closing has no message of ours: the dispatch reports it.
-    const SourceMeasure measured = MeasureSource(m_files.m_fileSource, chosen->path);
+    const SourceMeasure measured = MeasureSource(m_files.m_fileSource, chosen.path);
     if (measured.refusal) {
         ShowMessage(*measured.refusal, MessageKind::Error);
         return;
     }
 
-    m_settings.m_strSourcePath = chosen->path;
-    m_settings.m_strSourceName = chosen->name;
+    m_settings.m_strSourcePath = chosen.path;
+    m_settings.m_strSourceName = chosen.name;
     m_settings.m_dwFileSize = measured.length;
     // Written before any read: values typed since the last read give way to the settings.
     WriteForm();

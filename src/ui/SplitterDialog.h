@@ -47,6 +47,12 @@ public:
     // every other goes to the default handling.
     void OnSysCommand(unsigned nID, std::intptr_t lParam) override;
 
+    // Takes the file at `path` that reached the program from outside its choosers (its
+    // argument, or a file dropped on the dialog) as the source, exactly as a choice of it in
+    // the source chooser; a name that does not exist gets the chooser's own message. A
+    // failure goes to the dispatch's report, as one of the browse command's does.
+    void OpenFile(const std::string& path);
+
     SplitSettings& Settings() { return m_settings; }
     const SplitSettings& Settings() const { return m_settings; }
     SplitFiles& Files() { return m_files; }
@@ -88,6 +94,8 @@ protected:
     void OnSplit();
 
 private:
+    // The source chosen as `chosen`: measured and, when it can be used, planned.
+    void TakeSource(const ChosenFile& chosen);
     QLineEdit* EditOf(FormField field) const;
     void AttachSizingEdits();
     // Makes the sizing edits of `mode` editable and the others read-only.

@@ -228,6 +228,22 @@ TEST_F(CliJoinRefuses, MissingOrUnusablePartsAndAnExistingOutput) {
     EXPECT_EQ(Join({"--force"}), (CliResult{0, "Joined 3 parts into src.bin\n", ""}));
     EXPECT_EQ(ReadFileBytes(dir / "out/src.bin"), source);
 
+    // --force replaces a symbolic link, never what it leads to, and leaves a named pipe.
+    ASSERT_EQ(::symlink((dir / "src.bin").c_str(), (dir / "out/link").c_str()), 0);
+    EXPECT_EQ(Join({"--output", "link", "--force"}),
+              (CliResult{0, "Joined 3 parts into link\n", ""}));
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir / "out/link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(ReadFileBytes(dir / "src.bin"), source);
+    ASSERT_EQ(::mkfifo((dir / "out/pipe").c_str(), 0644), 0);
+    EXPECT_EQ(Join({"--output", "pipe", "--force"}),
+              (CliResult{1, "",
+                         "tessaron-cli: pipe is not a regular file; --force replaces only a "
+                         "regular file or a symbolic link\n"}));
+    ASSERT_EQ(::lstat((dir / "out/pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
     // Not even --force lets the output replace what the join reads.
     for (const std::string input : {"p.ab", "p.bat"}) {
         EXPECT_EQ(RunCli({"join", "p.bat", "--output", input, "--force"}, dir / "parts"),

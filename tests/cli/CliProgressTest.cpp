@@ -78,7 +78,7 @@ TEST(CliProgress, ProgressWithoutATerminalIsOneLinePerPartAndQuietPrintsNothing)
         {"--quiet with plan",
          {"plan", "data.bin", "--quiet"},
          {2, "",
-          "tessaron-cli: --quiet belongs to split, join and verify\n"
+          "tessaron-cli: --quiet belongs to split, join and verify, not to plan\n"
           "tessaron-cli: Try 'tessaron-cli --help'.\n"}},
     };
     for (const auto& c : cases) {

@@ -60,6 +60,49 @@ TEST(CommandLine, AcceptsEachOptionInExactlyTheCommandsOfTheTable) {
     }
 }
 
+TEST(CommandLine, RefusesAnOptionOfAnotherCommandByItsName) {
+    for (const CommandSpec& command : CommandLineCommands()) {
+        for (const OptionSpec& option : CommandLineOptions()) {
+            if ((option.commands & command.mask) != 0) continue;
+            SCOPED_TRACE(command.name);
+            SCOPED_TRACE(option.name);
+            const ParseResult parsed = ParseCommandLine(CommandLineWith(command, option));
+            ASSERT_TRUE(parsed.error);
+            EXPECT_EQ(parsed.error->id, MessageId::CliOptionNotOfCommand);
+            EXPECT_EQ(parsed.error->text.find(std::string(option.name) + " belongs to "), 0u);
+            EXPECT_NE(parsed.error->text.find(", not to " + std::string(command.name)),
+                      std::string::npos);
+        }
+    }
+}
+
+TEST(CommandLine, TakesADashAndALetterForAnOptionAndADashAloneOrADigitForAFile) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string source, dest;  // when accepted
+        std::string error;         // when refused
+    };
+    const Case cases[] = {
+        {{"split", "-", "-5"}, "-", "-5", ""},
+        {{"split", "--", "-q", "-x"}, "-q", "-x", ""},
+        {{"split", "a", "b", "-q"}, "", "", "unknown option '-q'"},
+        {{"join", "-o", "a.bat"}, "", "", "unknown option '-o'"},
+        {{"plan", "a", "-h"}, "", "", "unknown option '-h'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ParseResult parsed = ParseCommandLine(c.args);
+        if (c.error.empty()) {
+            ASSERT_TRUE(parsed.request);
+            EXPECT_EQ(parsed.request->source, c.source);
+            EXPECT_EQ(parsed.request->dest, c.dest);
+        } else {
+            ASSERT_TRUE(parsed.error);
+            EXPECT_EQ(parsed.error->text, c.error);
+        }
+    }
+}
+
 TEST(CommandLine, ReadsAValueGivenAfterTheNameOrAfterAnEqualsSign) {
     for (const OptionSpec& option : CommandLineOptions()) {
         if (option.argument.empty()) continue;

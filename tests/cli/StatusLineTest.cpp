@@ -17,23 +17,6 @@ using std::chrono::seconds;
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
-TEST(StatusLine, BytesAreShownWithABinaryUnitAndOneDecimal) {
-    const struct {
-        std::uint64_t bytes;
-        const char* text;
-    } cases[] = {
-        {0, "0 B"},
-        {1023, "1023 B"},
-        {1024, "1.0 KiB"},
-        {1536, "1.5 KiB"},
-        {1024 * 1024 - 1, "1024.0 KiB"},
-        {10 * kMiB, "10.0 MiB"},
-        {1440000, "1.4 MiB"},
-        {4294967295u, "4.0 GiB"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(FormatBytes(c.bytes), c.text) << c.bytes;
-}
-
 TEST(StatusLine, TheTextSaysPartsBytesPercentAndOnceItCanRateAndTimeLeft) {
     const struct {
         const char* name;

@@ -59,7 +59,7 @@ check() {  # LINE EXPECTED
   fi
 }
 
-split_options='--checksums --count --kbps --minutes --part --progress --quiet --size --unit --yes'
+split_options='--checksums --count --help --kbps --minutes --part --progress --quiet --size --unit --version --yes'
 
 # The commands, and the options of the program itself.
 check 'tessaron-cli ' 'join plan split verify'
@@ -67,11 +67,12 @@ check 'tessaron-cli sp' 'split'
 check 'tessaron-cli -' '--help --version'
 check 'tessaron-cli frob --' ''
 
-# Each command's options, each once (--part as often as wanted).
-check 'tessaron-cli plan --' '--count --file-size --json --kbps --minutes --size --unit'
+# Each command's options (--help and --version too, which every command takes), each once
+# (--part as often as wanted).
+check 'tessaron-cli plan --' '--count --file-size --help --json --kbps --minutes --size --unit --version'
 check 'tessaron-cli split --' "$split_options"
-check 'tessaron-cli join --' '--force --output --progress --quiet'
-check 'tessaron-cli verify --' '--progress --quiet'
+check 'tessaron-cli join --' '--force --help --output --progress --quiet --version'
+check 'tessaron-cli verify --' '--help --progress --quiet --version'
 check 'tessaron-cli plan --json --si' '--size'
 check 'tessaron-cli plan --json --j' ''
 check 'tessaron-cli split --yes --part aa --part ab --p' '--part --progress'

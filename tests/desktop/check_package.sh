@@ -63,6 +63,7 @@ case $step in
         fail "no program usr/bin/$program, mode 0755, owned by root"
     done
     for file in "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
+                "share/mime/packages/$id.xml" \
                 "share/icons/hicolor/16x16/apps/$id.png" "share/icons/hicolor/32x32/apps/$id.png" \
                 "share/doc/$TESSARON_DESKTOP_NAME/copyright" \
                 "share/doc/$TESSARON_DESKTOP_NAME/changelog.gz"; do
@@ -81,11 +82,12 @@ case $step in
     expect_equal "the packaged tessaron-cli --version" \
       "$("$unpacked/usr/bin/tessaron-cli" --version)" "tessaron-cli $TESSARON_VERSION"
     for file in "$unpacked/usr/share/applications/$id.desktop" \
-                "$unpacked/usr/share/metainfo/$id.metainfo.xml"; do
+                "$unpacked/usr/share/metainfo/$id.metainfo.xml" \
+                "$unpacked/usr/share/mime/packages/$id.xml"; do
       cmp -s "$file" "$build/src/app/$(basename "$file")" ||
         fail "${file#"$unpacked"} is not the one the build wrote"
     done
-    echo "packaged: both programs, the desktop entry, two icons, the metadata, copyright, changelog"
+    echo "packaged: both programs, the desktop entry, two icons, the file types, the metadata, copyright, changelog"
     ;;
 
   holds_the_manual_pages_the_completion_and_the_guide)
@@ -110,7 +112,8 @@ case $step in
         fail "${page#"$unpacked"} is not the page the build wrote"
     done
     cmp -s "$unpacked/usr/share/bash-completion/completions/tessaron-cli" \
-      "$source/src/cli/completion.bash" || fail "the packaged completion is not the source's"
+      "$build/src/cli/tessaron-cli.bash-completion" ||
+      fail "the packaged completion is not the one the build wrote"
     for page in $TESSARON_GUIDE_PAGES; do
       cmp -s "$unpacked/usr/$TESSARON_GUIDE_DIR/$page" "$source/doc/guide/$page" ||
         fail "the packaged guide's $page is not the source's"

@@ -9,10 +9,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -22,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +35,7 @@
 #include "plan/Plan.h"
 #include "platform/File.h"
 #include "split/SplitRun.h"
+#include "split/TransferRate.h"
 #include "ui/FileChooser.h"
 #include "ui/ProgressWindow.h"
 #include "ui/SplitterDialog.h"
@@ -703,12 +707,36 @@ struct WindowSeen {
     bool ownedByTheDialog = false;
     std::string barName;
     std::string lineName;
+    std::string rateLine;
+    std::string rateLineName;
 };
 
 bool ProgressWindowShows() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<ui::ProgressWindow*>(w) && w->isVisible()) return true;
     return false;
+}
+
+// The second line of the progress window: a rate and a time left, as the terminal's status
+// line words them.
+const std::regex kRateLine(R"([0-9]+(\.[0-9])? (B|KiB|MiB|GiB)/s  [0-9:]+( s)? left)");
+
+TEST_F(CommandsTest, TheProgressWindowsSecondLineShowsTheRateOnceItIsKnown) {
+    ui::ProgressWindow window(&Dialog());
+    EXPECT_TRUE(window.RateLine()->text().isEmpty());
+    const struct {
+        std::optional<TransferRate> rate;
+        const char* line;
+    } rows[] = {
+        {TransferRate{1024 * 1024, 65}, "1.0 MiB/s  1:05 left"},
+        {TransferRate{512, 0}, "512 B/s  0 s left"},
+        {std::nullopt, ""},
+    };
+    for (const auto& row : rows) {
+        window.ShowRate(row.rate);
+        EXPECT_EQ(window.RateLine()->text().toStdString(), row.line);
+        EXPECT_EQ(window.RateLine()->accessibleName().toStdString(), row.line);
+    }
 }
 
 // A split of 10 bytes into parts of 4 (part.aa, part.ab, part.ac), held at one report
@@ -761,6 +789,8 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
                 seen.ownedByTheDialog = window->parentWidget() == &Dialog();
                 seen.barName = window->Bar()->accessibleName().toStdString();
                 seen.lineName = window->Line()->accessibleName().toStdString();
+                seen.rateLine = window->RateLine()->text().toStdString();
+                seen.rateLineName = window->RateLine()->accessibleName().toStdString();
                 EXPECT_GE(clock.elapsed(), 500);
                 switch (row.end) {
                     case End::CancelButton:
@@ -790,6 +820,9 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
         EXPECT_EQ(seen.title, "Tessaron");
         EXPECT_EQ(seen.line, row.line);
         EXPECT_EQ(seen.lineName, row.line);
+        // Shown after half a second, with bytes done: the rate is known by then.
+        EXPECT_TRUE(std::regex_match(seen.rateLine, kRateLine)) << seen.rateLine;
+        EXPECT_EQ(seen.rateLineName, seen.rateLine);
         EXPECT_EQ(seen.bar, row.bar);
         EXPECT_EQ(seen.barMaximum, 1000);
         EXPECT_EQ(seen.cancelText, "Отмена");
@@ -839,12 +872,14 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
 }
 
 // While a split runs, the main dialog takes no input: a click on its buttons, Esc, and
-// the actions that a screen reader invokes on a button reach nothing until the run has
-// ended.
+// the actions that a screen reader invokes on a button, and a dropped file reach nothing
+// until the run has ended.
 TEST_F(CommandsTest, TheMainDialogTakesNoInputWhileASplitRuns) {
     const std::string source = dir / "data.bin";
     WriteFileBytes(source, PatternBytes(10));
     PlanInBytes(source, dir / "part", "4");
+    const std::string other = dir / "other.bin";
+    WriteFileBytes(other, PatternBytes(20));
 
     GateProgress gate(1);
     Dialog().SetSplitWatch(&gate);
@@ -865,6 +900,16 @@ TEST_F(CommandsTest, TheMainDialogTakesNoInputWhileASplitRuns) {
         press(ui::IDCANCEL, QAccessibleActionInterface::pressAction());
         press(ui::IDC_MODE_BY_COUNT, QAccessibleActionInterface::toggleAction());
         press(ui::IDC_UNIT_KB, QAccessibleActionInterface::pressAction());
+        // A file dropped on the dialog is refused.
+        QMimeData dropped;
+        dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(other))});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&Dialog(), &enter);
+        EXPECT_FALSE(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Dialog(), &drop);
+        EXPECT_FALSE(drop.isAccepted());
         // An action's click would come within this wait.
         QTest::qWait(300);
         gate.Open();
@@ -877,6 +922,8 @@ TEST_F(CommandsTest, TheMainDialogTakesNoInputWhileASplitRuns) {
     EXPECT_TRUE(Dialog().GetDlgItem<QAbstractButton>(ui::IDC_UNIT_BYTES)->isChecked());
     EXPECT_EQ(Text(ui::IDC_PART_SIZE), "4");
     EXPECT_EQ(ReadFileBytes(dir / "part.ac"), PatternBytes(10).substr(8));
+    QApplication::processEvents();
+    EXPECT_EQ(S().m_strSourcePath, source);
 }
 
 }  // namespace

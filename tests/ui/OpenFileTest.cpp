@@ -1,0 +1,300 @@
+// A file that reaches the program from outside its choosers: the program's argument and a
+// file dropped on the main dialog, each taken as the source exactly as the source chooser
+// takes it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "ui/FileChooser.h"
+#include "ui/SplitterDialog.h"
+#include "ui/SplitterTemplate.h"
+
+namespace tessaron::test {
+namespace {
+
+using ui::SplitterDialog;
+
+// Chooses one path in the open chooser.
+class OnePathChooser : public ui::FileChooser {
+public:
+    explicit OnePathChooser(std::string path) : m_path(std::move(path)) {}
+    std::optional<ui::ChosenFile> ChooseOpen(QWidget*) override {
+        return ui::ChosenFile{m_path, std::filesystem::path(m_path).filename().string()};
+    }
+    std::optional<ui::ChosenFile> ChooseSave(QWidget*) override { return std::nullopt; }
+
+private:
+    std::string m_path;
+};
+
+// What the dialog shows and holds after a source was offered to it.
+struct Outcome {
+    std::vector<std::string> boxes;  // the text of each message box, its icon's kind first
+    std::string sourcePath;
+    std::string sourceName;
+    std::uint32_t fileSize = 0;
+    std::int32_t partCount = 0;
+    std::vector<std::string> form;
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+void PrintTo(const Outcome& o, std::ostream* os) {
+    *os << "{boxes:";
+    for (const auto& box : o.boxes) *os << " [" << box << "]";
+    *os << " source " << o.sourcePath << " (" << o.sourceName << "), " << o.fileSize
+        << " bytes, " << o.partCount << " parts, form:";
+    for (const auto& text : o.form) *os << " [" << text << "]";
+    *os << "}";
+}
+
+std::string Kind(QMessageBox::Icon icon) {
+    return icon == QMessageBox::Critical ? "error: " : icon == QMessageBox::Warning ? "warning: "
+                                                                                      : "other: ";
+}
+
+Outcome OutcomeOf(const SplitterDialog& dialog, const std::vector<BoxSeen>& boxes) {
+    Outcome o;
+    for (const BoxSeen& box : boxes) o.boxes.push_back(Kind(box.icon) + box.text.toStdString());
+    o.sourcePath = dialog.Settings().m_strSourcePath;
+    o.sourceName = dialog.Settings().m_strSourceName;
+    o.fileSize = dialog.Settings().m_dwFileSize;
+    o.partCount = dialog.Settings().m_nPartCount;
+    for (int id : {ui::IDC_SOURCE_PATH, ui::IDC_DEST_PATH, ui::IDC_FILE_SIZE, ui::IDC_PART_SIZE,
+                   ui::IDC_PART_COUNT, ui::IDC_MINUTES})
+        o.form.push_back(dialog.GetDlgItem<QLineEdit>(id)->text().toStdString());
+    return o;
+}
+
+// The source chosen through the source chooser of a fresh main dialog.
+Outcome ChosenInTheChooser(const std::string& path) {
+    RunningMainDialog run;
+    run.dialog.SetFileChooser(std::make_unique<OnePathChooser>(path));
+    std::vector<BoxSeen> boxes;
+    {
+        BoxAnswerer answerer(boxes);
+        run.dialog.GetDlgItem<QPushButton>(ui::IDC_BROWSE_SOURCE)->click();
+    }
+    return OutcomeOf(run.dialog, boxes);
+}
+
+// The program started as `tessaron ARGUMENT`: the main dialog as it shows once the
+// argument has been taken (it then waits for the one message box it expects, or for a
+// source), and is closed.
+Outcome StartedWith(const std::string& argument, bool expectBox) {
+    app::SplitterApp app;
+    app.StartUp(kProgramPath, argument);
+    std::vector<BoxSeen> boxes;
+    BoxAnswerer answerer(boxes);
+    std::optional<Outcome> seen;
+    ModalWatch<SplitterDialog> watch(
+        [&](SplitterDialog* dialog) {
+            EXPECT_TRUE(WaitFor([&] {
+                return expectBox ? !boxes.empty() : !dialog->Settings().m_strSourcePath.empty();
+            }));
+            seen = OutcomeOf(*dialog, boxes);
+            dialog->EndDialog(ui::IDCANCEL);
+        },
+        WatchFor::FirstWidget);
+    app.InitInstance();
+    EXPECT_TRUE(seen.has_value());
+    return seen.value_or(Outcome{});
+}
+
+void MakeSparseFile(const std::string& path, std::uintmax_t size) {
+    WriteFileBytes(path, "");
+    std::filesystem::resize_file(path, size);
+}
+
+TEST(OpenFile, TheArgumentIsTakenAsTheSourceExactlyAsTheSourceChooserTakesIt) {
+    TempDir dir;
+    WriteFileBytes(dir / "film.avi", PatternBytes(3'000'000));
+    WriteFileBytes(dir / "empty", "");
+    std::filesystem::create_directory(dir / "folder");
+    MakeSparseFile(dir / "huge.bin", 4'294'967'296u);
+    const struct {
+        const char* name;
+        std::string path;
+        bool box;
+    } rows[] = {
+        {"a file that can be split", dir / "film.avi", false},
+        {"an empty file", dir / "empty", false},
+        {"a folder", dir / "folder", true},
+        {"a file of 4 GiB", dir / "huge.bin", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome chosen = ChosenInTheChooser(row.path);
+        EXPECT_EQ(!chosen.boxes.empty(), row.box);
+        EXPECT_EQ(StartedWith(row.path, row.box), chosen);
+    }
+}
+
+TEST(OpenFile, ARelativeArgumentNamesTheFileInTheWorkingFolderByItsFullPath) {
+    TempDir dir;
+    WriteFileBytes(dir / "my film.avi", PatternBytes(2'000'000));
+    const std::string full = std::filesystem::canonical(dir / "my film.avi").string();
+    WorkingFolderGuard here(std::filesystem::path(full).parent_path().string());
+    const Outcome started = StartedWith("./my film.avi", false);
+    EXPECT_EQ(started, ChosenInTheChooser(full));
+    EXPECT_EQ(started.sourcePath, full);
+    EXPECT_EQ(started.sourceName, "my film.avi");
+}
+
+TEST(OpenFile, AnArgumentThatDoesNotExistGetsTheChoosersMessageAndTheDialogAsWithout) {
+    TempDir dir;
+    const Outcome started = StartedWith(dir / "gone.avi", true);
+    EXPECT_EQ(started.boxes, (std::vector<std::string>{
+                                 "warning: " + (dir / "gone.avi") +
+                                 "\nFile not found.\nPlease verify the correct file name was given."}));
+    Outcome withoutTheBox = started;
+    withoutTheBox.boxes.clear();
+    RunningMainDialog fresh;
+    EXPECT_EQ(withoutTheBox, OutcomeOf(fresh.dialog, {}));
+}
+
+// A drag over the dialog or one of its controls, carrying `data`; returns whether the
+// drop was taken, and the action it was taken with.
+struct DropSeen {
+    bool enterAccepted = false;
+    bool dropAccepted = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+};
+
+DropSeen Drop(QWidget& target, const QMimeData& data,
+              Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction) {
+    const QPoint at = target.rect().center();
+    DropSeen seen;
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    seen.enterAccepted = enter.isAccepted();
+    QDropEvent drop(QPointF(at), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &drop);
+    seen.dropAccepted = drop.isAccepted();
+    seen.action = drop.dropAction();
+    return seen;
+}
+
+// What a file manager's drag carries: the links, and the same as plain text, which an edit
+// would take.
+std::unique_ptr<QMimeData> Links(const std::vector<QString>& urls) {
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> list;
+    QString text;
+    for (const QString& url : urls) {
+        list.push_back(QUrl(url));
+        text += url + QLatin1Char('\n');
+    }
+    data->setUrls(list);
+    data->setText(text);
+    return data;
+}
+
+QString LinkTo(const std::string& path) {
+    return QUrl::fromLocalFile(QString::fromStdString(path)).toString();
+}
+
+TEST(OpenFile, OneLocalFileDroppedOnTheDialogOrAnyControlIsTakenAsTheSource) {
+    TempDir dir;
+    WriteFileBytes(dir / "film.avi", PatternBytes(3'000'000));
+    WriteFileBytes(dir / "other.avi", PatternBytes(10));
+    const Outcome chosen = ChosenInTheChooser(dir / "film.avi");
+    const struct {
+        const char* name;
+        int control;  // 0: the dialog itself
+        Qt::DropActions offered;
+        Qt::DropAction action;
+    } rows[] = {
+        {"on the dialog's free area, offered as a copy or a move", 0,
+         Qt::CopyAction | Qt::MoveAction, Qt::CopyAction},
+        {"on an editable edit, which keeps its text", ui::IDC_PART_SIZE,
+         Qt::CopyAction | Qt::MoveAction, Qt::CopyAction},
+        {"on the source path", ui::IDC_SOURCE_PATH, Qt::CopyAction, Qt::CopyAction},
+        {"on a button, offered only as a link", ui::IDC_SPLIT, Qt::LinkAction, Qt::LinkAction},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RunningMainDialog run;
+        QWidget* target = row.control ? run.dialog.GetDlgItem(row.control) : &run.dialog;
+        const auto data = Links({LinkTo(dir / "film.avi")});
+        const DropSeen seen = Drop(*target, *data, row.offered);
+        EXPECT_TRUE(seen.enterAccepted);
+        EXPECT_TRUE(seen.dropAccepted);
+        EXPECT_EQ(seen.action, row.action);
+        EXPECT_TRUE(WaitFor([&] { return !run.dialog.Settings().m_strSourcePath.empty(); }));
+        EXPECT_EQ(OutcomeOf(run.dialog, {}), chosen);
+    }
+}
+
+TEST(OpenFile, ADropOfSeveralFilesOrOfWhatIsNotALocalFileIsIgnored) {
+    TempDir dir;
+    WriteFileBytes(dir / "a.bin", PatternBytes(10));
+    WriteFileBytes(dir / "b.bin", PatternBytes(10));
+    const struct {
+        const char* name;
+        std::vector<QString> links;
+        Qt::DropActions offered;
+    } rows[] = {
+        {"two files", {LinkTo(dir / "a.bin"), LinkTo(dir / "b.bin")}, Qt::CopyAction},
+        {"a web page", {QStringLiteral("https://example.org/a.bin")}, Qt::CopyAction},
+        {"a file offered only to be moved", {LinkTo(dir / "a.bin")}, Qt::MoveAction},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int control : {0, ui::IDC_PART_SIZE}) {
+            RunningMainDialog run;
+            QWidget* target = control ? run.dialog.GetDlgItem(control) : &run.dialog;
+            const std::string textBefore =
+                run.dialog.GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE)->text().toStdString();
+            const auto data = Links(row.links);
+            const DropSeen seen = Drop(*target, *data, row.offered);
+            EXPECT_FALSE(seen.enterAccepted);
+            EXPECT_FALSE(seen.dropAccepted);
+            QApplication::processEvents();
+            EXPECT_TRUE(run.dialog.Settings().m_strSourcePath.empty());
+            // The link did not land in the edit as text either.
+            EXPECT_EQ(run.dialog.GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE)->text().toStdString(),
+                      textBefore);
+        }
+    }
+}
+
+TEST(OpenFile, ADroppedFileThatIsGoneGetsTheChoosersMessage) {
+    TempDir dir;
+    RunningMainDialog run;
+    std::vector<BoxSeen> boxes;
+    BoxAnswerer answerer(boxes);
+    const auto data = Links({LinkTo(dir / "gone.bin")});
+    EXPECT_TRUE(Drop(run.dialog, *data).dropAccepted);
+    ASSERT_TRUE(WaitFor([&] { return !boxes.empty(); }));
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              (dir / "gone.bin") + "\nFile not found.\nPlease verify the correct file name was given.");
+    EXPECT_TRUE(run.dialog.Settings().m_strSourcePath.empty());
+}
+
+TEST(OpenFile, TextDroppedOnAnEditStillLandsInIt) {
+    RunningMainDialog run;
+    auto* edit = run.dialog.GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE);
+    edit->clear();
+    QMimeData text;
+    text.setText(QStringLiteral("2.5"));
+    const DropSeen seen = Drop(*edit, text);
+    EXPECT_TRUE(seen.dropAccepted);
+    EXPECT_EQ(edit->text().toStdString(), "2.5");
+}
+
+}  // namespace
+}  // namespace tessaron::test

@@ -9,6 +9,14 @@ target_compile_options(tessaron_common INTERFACE
   # The planning arithmetic rounds every product before the next sum or product;
   # a fused multiply-add would change results such as 1.63 * 14.4 * 60000.
   -ffp-contract=off)
+# Files of 4 GiB and more: file offsets and lengths are 64 bits in every system call, also
+# on a system whose `long` has 32.
+target_compile_definitions(tessaron_common INTERFACE _FILE_OFFSET_BITS=64)
+# A Windows program links its C and C++ runtimes statically, so that it runs without any
+# DLL beside it (under Wine too).
+if(WIN32)
+  target_link_options(tessaron_common INTERFACE -static)
+endif()
 # The test command builds with warnings as errors; a plain build of the program does not,
 # so that a newer compiler's new warning does not stop a user from building it.
 if(TESSARON_WERROR)

@@ -111,8 +111,11 @@ void CopyParts(Board& board, std::span<const JoinPart> parts, File& output, Copy
     });
 }
 
-// Hashes the output from its start as the copy writes it, reading behind the copy.
+// Hashes the output from its start as the copy writes it, reading behind the copy; where a
+// read at an offset moves the file's position (which the copy writes at), only once the
+// copy has ended.
 void ReadBack(Board& board, const File& output, std::span<char> buffer, Sha256& hash) {
+    const bool besideTheCopy = ReadAtKeepsPosition();
     std::uint64_t at = 0;
     for (;;) {
         std::uint64_t until = 0;
@@ -120,7 +123,8 @@ void ReadBack(Board& board, const File& output, std::span<char> buffer, Sha256& 
         {
             std::unique_lock lock(board.mutex);
             board.copied.wait(lock, [&] {
-                return board.stop || board.copyFailure || board.copyEnded || board.bytesCopied > at;
+                return board.stop || board.copyFailure || board.copyEnded ||
+                       (besideTheCopy && board.bytesCopied > at);
             });
             if (board.stop || board.copyFailure) return;
             until = board.bytesCopied;

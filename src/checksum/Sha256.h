@@ -13,9 +13,10 @@ namespace tessaron {
 // The 32 bytes of one SHA-256 digest.
 using Sha256Digest = std::array<std::uint8_t, 32>;
 
-// An incremental SHA-256 over bytes given in any number of pieces, computed by libcrypto.
-// Construction fails with std::bad_alloc when the library cannot set up its context, and
-// with std::runtime_error when libcrypto cannot be loaded (it is loaded on first use).
+// An incremental SHA-256 over bytes given in any number of pieces, computed by the system
+// (platform/Sha256Engine.h: libcrypto on POSIX, BCrypt on Windows). Construction fails with
+// std::bad_alloc when the system cannot set up a hash, and with std::runtime_error when its
+// library cannot be loaded (libcrypto is loaded on first use).
 class Sha256 {
 public:
     Sha256();

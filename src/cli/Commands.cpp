@@ -9,21 +9,21 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <optional>
 #include <ostream>
 #include <string_view>
 #include <system_error>
 
-#include "cli/CancelSignals.h"
 #include "cli/ReceiveStatus.h"
 #include "cli/SplitStatus.h"
 #include "form/TextForms.h"
 #include "messages/Catalogue.h"
 #include "plan/Plan.h"
+#include "platform/CancelSignals.h"
 #include "platform/File.h"
 #include "platform/FileException.h"
+#include "platform/Path.h"
 #include "receive/RecutCheck.h"
 #include "split/PartSuffix.h"
 #include "split/SourceMeasure.h"
@@ -75,25 +75,31 @@ std::string JsonReal(double value) {
     return std::string(buffer, result.ptr);
 }
 
+// What `path` leads to; Missing also when it cannot be looked at (the open that follows
+// says why).
+PathKind KindAt(const std::string& path) {
+    try {
+        return LookAt(path).kind;
+    } catch (const FileException&) {
+        return PathKind::Missing;
+    }
+}
+
 bool IsFolder(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
+    return KindAt(path) == PathKind::Folder;
 }
 
 std::string NameComponent(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
+    return FileNameOf(path);
 }
 
 // Measures the source as the dialog's source browse does, and words a refusal for the
 // terminal. Returns the exit status of a refusal, or kExitDone with `length` set.
-int MeasureSourceFor(const std::string& path, std::uint32_t& length, std::ostream& err) {
+int MeasureSourceFor(const std::string& path, std::uint64_t& length, std::ostream& err) {
     // The open refuses anything but a regular file as an invalid file, without saying why;
     // a device, pipe or socket is refused here with words that say so. A folder is left to
     // the open.
-    std::error_code ec;
-    const std::filesystem::file_status found = std::filesystem::status(path, ec);
-    if (!ec && std::filesystem::exists(found) && !std::filesystem::is_regular_file(found) &&
-        !std::filesystem::is_directory(found)) {
+    if (KindAt(path) == PathKind::Other) {
         WriteErrorLines(err, CliSourceNotRegularMessage(path));
         return kExitInvalid;
     }
@@ -109,9 +115,6 @@ int MeasureSourceFor(const std::string& path, std::uint32_t& length, std::ostrea
         case MeasureStatus::NotOpened:
             WriteErrorLines(err, *measured.refusal);
             return kExitFileFailure;
-        case MeasureStatus::TooLarge:
-            WriteErrorLines(err, *measured.refusal);
-            return kExitInvalid;
     }
     return kExitFileFailure;
 }
@@ -125,7 +128,7 @@ int RunPlan(const Request& request, Terminal& t) {
     if (!request.fileSizeText) {
         s.m_strSourcePath = request.source;
         s.m_strSourceName = NameComponent(request.source);
-        if (int status = MeasureSourceFor(request.source, s.m_dwFileSize, t.err)) return status;
+        if (int status = MeasureSourceFor(request.source, s.m_qwSourceLength, t.err)) return status;
     }
     TerminalForm form(s, t.err);
     FillForm(request, s, form);
@@ -171,7 +174,7 @@ int RunSplitCommand(const Request& request, Terminal& t) {
     s.m_strSourceName = NameComponent(request.source);
     s.m_strDestPath = request.dest;
     s.m_strDestName = NameComponent(request.dest);
-    if (int status = MeasureSourceFor(request.source, s.m_dwFileSize, t.err)) return status;
+    if (int status = MeasureSourceFor(request.source, s.m_qwSourceLength, t.err)) return status;
 
     TerminalForm form(s, t.err);
     FillForm(request, s, form);
@@ -243,7 +246,7 @@ ProgressStyle StyleFor(const Request& request, const Terminal& terminal) {
 }
 
 std::string PlanText(const SplitSettings& s) {
-    return "file size: " + FormatUnsigned(s.m_dwFileSize) + "\n" +
+    return "file size: " + FormatUnsigned(s.m_qwSourceLength) + "\n" +
            "part bytes: " + FormatSigned(s.m_nPartBytes) + "\n" +
            "parts: " + FormatSigned(s.m_nPartCount) + "\n" +
            "part size: " + FormatReal(s.m_dPartSize) + " " + UnitText(s.m_nUnit) + "\n" +
@@ -252,7 +255,7 @@ std::string PlanText(const SplitSettings& s) {
 }
 
 std::string PlanJson(const SplitSettings& s) {
-    return "{\"file_size\":" + std::to_string(s.m_dwFileSize) +
+    return "{\"file_size\":" + std::to_string(s.m_qwSourceLength) +
            ",\"part_bytes\":" + std::to_string(s.m_nPartBytes) +
            ",\"parts\":" + std::to_string(s.m_nPartCount) +
            ",\"part_size\":" + JsonReal(s.m_dPartSize) + ",\"unit\":\"" + UnitJson(s.m_nUnit) +

@@ -4,9 +4,9 @@
 #include <csignal>
 #include <ostream>
 
-#include "cli/CancelSignals.h"
 #include "cli/ReceiveStatus.h"
 #include "cli/TerminalMessages.h"
+#include "platform/CancelSignals.h"
 #include "receive/Join.h"
 #include "receive/ReceivedSet.h"
 #include "receive/Verify.h"
@@ -16,12 +16,13 @@ namespace tessaron::cli {
 namespace {
 
 // Shows each file of a verify as soon as it is checked: its line on standard output, and
-// why on standard error where it could not be checked.
+// why on standard error where it could not be checked. The status line goes first.
 class VerifyLines : public ReceiveStatus {
 public:
-    VerifyLines(StatusLine* line, Terminal& t) : ReceiveStatus(line), m_t(t) {}
+    VerifyLines(StatusLine& line, Terminal& t) : ReceiveStatus(&line), m_line(line), m_t(t) {}
 
     void OnVerified(const VerifiedFile& file) override {
+        m_line.Clear();
         m_t.out << file.line.text << '\n';
         if (file.failure) {
             m_t.out.flush();
@@ -31,6 +32,7 @@ public:
     }
 
 private:
+    StatusLine& m_line;
     Terminal& m_t;
 };
 
@@ -78,8 +80,9 @@ int RunVerify(const Request& request, Terminal& t) {
     const SetRead read = ReadReceivedSet(request.source, SetFile::ScriptOrChecksums);
     if (!read.set) return Ended(read.result, t);
     StatusLine line(t.err, StyleFor(request, t), t.errorColumns);
-    VerifyLines lines(&line, t);
+    VerifyLines lines(line, t);
     const ReceiveResult verified = Verify(*read.set, &lines);
+    line.Clear();
     // The verdicts were shown file by file; what ends the run early has a message of its own.
     if (!verified.message.text.empty()) {
         t.out.flush();

@@ -1,8 +1,7 @@
 #include "cli/ReceiveStatus.h"
 
-#include <filesystem>
-
-#include "cli/CancelSignals.h"
+#include "platform/CancelSignals.h"
+#include "platform/Path.h"
 #include "receive/ShownName.h"
 
 namespace tessaron::cli {
@@ -26,7 +25,7 @@ ProgressAnswer ReceiveStatus::OnProgress(const ReceiveProgressReport& report) {
     if (CancelSignals::Received() != 0) return ProgressAnswer::Cancel;
     if (m_line == nullptr) return ProgressAnswer::Continue;
     TransferState state;
-    state.name = ShownName(std::filesystem::path(report.path).filename().string());
+    state.name = ShownName(FileNameOf(report.path));
     state.fileNumber = report.file;
     state.filesDone = report.filesDone;
     state.filesTotal = report.fileCount;

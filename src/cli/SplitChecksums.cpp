@@ -7,6 +7,7 @@
 #include "checksum/ChecksumFile.h"
 #include "platform/File.h"
 #include "platform/FileException.h"
+#include "platform/Path.h"
 #include "split/PartRange.h"
 #include "split/PartSuffix.h"
 
@@ -21,16 +22,20 @@ unsigned HashThreads() {
     return std::clamp(std::thread::hardware_concurrency(), 2u, 3u);
 }
 
-bool SameStamp(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+// What the source's name holds now, or nothing when it cannot be looked at.
+std::optional<PathInfo> LookAtSource(const std::string& path) {
+    try {
+        const PathInfo info = LookAt(path);
+        if (info.kind != PathKind::Missing) return info;
+    } catch (const FileException&) {
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 SplitChecksums::SplitChecksums(const SplitSettings& planned) {
-    m_stamped = ::stat(planned.m_strSourcePath.c_str(), &m_stamp) == 0;
+    m_stamp = LookAtSource(planned.m_strSourcePath);
     m_pool.emplace(HashThreads());
     m_pool->Add(planned.m_strSourcePath);
     HashParts(planned);
@@ -66,19 +71,17 @@ bool SplitChecksums::Write(const SplitSettings& s) {
         if (!result.digest) throw FileException(FileCause::Generic, 0, result.path);
     }
     // Bytes hashed after the run had checked the source may still have changed.
-    struct stat now {};
-    if (!m_stamped || ::stat(s.m_strSourcePath.c_str(), &now) != 0 || !SameStamp(now, m_stamp))
-        return false;
+    const std::optional<PathInfo> now = LookAtSource(s.m_strSourcePath);
+    if (!m_stamp || !now || now->id != m_stamp->id || now->stamp != m_stamp->stamp) return false;
 
     // The file is never the source or a part, reached through a link put there meanwhile.
-    std::vector<FileId> mustNotBe{FileId{m_stamp.st_dev, m_stamp.st_ino}};
+    std::vector<FileId> mustNotBe{m_stamp->id};
     std::string text;
     PartSuffix suffix;
     for (std::size_t i = 1; i < results.size(); ++i) {
         text += ChecksumLine({*results[i].digest, s.m_strDestName + suffix.Text()});
-        struct stat part {};
-        if (::stat((s.m_strDestPath + suffix.Text()).c_str(), &part) == 0)
-            mustNotBe.push_back(FileId{part.st_dev, part.st_ino});
+        if (const auto part = LookAtSource(s.m_strDestPath + suffix.Text()))
+            mustNotBe.push_back(part->id);
         suffix.Advance();
     }
     text += ChecksumLine({*results[0].digest, s.m_strSourceName});

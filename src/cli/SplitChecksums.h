@@ -1,12 +1,11 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <optional>
 #include <string>
 
 #include "checksum/HashPool.h"
 #include "plan/SplitSettings.h"
+#include "platform/Path.h"
 #include "split/SplitRun.h"
 
 namespace tessaron::cli {
@@ -39,8 +38,7 @@ private:
     std::optional<HashPool> m_pool;
     std::int32_t m_partBytes = 0;
     std::int32_t m_partCount = 0;
-    struct stat m_stamp {};  // the source when hashing began
-    bool m_stamped = false;
+    std::optional<PathInfo> m_stamp;  // the source when hashing began
 };
 
 }  // namespace tessaron::cli

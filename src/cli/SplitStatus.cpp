@@ -1,8 +1,7 @@
 #include "cli/SplitStatus.h"
 
-#include <filesystem>
-
-#include "cli/CancelSignals.h"
+#include "platform/CancelSignals.h"
+#include "platform/Path.h"
 
 namespace tessaron::cli {
 
@@ -11,7 +10,7 @@ ProgressAnswer SplitStatus::OnProgress(const SplitProgressReport& report) {
     // The parts before the current one are done; all of them once the last is complete.
     const bool allDone = report.part == report.partCount && report.bytesDone == report.bytesTotal;
     TransferState state;
-    state.name = std::filesystem::path(report.partPath).filename().string();
+    state.name = FileNameOf(report.partPath);
     state.fileNumber = report.part;
     state.filesTotal = report.partCount;
     state.filesDone = allDone ? report.partCount : report.part - 1;

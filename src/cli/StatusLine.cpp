@@ -1,8 +1,5 @@
 #include "cli/StatusLine.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <ostream>
 
 #include "cli/TerminalMessages.h"
@@ -121,12 +118,6 @@ void StatusLine::Clear() {
     if (!m_showing) return;
     m_showing = false;
     m_err << "\r\x1b[K" << std::flush;
-}
-
-int TerminalColumns(int fd) {
-    winsize size{};
-    if (::ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
-    return size.ws_col;
 }
 
 }  // namespace tessaron::cli

@@ -69,7 +69,4 @@ private:
     std::int64_t m_lastFileLine = 0;
 };
 
-// The terminal width of the descriptor, 0 when it is not a terminal or does not say.
-int TerminalColumns(int fd);
-
 }  // namespace tessaron::cli

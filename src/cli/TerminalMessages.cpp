@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cli/StatusLine.h"
+#include "platform/FileException.h"
 
 namespace tessaron::cli {
 
@@ -26,7 +27,7 @@ void WritePrefixed(std::ostream& err, std::string_view text) {
 }  // namespace
 
 std::string SystemReason(int osError) {
-    return std::generic_category().message(osError);
+    return SystemErrorText(osError);
 }
 
 void WriteErrorLines(std::ostream& err, std::string_view text) {

@@ -1,7 +1,4 @@
 // tessaron-cli: the planning and the split of Tessaron from a terminal.
-#include <unistd.h>
-
-#include <csignal>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -13,20 +10,22 @@
 #include "cli/StatusLine.h"
 #include "cli/TerminalMessages.h"
 #include "messages/Catalogue.h"
+#include "platform/Terminal.h"
 
 int main(int argc, char** argv) {
     // A write past the file-size limit fails as a full disk instead of ending the program
-    // without a word; a write to a closed pipe fails and is reported instead of ending it.
-    std::signal(SIGXFSZ, SIG_IGN);
-    std::signal(SIGPIPE, SIG_IGN);
+    // without a word; a write to a closed pipe fails and is reported instead of ending it;
+    // a Windows console shows the program's UTF-8.
+    tessaron::PrepareCommandLineProcess();
     try {
-        std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+        using tessaron::StandardStream;
+        const std::vector<std::string> args = tessaron::ProgramArguments(argc, argv);
         tessaron::cli::Terminal terminal{std::cin,
                                          std::cout,
                                          std::cerr,
-                                         isatty(STDIN_FILENO) == 1,
-                                         isatty(STDERR_FILENO) == 1,
-                                         tessaron::cli::TerminalColumns(STDERR_FILENO)};
+                                         tessaron::IsTerminal(StandardStream::Input),
+                                         tessaron::IsTerminal(StandardStream::Error),
+                                         tessaron::TerminalColumns(StandardStream::Error)};
         return tessaron::cli::RunCommandLine(args, terminal);
     } catch (const std::bad_alloc&) {
         tessaron::cli::WriteErrorLines(std::cerr,

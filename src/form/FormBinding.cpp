@@ -35,7 +35,7 @@ void WriteFormTo(FormControls& controls, const SplitSettings& s) {
     ShowText(controls, FormField::PartCount, FormatSigned(s.m_nPartCount));
     ShowText(controls, FormField::PartSize, FormatReal(s.m_dPartSize));
     ShowText(controls, FormField::Minutes, FormatReal(s.m_dMinutes));
-    ShowText(controls, FormField::FileSize, FormatUnsigned(s.m_dwFileSize));
+    ShowText(controls, FormField::FileSize, FormatUnsigned(s.m_qwSourceLength));
 }
 
 bool ReadFormFrom(FormControls& controls, SplitSettings& s) {
@@ -60,7 +60,7 @@ bool ReadFormFrom(FormControls& controls, SplitSettings& s) {
                       MessageId::EnterNumber) &&
            ReadNumber(controls, FormField::Minutes, ReadReal, s.m_dMinutes,
                       MessageId::EnterNumber) &&
-           ReadNumber(controls, FormField::FileSize, ReadUnsigned, s.m_dwFileSize,
+           ReadNumber(controls, FormField::FileSize, ReadUnsigned, s.m_qwSourceLength,
                       MessageId::EnterPositiveInteger);
 }
 

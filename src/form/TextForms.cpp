@@ -63,9 +63,8 @@ IntegerPrefix ScanInteger(std::string_view text, std::uint64_t cap) {
     const std::size_t digitsStart = i;
     while (i < text.size() && IsDigit(text[i])) {
         const auto digit = static_cast<std::uint64_t>(text[i] - '0');
-        // cap is far below 2^64 / 10, so this product and sum cannot wrap.
-        p.magnitude = p.magnitude * 10 + digit;
-        if (p.magnitude > cap) p.magnitude = cap;
+        // Tested before the product so that neither it nor the sum wraps, whatever the cap.
+        p.magnitude = p.magnitude > (cap - digit) / 10 ? cap : p.magnitude * 10 + digit;
         ++i;
     }
     if (i == digitsStart) return IntegerPrefix{};
@@ -147,7 +146,8 @@ bool IsOverflow(std::string_view number) {
 }
 
 std::string ToChars(auto value) {
-    char buffer[16];
+    // Room for every digit and the sign of the widest value.
+    char buffer[std::numeric_limits<decltype(value)>::digits10 + 3];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
@@ -174,7 +174,7 @@ std::string FormatSigned(std::int32_t value) {
     return ToChars(value);
 }
 
-std::string FormatUnsigned(std::uint32_t value) {
+std::string FormatUnsigned(std::uint64_t value) {
     return ToChars(value);
 }
 
@@ -193,14 +193,14 @@ ReadStatus ReadSigned(std::string_view text, std::int32_t& out) {
     return ReadStatus::Ok;
 }
 
-ReadStatus ReadUnsigned(std::string_view text, std::uint32_t& out) {
+ReadStatus ReadUnsigned(std::string_view text, std::uint64_t& out) {
     const Scanned s = BeginRead(text);
     if (s.first == '-') return ReadStatus::Rejected;
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint32_t>::max();
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
     const IntegerPrefix p = ScanInteger(s.rest, kMax);
     if (p.magnitude == 0 && s.first != '0') return ReadStatus::Rejected;
     if (!OnlyBlanksRemain(s.rest.substr(p.length))) return ReadStatus::Rejected;
-    out = static_cast<std::uint32_t>(p.magnitude);
+    out = p.magnitude;
     return ReadStatus::Ok;
 }
 

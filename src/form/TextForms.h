@@ -9,12 +9,12 @@
 namespace tessaron {
 
 // How the form shows numbers: a real as "%.*g" with precision 15 and an exponent of at
-// least three digits ("1e-005", "1e+015"), a signed integer as "%d", an unsigned one as
-// "%lu". Always with a decimal point ".", whatever the process locale. Infinity and NaN
+// least three digits ("1e-005", "1e+015"), a signed integer as "%d", an unsigned one (64
+// bits) as "%llu". Always with a decimal point ".", whatever the process locale. Infinity and NaN
 // come out as "inf", "-inf", "nan" or "-nan", texts that the read rules reject.
 std::string FormatReal(double value);
 std::string FormatSigned(std::int32_t value);
-std::string FormatUnsigned(std::uint32_t value);
+std::string FormatUnsigned(std::uint64_t value);
 
 // The result of reading a numeric field with the form's read rules.
 enum class ReadStatus { Ok, Rejected };
@@ -25,7 +25,7 @@ enum class ReadStatus { Ok, Rejected };
 // skipped and anything else left rejects the text. On Rejected `out` is untouched.
 ReadStatus ReadReal(std::string_view text, double& out);
 ReadStatus ReadSigned(std::string_view text, std::int32_t& out);
-ReadStatus ReadUnsigned(std::string_view text, std::uint32_t& out);
+ReadStatus ReadUnsigned(std::string_view text, std::uint64_t& out);
 
 // The rate's range test: false below 1, above 1,000,000 or not a number.
 bool RateInRange(double kbps);

@@ -54,10 +54,6 @@ constexpr Entry kCatalogue[] = {
      "Input file was changed while it was split!\nThe parts are not a copy of it. Please split "
      "it again.",
      0},
-    {MessageId::InputTooLarge,
-     "Input file is too large: %1\nOnly files of less than 4294967296 bytes (4 GB) can be "
-     "split.",
-     0},
 
     {MessageId::FolderNotFound,
      "%1\nFolder not found.\nPlease verify the correct folder name was given.", 0},
@@ -266,10 +262,6 @@ Message UnsafeInputNameMessage(std::string_view escapedName, MessageId reason) {
 
 Message UnsafeOutputNameMessage(std::string_view escapedName, MessageId reason) {
     return Built(MessageId::UnsafeOutputName, {escapedName, MessageText(reason)});
-}
-
-Message InputTooLargeMessage(std::string_view path) {
-    return Built(MessageId::InputTooLarge, {path});
 }
 
 Message FolderNotFoundMessage(std::string_view folder) {

@@ -38,7 +38,6 @@ enum class MessageId : int {
     NameTrailingDotOrSpace,
     NameOverwritesJoin,
     SourceModified,
-    InputTooLarge,  // %1: the source's path
 
     // The save chooser's refusal of a name in a folder that does not exist.
     FolderNotFound,  // %1: the folder
@@ -186,7 +185,6 @@ Message ErrorCreatingFileMessage(std::string_view path);
 // `reason` is one of NameUnquotable to NameOverwritesJoin.
 Message UnsafeInputNameMessage(std::string_view escapedName, MessageId reason);
 Message UnsafeOutputNameMessage(std::string_view escapedName, MessageId reason);
-Message InputTooLargeMessage(std::string_view path);
 Message FolderNotFoundMessage(std::string_view folder);
 // `id` is one of FileNone to FileEndOfFile; without a path the text says "an unnamed file".
 Message FileFailureMessage(MessageId id, std::optional<std::string_view> path);

@@ -30,9 +30,11 @@ double TransferMinutes(std::int32_t partBytes, double kbps) {
 }
 
 // The smallest integer not below the double quotient of the unsigned size and a signed
-// divisor, brought into the 32-bit range. For 32-bit operands the double quotient is
-// close enough to the exact one that its ceiling is the exact ceiling.
-std::int32_t CeilQuotient(std::uint32_t size, std::int32_t divisor) {
+// divisor, brought into the 32-bit range. A size below 2^53 (every size a run can have)
+// enters the double exactly, and the quotient by a 32-bit divisor then rounds to no
+// integer below the exact quotient when that is not whole, so its ceiling is the exact
+// ceiling. Larger sizes round as they enter; their count saturates all the same.
+std::int32_t CeilQuotient(std::uint64_t size, std::int32_t divisor) {
     return TruncateToInt32(std::ceil(static_cast<double>(size) / static_cast<double>(divisor)));
 }
 
@@ -49,7 +51,7 @@ std::int32_t TruncateToInt32(double value) {
 
 std::int32_t CountParts(const SplitSettings& s) {
     if (s.m_nPartBytes == 0) return 0;
-    return CeilQuotient(s.m_dwFileSize, s.m_nPartBytes);
+    return CeilQuotient(s.m_qwSourceLength, s.m_nPartBytes);
 }
 
 void ShowPartSizeInUnit(SplitSettings& s) {
@@ -78,7 +80,8 @@ SplitSettings ComputePlan(const SplitSettings& settings, SplitMode derivedFrom) 
             s.m_dMinutes = TransferMinutes(s.m_nPartBytes, s.m_dKbps);
             break;
         case ByCount:
-            s.m_nPartBytes = s.m_nPartCount == 0 ? 0 : CeilQuotient(s.m_dwFileSize, s.m_nPartCount);
+            s.m_nPartBytes =
+                s.m_nPartCount == 0 ? 0 : CeilQuotient(s.m_qwSourceLength, s.m_nPartCount);
             s.m_dMinutes = TransferMinutes(s.m_nPartBytes, s.m_dKbps);
             ShowPartSizeInUnit(s);
             break;

@@ -12,7 +12,7 @@ namespace tessaron {
 // outside the signed 32-bit range saturate to its limits; NaN becomes 0. Never undefined.
 std::int32_t TruncateToInt32(double value);
 
-// The number of parts of m_nPartBytes bytes that cover m_dwFileSize bytes (0 when the
+// The number of parts of m_nPartBytes bytes that cover m_qwSourceLength bytes (0 when the
 // part bytes are 0); changes nothing.
 std::int32_t CountParts(const SplitSettings& s);
 
@@ -20,7 +20,7 @@ std::int32_t CountParts(const SplitSettings& s);
 void ShowPartSizeInUnit(SplitSettings& s);
 
 // The plan derived from the quantity of `derivedFrom` (the one the user has been editing):
-// `s` with its part bytes and the other two quantities recomputed for m_dwFileSize. A mode
+// `s` with its part bytes and the other two quantities recomputed for m_qwSourceLength. A mode
 // outside the three known ones derives nothing. Reads and writes nothing else.
 SplitSettings ComputePlan(const SplitSettings& s, SplitMode derivedFrom);
 

@@ -32,7 +32,10 @@ struct SplitSettings {
     std::int32_t m_nPartCount = 2;
     double m_dPartSize = 1.44;
     double m_dMinutes = 0;
-    std::uint32_t m_dwFileSize = 0;
+    // The source's length in bytes, any 64-bit length. Part bytes and part counts stay
+    // 32-bit signed, so a source that can be split holds at most 676 parts of
+    // 2,147,483,647 bytes.
+    std::uint64_t m_qwSourceLength = 0;
     // Set by the first recalculation with a source or the first unit change; nothing
     // reads it before. Zero until then.
     std::int32_t m_nPartBytes = 0;

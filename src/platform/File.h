@@ -37,10 +37,11 @@ enum class OpenMode {
     CreateExclusive,
 };
 
-// A file on POSIX with the share modes of a desktop file API, emulated with
-// open-file-description locks (F_OFD_SETLK) so that a second opener in this process or
-// another one meets a sharing violation. Every failure throws FileException. The
-// descriptor is closed by the destructor when still open (errors ignored there).
+// A file with the share modes of a desktop file API: on Windows the system's own, on POSIX
+// emulated with open-file-description locks (F_OFD_SETLK) so that a second opener in this
+// process or another one meets a sharing violation. Every failure throws FileException.
+// The file is closed by the destructor when still open (errors ignored there). Paths are
+// UTF-8.
 class File {
 public:
     File() = default;
@@ -65,9 +66,10 @@ public:
     // Reads up to `count` bytes, fewer only at the end of the file. A count of 0 does not
     // reach the system. Failures carry no path.
     std::size_t Read(void* buffer, std::size_t count);
-    // Reads up to `count` bytes from `offset` bytes into the file, fewer only at its end,
-    // without moving the position: another thread may meanwhile read, write or copy
-    // through the same file. Failures carry no path.
+    // Reads up to `count` bytes from `offset` bytes into the file, fewer only at its end.
+    // Where ReadAtKeepsPosition() (POSIX) the position does not move, and another thread may
+    // meanwhile read, write or copy through the same file; elsewhere (Windows) the position
+    // moves to the end of what was read. Failures carry no path.
     std::size_t ReadAt(void* buffer, std::size_t count, std::uint64_t offset) const;
     // Moves the position to `offset` bytes from the start, where the next Read begins.
     // Failures carry no path.
@@ -78,10 +80,8 @@ public:
     // does not reach the system. Failures carry the file's path.
     void Write(const void* buffer, std::size_t count);
 
-    // The length of the open file, measured by seeking to its end and back. Throws (no
-    // path, unclassified) when it does not fit 32 bits.
-    std::uint32_t GetLength() const;
-    // The full length, for callers that must tell a too-large file apart.
+    // The length of the open file, measured by seeking to its end and back; every length
+    // the system can give fits. Failures carry no path.
     std::uint64_t GetLength64() const;
 
     FileId Identity() const;
@@ -94,17 +94,23 @@ public:
     void Abort() noexcept;
 
     bool IsOpen() const { return m_fd >= 0; }
-    // The descriptor, for calls that work on two files at once (the kernel's copy); -1 when
-    // closed. The file keeps it.
+    // The descriptor (POSIX) or handle (Windows), for calls that work on two files at once
+    // (the kernel's copy); -1 when closed. The file keeps it.
     int Descriptor() const { return m_fd; }
     const std::string& path() const { return m_path; }
 
 private:
     friend class TemporaryOutput;
 
+    // A Windows handle fits: the system keeps its handles within 32 bits (sign-extended),
+    // so that 32- and 64-bit programs can share them.
     int m_fd = -1;
     std::string m_path;
 };
+
+// Whether File::ReadAt leaves the position where it was, so that a file can be read back
+// while another thread writes it.
+bool ReadAtKeepsPosition();
 
 // Removes the file named `path` only when that name still leads to the file `id` (a file
 // this program wrote), so that a file put under the same name meanwhile survives. Returns

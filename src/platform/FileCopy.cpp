@@ -1,12 +1,10 @@
 #include "platform/FileCopy.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 
 #include "platform/FileException.h"
+#include "platform/KernelCopy.h"
 
 namespace tessaron {
 
@@ -40,13 +38,9 @@ private:
 // which side has it.
 bool KernelCopy(File& source, File& target, Steps& steps) {
     while (steps.left() > 0) {
-        const ssize_t n = ::copy_file_range(source.Descriptor(), nullptr, target.Descriptor(),
-                                            nullptr, steps.nextAtMost(), 0);
-        if (n < 0 && errno == EINTR) continue;
-        // Refused (another file system, a file that is not plain, a kernel without the
-        // call), failed, or nothing more to copy (perhaps the source's end).
-        if (n <= 0) return true;
-        if (!steps.Add(static_cast<std::uint64_t>(n))) return false;
+        const std::uint64_t n = KernelCopyStep(source, target, steps.nextAtMost());
+        if (n == 0) return true;
+        if (!steps.Add(n)) return false;
     }
     return true;
 }

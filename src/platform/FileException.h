@@ -29,15 +29,28 @@ enum class FileCause : int {
     EndOfFile = 14,
 };
 
-// Maps a POSIX errno value to the cause shown to the user. The one place where errno
-// values are interpreted.
+// Maps a POSIX errno value to the cause shown to the user (POSIX only). The one place
+// where errno values are interpreted.
 FileCause ClassifyErrno(int err);
+// Maps a Win32 error code (GetLastError) to the same causes (Windows only). The one place
+// where Win32 error codes are interpreted.
+FileCause ClassifyWin32Error(unsigned long err);
+
+// The system's own words for the error code `osError` (errno on POSIX, as the tools beside
+// us word it: "No such file or directory"; a Win32 code on Windows, in UTF-8 and without the
+// final period: "The system cannot find the file specified").
+std::string SystemErrorText(int osError);
+
+// Whether the system's code `osError` of a failed open says that the name is a folder
+// (EISDIR on POSIX; on Windows, the code that the file layer gives a folder it refuses).
+bool IsFolderError(int osError);
 
 // The message that reports a failure of `cause`.
 MessageId CauseMessageId(FileCause cause);
 
-// A failed file operation: its cause, the system's error code (errno, or 0 when the
-// failure was detected by us rather than reported by the system) and the path of the file
+// A failed file operation: its cause, the system's error code (errno on POSIX, the Win32
+// error code on Windows, or 0 when the failure was detected by us rather than reported by
+// the system) and the path of the file
 // when the operation carries one (opening, creating and writing do; reading, measuring
 // and closing do not).
 class FileException : public std::exception {

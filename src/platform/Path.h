@@ -26,6 +26,12 @@ struct PathInfo {
 
 enum class FollowLinks { Yes, No };
 
+// The folder of the UTF-8 path `path` ("." for a bare name), and its last component (its
+// name in its folder), by the system's rules for paths ('/' on POSIX; '/', '\\' and
+// drives on Windows). Pure text: nothing is looked at.
+std::string FolderOf(const std::string& path);
+std::string FileNameOf(const std::string& path);
+
 // Looks at `path`, following a final symbolic link or not. A name that is not there is
 // Missing; any other failure to look throws FileException with `path`.
 PathInfo LookAt(const std::string& path, FollowLinks follow = FollowLinks::Yes);

@@ -36,7 +36,9 @@ std::string JoinOutputPath(const ReceivedSet& set, const std::optional<std::stri
 // and a part that does not match (the first in the set's order) is named. The output takes
 // its name only when every part and the whole match. The output never replaces a part, the
 // script or the checksum file. On Done the message says what was joined; on any other
-// outcome nothing was written. `progress` may cancel it.
+// outcome the joined file was not published and is gone (where another program changed the
+// output's folder meanwhile, the outcome is FileFailure with JoinOutputChanged). `progress`
+// may cancel it.
 JoinResult Join(const ReceivedSet& set, const JoinRequest& request, ReceiveProgress* progress);
 
 }  // namespace tessaron

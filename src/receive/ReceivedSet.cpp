@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <utility>
 
 #include "checksum/ChecksumFile.h"
@@ -179,11 +178,6 @@ SetRead FromChecksumFile(const std::string& path, const std::string& bytes) {
 }
 
 }  // namespace
-
-std::string FolderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
-}
 
 std::string ReceivedSet::PathOf(const std::string& name) const {
     return folder == "." ? name : folder + "/" + name;

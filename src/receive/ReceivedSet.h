@@ -47,7 +47,4 @@ SetRead ReadReceivedSet(const std::string& path, SetFile given);
 // Reads the checksum file at `path` alone.
 SetRead ReadChecksumList(const std::string& path);
 
-// The folder of `path`; "." for a bare name.
-std::string FolderOf(const std::string& path);
-
 }  // namespace tessaron

@@ -16,7 +16,7 @@ PartRange PartRangeOf(std::uint64_t partBytes, std::uint64_t sourceBytes, std::i
 
 PartRange PartRangeOf(const SplitSettings& s, std::int32_t index) {
     const auto partBytes = static_cast<std::uint64_t>(std::max<std::int32_t>(s.m_nPartBytes, 0));
-    return PartRangeOf(partBytes, s.m_dwFileSize, index);
+    return PartRangeOf(partBytes, s.m_qwSourceLength, index);
 }
 
 }  // namespace tessaron

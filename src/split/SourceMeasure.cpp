@@ -1,7 +1,6 @@
 #include "split/SourceMeasure.h"
 
 #include <cerrno>
-#include <limits>
 #include <utility>
 
 #include "platform/FileException.h"
@@ -12,10 +11,11 @@ SourceMeasure MeasureSource(File& file, const std::string& path) {
     try {
         file.Open(path, OpenMode::ReadDenyWrite);
     } catch (const FileException& e) {
-        // The open refuses a folder with EISDIR: a front end may word that apart.
+        // The open refuses a folder with the system's code for it: a front end may word that
+        // apart.
         Message refusal = ErrorOpeningInputMessage(path);
         refusal.osError = e.osError();
-        return {e.osError() == EISDIR ? MeasureStatus::Folder : MeasureStatus::NotOpened, 0,
+        return {IsFolderError(e.osError()) ? MeasureStatus::Folder : MeasureStatus::NotOpened, 0,
                 std::move(refusal)};
     }
     std::uint64_t length = 0;
@@ -25,12 +25,8 @@ SourceMeasure MeasureSource(File& file, const std::string& path) {
         file.Abort();
         throw;
     }
-    if (length > std::numeric_limits<std::uint32_t>::max()) {
-        file.Abort();
-        return {MeasureStatus::TooLarge, 0, InputTooLargeMessage(path)};
-    }
     file.Close();  // a failure of close leaves like any other file failure
-    return {MeasureStatus::Measured, static_cast<std::uint32_t>(length), std::nullopt};
+    return {MeasureStatus::Measured, length, std::nullopt};
 }
 
 }  // namespace tessaron

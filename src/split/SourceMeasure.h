@@ -14,19 +14,18 @@ enum class MeasureStatus {
     Measured,   // `length` holds its length
     NotOpened,  // it could not be opened for reading while denying writers
     Folder,     // the path names a folder, which the open refuses
-    TooLarge,   // 4 GiB or more: the plan and the run count bytes in 32 bits
 };
 
 struct SourceMeasure {
     MeasureStatus status = MeasureStatus::Measured;
-    std::uint32_t length = 0;
+    std::uint64_t length = 0;
     // The message that tells the user why the source cannot be used; none when Measured.
     std::optional<Message> refusal;
 };
 
 // Measures the source at `path` as a choice of source does: opens it through `file` for
 // reading while denying writers, takes its 64-bit length and closes it. A source that
-// cannot be opened or has 4 GiB or more is a refusal. Failures of measuring or closing have
+// cannot be opened is a refusal. Failures of measuring or closing have
 // no message of their own and leave as FileException. `file` is closed on every path.
 SourceMeasure MeasureSource(File& file, const std::string& path);
 

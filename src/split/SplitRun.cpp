@@ -166,7 +166,7 @@ SplitOutcome Cancel(SplitFiles& files, WrittenParts& written) {
 SplitOutcome TakeChangedLength(SplitSettings& s, FormExchange& form, MessageSink& messages,
                                File& source) {
     messages.ShowMessage(MessageOf(MessageId::LengthChanged), MessageKind::Warning);
-    s.m_dwFileSize = source.GetLength();
+    s.m_qwSourceLength = source.GetLength64();
     source.Close();
     form.WriteForm();
     Recalculate(s, form);
@@ -175,7 +175,7 @@ SplitOutcome TakeChangedLength(SplitSettings& s, FormExchange& form, MessageSink
 
 // The bytes that a run copies: the whole source, or the selected parts' share of it.
 std::uint64_t BytesToCopy(const PartSelection& selection, const SplitSettings& s) {
-    if (selection.All()) return s.m_dwFileSize;
+    if (selection.All()) return s.m_qwSourceLength;
     std::uint64_t total = 0;
     for (const std::int32_t part : selection.only) {
         if (part >= 0 && part < s.m_nPartCount) total += PartRangeOf(s, part).length;
@@ -202,10 +202,11 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
         return SplitOutcome::UnsafeName;
     }
 
-    // A part size brought down to the 32-bit limit (4,294,967,295 bytes in 2 parts) leaves
-    // parts that cannot hold the whole source; the join would lose its last bytes.
+    // Part bytes brought down to the 32-bit limit (4,294,967,295 bytes in 2 parts, or any
+    // source above 2,147,483,647 bytes a part of the count) leave parts that cannot hold
+    // the whole source; the join would lose its last bytes.
     const auto partBytes = static_cast<std::uint64_t>(std::max<std::int32_t>(s.m_nPartBytes, 0));
-    if (partBytes * static_cast<std::uint64_t>(s.m_nPartCount) < s.m_dwFileSize) {
+    if (partBytes * static_cast<std::uint64_t>(s.m_nPartCount) < s.m_qwSourceLength) {
         messages.ShowMessage(MessageOf(MessageId::PartsTooSmall), MessageKind::Error);
         return SplitOutcome::Refused;
     }
@@ -221,7 +222,7 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
         return SplitOutcome::SourceNotOpened;
     }
 
-    if (files.m_fileSource.GetLength() != s.m_dwFileSize) {
+    if (files.m_fileSource.GetLength64() != s.m_qwSourceLength) {
         return TakeChangedLength(s, form, messages, files.m_fileSource);
     }
 
@@ -278,7 +279,7 @@ SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& message
     // The share mode keeps out only the writers that ask for it. A source that grew while
     // the parts were written holds bytes that no part has: the parts are not a whole copy,
     // so the run ends as for a changed length, without a join script.
-    if (files.m_fileSource.GetLength64() != s.m_dwFileSize) {
+    if (files.m_fileSource.GetLength64() != s.m_qwSourceLength) {
         return TakeChangedLength(s, form, messages, files.m_fileSource);
     }
     // A source rewritten in place keeps its length, but not its times: the parts may mix

@@ -194,7 +194,7 @@ void SplitterDialog::TakeSource(const ChosenFile& chosen) {
 
     m_settings.m_strSourcePath = chosen.path;
     m_settings.m_strSourceName = chosen.name;
-    m_settings.m_dwFileSize = measured.length;
+    m_settings.m_qwSourceLength = measured.length;
     // Written before any read: values typed since the last read give way to the settings.
     WriteForm();
     Recalculate(m_settings, *this);

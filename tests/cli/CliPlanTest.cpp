@@ -145,9 +145,13 @@ TEST(CliPlan, OptionValuesFollowTheDialogsReadRules) {
         {"a negative file size",
          {"plan", "--file-size", "-1"},
          Failed(2, "tessaron-cli: --file-size: Please enter a positive integer.\n")},
-        {"a file size beyond 32 bits saturates",
+        {"a file size beyond 32 bits is read whole",
          {"plan", "--file-size", "99999999999"},
-         Printed(Plan("4294967295", "1440000", "2983", "1.44 MB", "0.833333333333333"))},
+         Printed(Plan("99999999999", "1440000", "69445", "1.44 MB", "0.833333333333333"))},
+        {"a file size beyond 64 bits saturates, and its count with it",
+         {"plan", "--file-size", "99999999999999999999"},
+         Printed(Plan("18446744073709551615", "1440000", "2147483647", "1.44 MB",
+                      "0.833333333333333"))},
         {"rate below 1", Million({"--minutes", "1", "--kbps", "0.5"}),
          Failed(2, "tessaron-cli: --kbps: Please enter a number between 1 and 1000000.\n")},
         {"rate of 0", Million({"--kbps", "0"}),
@@ -193,16 +197,14 @@ TEST(CliPlan, SourceIsMeasuredOrRefused) {
         dir.path());
 }
 
-TEST(CliPlan, SourceOf4GiBOrMoreIsRefused) {
+TEST(CliPlan, SourcesOnBothSidesOf4GiBArePlannedFromTheirWholeLength) {
     TempDir dir;
     const std::string big = dir / "big.bin";
     WriteFileBytes(big, "");
-    // A sparse file: its length is 2^32, its blocks none.
-    ASSERT_EQ(::truncate(big.c_str(), 4294967296LL), 0);
-    EXPECT_EQ(RunCli({"plan", "big.bin"}, dir.path()),
-              Failed(2,
-                     "tessaron-cli: Input file is too large: big.bin\ntessaron-cli: Only files of "
-                     "less than 4294967296 bytes (4 GB) can be split.\n"));
+    // A sparse file: its length is 5 GiB, its blocks none.
+    ASSERT_EQ(::truncate(big.c_str(), 5368709120LL), 0);
+    EXPECT_EQ(RunCli({"plan", "big.bin", "--size", "2000"}, dir.path()),
+              Printed(Plan("5368709120", "2000000000", "3", "2000 MB", "1157.40740740741")));
     ASSERT_EQ(::truncate(big.c_str(), 4294967295LL), 0);
     EXPECT_EQ(RunCli({"plan", "big.bin", "--json"}, dir.path()).out,
               "{\"file_size\":4294967295,\"part_bytes\":1440000,\"parts\":2983,"

@@ -46,7 +46,7 @@ void SplitWithCore(const std::string& folder, const std::string& source, const s
     s.m_strSourceName = source;
     s.m_strDestPath = folder + "/" + dest;
     s.m_strDestName = dest;
-    s.m_dwFileSize = static_cast<std::uint32_t>(ReadFileBytes(s.m_strSourcePath).size());
+    s.m_qwSourceLength = static_cast<std::uint32_t>(ReadFileBytes(s.m_strSourcePath).size());
     s.m_nMode = mode;
     s.m_nUnit = unit;
     RecordingMessages messages;
@@ -401,7 +401,7 @@ TEST(CliSplit, ASourceThatChangedLengthIsRefused) {
     s.m_strSourceName = "data.bin";
     s.m_strDestPath = dir / "part";
     s.m_strDestName = "part";
-    s.m_dwFileSize = 8;  // measured before it grew
+    s.m_qwSourceLength = 8;  // measured before it grew
     s.m_nMode = ByCount;
     std::ostringstream out, err;
     std::istringstream in;
@@ -416,7 +416,7 @@ TEST(CliSplit, ASourceThatChangedLengthIsRefused) {
               "tessaron-cli: Length of input file has changed!\n"
               "tessaron-cli: Please check settings before trying again.\n");
     EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"data.bin"});
-    EXPECT_EQ(s.m_dwFileSize, 10u);
+    EXPECT_EQ(s.m_qwSourceLength, 10u);
 }
 
 }  // namespace

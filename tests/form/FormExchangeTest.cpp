@@ -55,7 +55,7 @@ TEST(FormExchange, WriteShowsEveryFieldInItsTextForm) {
     CountingControls c;
     SplitSettings s;
     s.m_strSourcePath = "/data/big file.bin";
-    s.m_dwFileSize = 4294967295u;
+    s.m_qwSourceLength = 4294967295u;
     WriteFormTo(c, s);
     EXPECT_EQ(c.texts[Index(FormField::SourcePath)], "/data/big file.bin");
     EXPECT_EQ(c.texts[Index(FormField::DestPath)], "");
@@ -140,7 +140,7 @@ TEST(FormExchange, ReadTakesEveryFieldWhenAllAreValid) {
     EXPECT_EQ(s.m_nPartCount, 7);
     EXPECT_EQ(s.m_dPartSize, 2.5);
     EXPECT_EQ(s.m_dMinutes, 3);
-    EXPECT_EQ(s.m_dwFileSize, 123456u);
+    EXPECT_EQ(s.m_qwSourceLength, 123456u);
     EXPECT_TRUE(c.rejections.empty());
 }
 
@@ -181,7 +181,7 @@ TEST_P(ReadStopsAtFirstFailure, EarlierFieldsAreReadAndLaterOnesKeepTheirValues)
     EXPECT_EQ(s.m_nPartCount, before(FormField::PartCount) ? 7 : old.m_nPartCount);
     EXPECT_EQ(s.m_dPartSize, before(FormField::PartSize) ? 2.5 : old.m_dPartSize);
     EXPECT_EQ(s.m_dMinutes, before(FormField::Minutes) ? 3 : old.m_dMinutes);
-    EXPECT_EQ(s.m_dwFileSize, before(FormField::FileSize) ? 123456u : old.m_dwFileSize);
+    EXPECT_EQ(s.m_qwSourceLength, before(FormField::FileSize) ? 123456u : old.m_qwSourceLength);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -20,7 +20,7 @@ struct ReadCase {
     Kind kind;
     std::string text;
     bool accepted;
-    double value = 0;  // exact for every 32-bit integer
+    double value = 0;  // exact for every 32-bit integer; the 64-bit limits have their own test
 };
 void PrintTo(const ReadCase& c, std::ostream* os) {
     *os << c.name;
@@ -107,8 +107,9 @@ const ReadCase kCases[] = {
     {"unsigned_zero", Kind::Unsigned, "0", true, 0},
     {"unsigned_plus", Kind::Unsigned, "+5", true, 5},
     {"unsigned_largest", Kind::Unsigned, "4294967295", true, 4294967295.0},
-    {"unsigned_above_range", Kind::Unsigned, "4294967296", true, 4294967295.0},
-    {"unsigned_far_above_range", Kind::Unsigned, "99999999999999999999", true, 4294967295.0},
+    {"unsigned_above_32_bits", Kind::Unsigned, "4294967296", true, 4294967296.0},
+    {"unsigned_far_above_range", Kind::Unsigned, "99999999999999999999", true,
+     18446744073709551615.0},
     {"unsigned_blanks", Kind::Unsigned, "  12  ", true, 12},
     {"unsigned_minus", Kind::Unsigned, "-5", kRejected},
     {"unsigned_minus_zero", Kind::Unsigned, "-0", kRejected},
@@ -139,9 +140,9 @@ TEST_P(ReadRules, TypedTextGivesValueOrRejection) {
             break;
         }
         case Kind::Unsigned: {
-            std::uint32_t v = 42;
+            std::uint64_t v = 42;
             status = ReadUnsigned(c.text, v);
-            got = v;
+            got = static_cast<double>(v);
             break;
         }
     }
@@ -158,6 +159,29 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, ReadRules, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ReadCase>& row) {
                              return std::string(row.param.name);
                          });
+
+TEST(ReadRules, AnUnsignedTextReadsEveryDigitOfA64BitValueAndSaturatesAboveIt) {
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    const struct {
+        std::string text;
+        std::uint64_t value;
+    } cases[] = {
+        {"4294967296", 4294967296u},
+        {"1451698945373", 1451698945373u},
+        {"9007199254740993", 9007199254740993u},  // 2^53 + 1, which no double holds
+        {" 18446744073709551614\t", kMax - 1},
+        {"18446744073709551615", kMax},
+        {"18446744073709551616", kMax},
+        {"184467440737095516150", kMax},
+        {std::string(31, '9'), kMax},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::uint64_t v = 42;
+        ASSERT_EQ(ReadUnsigned(c.text, v), ReadStatus::Ok);
+        EXPECT_EQ(v, c.value);
+    }
+}
 
 TEST(ReadRulesRoundTrip, ARealReadsBackAsItsFifteenDigitText) {
     double v = 0;

@@ -62,6 +62,8 @@ TEST(TextForms, IntegersAreWrittenInDecimal) {
     EXPECT_EQ(FormatSigned(std::numeric_limits<std::int32_t>::max()), "2147483647");
     EXPECT_EQ(FormatUnsigned(0), "0");
     EXPECT_EQ(FormatUnsigned(4294967295u), "4294967295");
+    EXPECT_EQ(FormatUnsigned(1451698945372u), "1451698945372");
+    EXPECT_EQ(FormatUnsigned(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615");
 }
 
 TEST(TextForms, RateRangeMessageShowsTheLimitsInTheRealForm) {

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool realOk = ReadReal(text, real) == ReadStatus::Ok;
     std::int32_t integer = 0;
     const bool signedOk = ReadSigned(text, integer) == ReadStatus::Ok;
-    std::uint32_t count = 0;
+    std::uint64_t count = 0;
     const bool unsignedOk = ReadUnsigned(text, count) == ReadStatus::Ok;
 
     if (realOk) Check(!std::isnan(real));
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(ReadSigned(FormatSigned(integer), again) == ReadStatus::Ok && again == integer);
     }
     if (unsignedOk) {
-        std::uint32_t again = 0;
+        std::uint64_t again = 0;
         Check(ReadUnsigned(FormatUnsigned(count), again) == ReadStatus::Ok && again == count);
     }
     return 0;

@@ -21,7 +21,7 @@ TEST(Catalogue, NumberedMessagesCarryTheirHelpNumbersAndTheOthersNone) {
         {MessageId::ChooseInput, 0},
         {MessageId::Over50Parts, 0},
         {MessageId::ErrorOpeningInput, 0},
-        {MessageId::InputTooLarge, 0},
+        {MessageId::PartsTooSmall, 0},
         {MessageId::OutOfMemory, 0},
         {MessageId::HelpFailed, 0},
         {MessageId::CliSplitDone, 0},
@@ -46,9 +46,6 @@ TEST(Catalogue, BuiltMessagesPutTheirValuesInPlaceAndKeepTheirIdentifier) {
         {ErrorCreatingFileMessage("/d/100%1 %2.aa"), MessageId::ErrorCreatingFile,
          "Error creating file: /d/100%1 %2.aa"},
         {ErrorOpeningInputMessage(""), MessageId::ErrorOpeningInput, "Error opening input file: "},
-        {InputTooLargeMessage("/d/big"), MessageId::InputTooLarge,
-         "Input file is too large: /d/big\nOnly files of less than 4294967296 bytes (4 GB) can "
-         "be split."},
         {FileFailureMessage(MessageId::FileNotFound, std::nullopt), MessageId::FileNotFound,
          "an unnamed file was not found."},
         {FileFailureMessage(MessageId::FileNone, "/d/p"), MessageId::FileNone,

@@ -21,7 +21,7 @@ const Shown kEnterInteger{"Please enter an integer.", MessageKind::Warning};
 // A source of the given length, cut by size at the part size typed (in megabytes).
 struct CountCase {
     const char* name;
-    std::uint32_t fileSize;
+    std::uint64_t fileSize;
     const char* partSize;
     MessageAnswer answer;  // to the question above 50 parts, if it comes
     std::int32_t partCount;
@@ -61,6 +61,23 @@ const CountCase kCountCases[] = {
      2147483647,
      false,
      {kTooMany}},
+    // The largest source that can be split is 676 parts of the largest part, 2,147,483,647
+    // bytes; one byte more needs a 677th part.
+    {"676_largest_parts_ask_and_yes_accepts",
+     1451698945372u,
+     "2147.483647",
+     MessageAnswer::Yes,
+     676,
+     true,
+     {kOver50}},
+    {"one_byte_more_than_676_largest_parts_is_too_many",
+     1451698945373u,
+     "2147.483647",
+     MessageAnswer::Yes,
+     677,
+     false,
+     {kTooMany}},
+    {"5_gib_in_2000_mb_parts_pass", 5368709120u, "2000", MessageAnswer::No, 3, true, {}},
 };
 
 class CountChecks : public PlanTest, public testing::WithParamInterface<CountCase> {};

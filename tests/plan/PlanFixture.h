@@ -22,10 +22,10 @@ protected:
     }
 
     // The source browse command: the path and length, a write, a recalculation.
-    void ChooseSource(std::uint32_t length) {
+    void ChooseSource(std::uint64_t length) {
         settings.m_strSourcePath = "/in/source.bin";
         settings.m_strSourceName = "source.bin";
-        settings.m_dwFileSize = length;
+        settings.m_qwSourceLength = length;
         form.WriteForm();
         Recalculate(settings, form);
     }

@@ -26,14 +26,14 @@ TEST(SplitSettingsDefaults, ANewRecordHoldsTheDefaults) {
     EXPECT_EQ(s.m_nPartCount, 2);
     EXPECT_EQ(s.m_dPartSize, 1.44);
     EXPECT_EQ(s.m_dMinutes, 0);
-    EXPECT_EQ(s.m_dwFileSize, 0u);
+    EXPECT_EQ(s.m_qwSourceLength, 0u);
 }
 
 // One recalculation from the mode the user has been editing, with the text entered in
 // that mode's field. Unset expectations are not checked.
 struct PlanCase {
     const char* name;
-    std::uint32_t fileSize;
+    std::uint64_t fileSize;
     SplitMode lastMode;
     SizeUnit unit;
     FormField field;
@@ -97,13 +97,55 @@ const PlanCase kPlanCases[] = {
      1},
 };
 
+// Sources on both sides of 4 GiB, up to the largest that 676 parts of 2,147,483,647 bytes
+// hold and one byte more. Counts are the exact ceilings of the integer quotients; part
+// bytes that do not fit saturate, and the checks and the run refuse what follows.
+constexpr std::uint64_t k4GiB = 4294967296u;
+constexpr std::uint64_t k5GiB = 5368709120u;
+constexpr std::uint64_t kMostSplit = 1451698945372u;  // 676 * 2,147,483,647
+const PlanCase kBigSourceCases[] = {
+    {"big_by_size_2000_mb_below_4_gib", k4GiB - 1, BySize, Megabytes, FormField::PartSize, "2000",
+     2000000000, 3, 1157.4074074074074, 2000},
+    {"big_by_size_2000_mb_at_4_gib", k4GiB, BySize, Megabytes, FormField::PartSize, "2000",
+     2000000000, 3, 1157.4074074074074, 2000},
+    {"big_by_size_2000_mb_5_gib", k5GiB, BySize, Megabytes, FormField::PartSize, "2000", 2000000000,
+     3, 1157.4074074074074, 2000},
+    {"big_by_size_2000_mb_most_split", kMostSplit, BySize, Megabytes, FormField::PartSize, "2000",
+     2000000000, 726, 1157.4074074074074, 2000},
+    {"big_by_size_largest_part_most_split", kMostSplit, BySize, Bytes, FormField::PartSize,
+     "2147483647", kMax, 676, 1242.756740162037, 2147483647},
+    {"big_by_size_largest_part_one_byte_more", kMostSplit + 1, BySize, Bytes, FormField::PartSize,
+     "2147483647", kMax, 677, 1242.756740162037, 2147483647},
+    {"big_by_size_largest_part_in_mb_most_split", kMostSplit, BySize, Megabytes,
+     FormField::PartSize, "2147.483647", kMax, 676, 1242.756740162037, 2147.483647},
+    {"big_by_count_two_at_4_gib_saturates", k4GiB, ByCount, Megabytes, FormField::PartCount, "2",
+     kMax, 2, 1242.756740162037, 2147.483647},
+    {"big_by_count_three_5_gib", k5GiB, ByCount, Megabytes, FormField::PartCount, "3", 1789569707,
+     3, 1035.6306174768517, 1789.5697069999999},
+    {"big_by_count_676_most_split", kMostSplit, ByCount, Megabytes, FormField::PartCount, "676",
+     kMax, 676, 1242.756740162037, 2147.483647},
+    {"big_by_count_676_one_byte_more_saturates", kMostSplit + 1, ByCount, Megabytes,
+     FormField::PartCount, "676", kMax, 676, 1242.756740162037, 2147.483647},
+    {"big_by_time_one_minute_at_4_gib", k4GiB, ByTime, Megabytes, FormField::Minutes, "1", 1728000,
+     2486, 1, 1.728},
+    {"big_by_time_one_hour_5_gib", k5GiB, ByTime, Megabytes, FormField::Minutes, "60", 103680000,
+     52, 60, 103.67999999999999},
+    {"big_by_time_saturated_most_split", kMostSplit, ByTime, Megabytes, FormField::Minutes,
+     "1000000", kMax, 676, 1000000, 2147.483647, "1000000"},
+    {"big_by_time_saturated_one_byte_more", kMostSplit + 1, ByTime, Megabytes, FormField::Minutes,
+     "1000000", kMax, 677, 1000000, 2147.483647, "1000000"},
+    // Far beyond what can be split, the count saturates.
+    {"big_by_size_largest_length", std::numeric_limits<std::uint64_t>::max(), BySize, Megabytes,
+     FormField::PartSize, "1.44", 1440000, kMax, std::nullopt, 1.44},
+};
+
 class PlanCases : public PlanTest, public testing::WithParamInterface<PlanCase> {};
 
 TEST_P(PlanCases, RecalculationDerivesTheOtherQuantities) {
     const PlanCase& c = GetParam();
     s_nLastMode = c.lastMode;
     settings.m_strSourcePath = "/in/source.bin";
-    settings.m_dwFileSize = c.fileSize;
+    settings.m_qwSourceLength = c.fileSize;
     settings.m_nMode = c.lastMode;
     settings.m_nUnit = c.unit;
     s_nLastUnit = c.unit;
@@ -133,7 +175,7 @@ TEST_P(PlanCases, RecalculationDerivesTheOtherQuantities) {
 // and the process-wide memories untouched.
 TEST_P(PlanCases, ThePlanAloneDerivesTheSameQuantitiesAndRemembersNothing) {
     const PlanCase& c = GetParam();
-    settings.m_dwFileSize = c.fileSize;
+    settings.m_qwSourceLength = c.fileSize;
     settings.m_nMode = c.lastMode;
     settings.m_nUnit = c.unit;
     form.WriteForm();
@@ -160,6 +202,10 @@ TEST_P(PlanCases, ThePlanAloneDerivesTheSameQuantitiesAndRemembersNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, PlanCases, testing::ValuesIn(kPlanCases),
+                         [](const testing::TestParamInfo<PlanCase>& row) {
+                             return std::string(row.param.name);
+                         });
+INSTANTIATE_TEST_SUITE_P(BigSources, PlanCases, testing::ValuesIn(kBigSourceCases),
                          [](const testing::TestParamInfo<PlanCase>& row) {
                              return std::string(row.param.name);
                          });

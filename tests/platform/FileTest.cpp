@@ -106,7 +106,7 @@ TEST(File, CreateExclusiveCreatesOrEmptiesAndReadsBack) {
         part.Open(path, OpenMode::CreateExclusive);
         part.Write("0123456789", 10);
         part.Write(nullptr, 0);
-        EXPECT_EQ(part.GetLength(), 10u);
+        EXPECT_EQ(part.GetLength64(), 10u);
         part.Close();
         EXPECT_FALSE(part.IsOpen());
         EXPECT_EQ(ReadFileBytes(path), "0123456789");
@@ -118,7 +118,7 @@ TEST(File, CreateExclusiveCreatesOrEmptiesAndReadsBack) {
     EXPECT_EQ(source.Read(buffer, 0), 0u);
     EXPECT_EQ(source.Read(buffer, 4), 4u);
     // Measuring the length leaves the position where it was.
-    EXPECT_EQ(source.GetLength(), 10u);
+    EXPECT_EQ(source.GetLength64(), 10u);
     EXPECT_EQ(source.Read(buffer + 4, sizeof buffer - 4), 6u);
     EXPECT_EQ(std::string(buffer, 10), "0123456789");
     EXPECT_EQ(source.Read(buffer, sizeof buffer), 0u);
@@ -321,16 +321,15 @@ TEST(File, ReadAndLengthFailuresCarryNoPath) {
     EXPECT_EQ(readFailure->osError(), EBADF);
     EXPECT_EQ(readFailure->path(), std::nullopt);
 
-    // A sparse file of 5 GiB does not fit the 32-bit length.
+    // A sparse file of 5 GiB has its whole length.
     constexpr std::uint64_t kLarge = 5ull << 30;
     ASSERT_EQ(truncate((dir / "write-only").c_str(), static_cast<off_t>(kLarge)), 0);
     EXPECT_EQ(part.GetLength64(), kLarge);
-    const auto lengthFailure = FailureOf([&] { (void)part.GetLength(); });
+    part.Close();
+    const auto lengthFailure = FailureOf([&] { (void)part.GetLength64(); });
     ASSERT_TRUE(lengthFailure);
-    EXPECT_EQ(lengthFailure->cause(), FileCause::Generic);
+    EXPECT_EQ(lengthFailure->osError(), EBADF);
     EXPECT_EQ(lengthFailure->path(), std::nullopt);
-    EXPECT_EQ(lengthFailure->Message(),
-              "An unknown error occurred while accessing an unnamed file.");
 }
 
 TEST(File, ClosedFileHasNoDescriptorAndClosingTwiceIsHarmless) {

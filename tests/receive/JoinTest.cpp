@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <functional>
@@ -131,12 +132,17 @@ TEST_F(JoinSet, ReplacesOnlyARegularFileOrALink) {
         {"a socket",
          [](const std::string& p) { ASSERT_EQ(::mknod(p.c_str(), S_IFSOCK | 0644, 0), 0); }, true,
          ReceiveOutcome::Refused, MessageId::JoinOutputNotReplaceable, S_IFSOCK},
+        // The device that /dev/null is; only the superuser can make one.
+        {"a character device",
+         [](const std::string& p) { ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)); }, true,
+         ReceiveOutcome::Refused, MessageId::JoinOutputNotReplaceable, S_IFCHR},
     };
     for (const TemporaryName naming : kNamings) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(row.what) + ", " + NamingText(naming));
             const std::string output = dir / "out/joined";
             row.place(output);
+            if (row.keptType == S_IFCHR && ::access(output.c_str(), F_OK) != 0) continue;
             const JoinResult result = JoinInto(output, row.replace, naming);
             EXPECT_EQ(result.outcome, row.outcome) << result.message.text;
             EXPECT_EQ(result.message.id, row.id);

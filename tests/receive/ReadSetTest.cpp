@@ -1,9 +1,9 @@
 // Reading a received set: what a script or a checksum file gives, and every crafted or
 // damaged one refused with the cause and the file it concerns.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "ReceiveSets.h"
 #include "checksum/ChecksumFile.h"
@@ -32,7 +32,7 @@ TEST(ReadReceivedSet, GivesTheNamesAndDigestsOfAGoodSet) {
         EXPECT_EQ(read.set->partDigests.at(1), Sha256Of(source.substr(100, 100)));
     }
     // Without its checksum file a script gives the names alone.
-    ASSERT_EQ(::unlink((dir / "p.sha256").c_str()), 0);
+    ASSERT_TRUE(std::filesystem::remove(test::Utf8Path(dir / "p.sha256")));
     const SetRead bare = ReadReceivedSet(dir / "p.bat", SetFile::ScriptOnly);
     ASSERT_TRUE(bare.set);
     EXPECT_FALSE(bare.set->hasDigests());
@@ -86,7 +86,7 @@ TEST(ReadReceivedSet, RefusesCraftedAndDamagedFilesNamingTheCause) {
         SCOPED_TRACE(row.what);
         TempDir dir;
         if (row.bytes.empty()) {
-            ASSERT_EQ(::mkdir((dir / row.file).c_str(), 0755), 0);
+            ASSERT_TRUE(std::filesystem::create_directory(test::Utf8Path(dir / row.file)));
         } else {
             WriteFileBytes(dir / row.file, row.bytes);
         }

@@ -1,7 +1,8 @@
 // The checks before single parts are cut again: parts of the plan, the source and the plan
 // that the checksum file lists, and a cancel heard while the source is read.
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include <filesystem>
 
 #include <vector>
 
@@ -20,7 +21,7 @@ protected:
         planned.m_strSourceName = "src.bin";
         planned.m_strDestPath = dir / "p";
         planned.m_strDestName = "p";
-        planned.m_dwFileSize = static_cast<std::uint32_t>(source.size());
+        planned.m_qwSourceLength = source.size();
         planned.m_nPartBytes = 100;
         planned.m_nPartCount = 3;
     }
@@ -66,7 +67,7 @@ TEST_F(RecutCheck, AcceptsThePlanThatTheChecksumFileListsAndRefusesAnyOther) {
         }
     }
     // Without a checksum file there is nothing to check against.
-    ASSERT_EQ(::unlink((dir / "p.sha256").c_str()), 0);
+    ASSERT_TRUE(std::filesystem::remove(test::Utf8Path(dir / "p.sha256")));
     EXPECT_TRUE(CheckRecut(planned, std::vector<std::int32_t>{1}, nullptr).ok());
 }
 

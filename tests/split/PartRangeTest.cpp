@@ -42,7 +42,7 @@ TEST(PartRange, GivesEachPartItsStretchOfTheSource) {
 TEST(PartRange, ReadsThePlanOfTheSettings) {
     SplitSettings s;
     s.m_nPartBytes = 400;
-    s.m_dwFileSize = 1000;
+    s.m_qwSourceLength = 1000;
     EXPECT_EQ(PartRangeOf(s, 2), (PartRange{800, 200}));
     s.m_nPartBytes = -5;  // a refused plan's part bytes count as none
     EXPECT_EQ(PartRangeOf(s, 1), (PartRange{0, 0}));

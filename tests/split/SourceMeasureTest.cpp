@@ -14,8 +14,8 @@ namespace tessaron::test {
 namespace {
 
 // Every way a chosen source ends, each leaving the file object closed and no descriptor
-// behind: the length of a source that fits 32 bits, and a refusal with its one text
-// otherwise.
+// behind: the whole length of a source, 4 GiB and more included, or a refusal with its one
+// text.
 TEST(MeasureSource, GivesTheLengthOrTheRefusalAndLeavesTheFileClosed) {
     TempDir dir;
     WriteFileBytes(dir / "ten.bin", "0123456789");
@@ -24,6 +24,8 @@ TEST(MeasureSource, GivesTheLengthOrTheRefusalAndLeavesTheFileClosed) {
     ASSERT_EQ(::truncate((dir / "largest.bin").c_str(), 4294967295LL), 0);  // sparse
     WriteFileBytes(dir / "huge.bin", "");
     ASSERT_EQ(::truncate((dir / "huge.bin").c_str(), 4294967296LL), 0);
+    WriteFileBytes(dir / "most-parts.bin", "");
+    ASSERT_EQ(::truncate((dir / "most-parts.bin").c_str(), 1451698945373LL), 0);
     ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
     File writer;
     WriteFileBytes(dir / "held.bin", "abc");
@@ -32,15 +34,14 @@ TEST(MeasureSource, GivesTheLengthOrTheRefusalAndLeavesTheFileClosed) {
     const struct {
         const char* name;
         MeasureStatus status;
-        std::uint32_t length;
+        std::uint64_t length;
         std::optional<std::string> refusal;
     } cases[] = {
         {"ten.bin", MeasureStatus::Measured, 10, std::nullopt},
         {"empty.bin", MeasureStatus::Measured, 0, std::nullopt},
         {"largest.bin", MeasureStatus::Measured, 4294967295u, std::nullopt},
-        {"huge.bin", MeasureStatus::TooLarge, 0,
-         "Input file is too large: " + (dir / "huge.bin") +
-             "\nOnly files of less than 4294967296 bytes (4 GB) can be split."},
+        {"huge.bin", MeasureStatus::Measured, 4294967296u, std::nullopt},
+        {"most-parts.bin", MeasureStatus::Measured, 1451698945373u, std::nullopt},
         {"missing.bin", MeasureStatus::NotOpened, 0,
          "Error opening input file: " + (dir / "missing.bin")},
         {"held.bin", MeasureStatus::NotOpened, 0,

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     s.m_nUnit = Bytes;
     s.m_dPartSize = std::atof(argv[3]);
     struct stat st {};
-    if (stat(argv[1], &st) == 0) s.m_dwFileSize = static_cast<std::uint32_t>(st.st_size);
+    if (stat(argv[1], &st) == 0) s.m_qwSourceLength = static_cast<std::uint64_t>(st.st_size);
     s_nLastMode = BySize;
 
     StillForm form;

@@ -339,7 +339,7 @@ TEST_F(SplitRunTest, PartsOfHundredsOfMegabytesAreSplitInAFewMebibytes) {
     s.m_strSourcePath = folder + "/sparse.bin";
     s.m_strDestName = "p";
     s.m_strDestPath = folder + "/p";
-    s.m_dwFileSize = kSize;
+    s.m_qwSourceLength = kSize;
     WriteFileBytes(s.m_strSourcePath, "start");
     ASSERT_EQ(truncate(s.m_strSourcePath.c_str(), kSize), 0);
     PlanBySize(kPartBytes);
@@ -400,7 +400,7 @@ TEST_F(SplitRunTest, OnAFileSystemThatClonesThePartsShareTheSourcesSpace) {
         s.m_strSourcePath = mountPoint + "/src.bin";
         s.m_strDestPath = mountPoint + "/p";
         WriteFileBytes(s.m_strSourcePath, content);
-        s.m_dwFileSize = static_cast<std::uint32_t>(content.size());
+        s.m_qwSourceLength = static_cast<std::uint32_t>(content.size());
         PlanBySize(kPart);
         const std::uint64_t before = UsedBytes(mountPoint);
         RunSplit(s, form, messages, files, cursor);
@@ -478,19 +478,28 @@ TEST_F(SplitRunTest, NamesTheJoinCannotUseAreRefusedBeforeAnyFileIsCreated) {
 }
 
 TEST_F(SplitRunTest, PartsThatCannotHoldTheWholeSourceAreRefusedBeforeAnyFileIsOpened) {
-    // 4,294,967,295 bytes in 2 parts need 2,147,483,648 bytes a part, one more than the
-    // 32-bit part size holds; the source is never opened, so it need not exist.
-    s.m_strSourceName = "big.bin";
-    s.m_strSourcePath = dir / "big.bin";
-    s.m_strDestName = "p";
-    s.m_strDestPath = dir / "p";
-    s.m_dwFileSize = 4294967295u;
-    PlanByCount(2);
-    ASSERT_FALSE(Run());
-    EXPECT_EQ(outcome, SplitOutcome::Refused);
-    EXPECT_EQ(s.m_nPartBytes, 2147483647);
-    EXPECT_EQ(messages.shown, Error(CatalogueText(MessageId::PartsTooSmall)));
-    EXPECT_TRUE(FolderNames(dir.path()).empty());
+    // Each source needs one byte a part more than the 32-bit part size holds; the source is
+    // never opened, so it need not exist.
+    const struct {
+        std::uint64_t length;
+        int parts;
+    } rows[] = {{4294967295u, 2}, {1451698945373u, 676}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.length);
+        messages.shown.clear();
+        s.m_strSourceName = "big.bin";
+        s.m_strSourcePath = dir / "big.bin";
+        s.m_strDestName = "p";
+        s.m_strDestPath = dir / "p";
+        s.m_qwSourceLength = row.length;
+        PlanByCount(row.parts);
+        if (row.parts > 50) messages.QueueAnswer(MessageAnswer::Yes);
+        ASSERT_FALSE(Run());
+        EXPECT_EQ(outcome, SplitOutcome::Refused);
+        EXPECT_EQ(s.m_nPartBytes, 2147483647);
+        EXPECT_EQ(messages.shown.back(), Error(CatalogueText(MessageId::PartsTooSmall)).front());
+        EXPECT_TRUE(FolderNames(dir.path()).empty());
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -549,7 +558,7 @@ TEST_F(SplitRunTest, ALengthChangedSinceItWasMeasuredIsShownAndTheNextSplitFollo
         s.m_strSourcePath = fresh / "src.bin";
         s.m_strDestPath = fresh / "p";
         WriteFileBytes(s.m_strSourcePath, PatternBytes(now));
-        s.m_dwFileSize = 10;
+        s.m_qwSourceLength = 10;
         PlanBySize(4);
         messages.shown.clear();
         ASSERT_FALSE(Run());
@@ -557,7 +566,7 @@ TEST_F(SplitRunTest, ALengthChangedSinceItWasMeasuredIsShownAndTheNextSplitFollo
         EXPECT_EQ(messages.shown,
                   (std::vector<RecordingMessages::Shown>{
                       {CatalogueText(MessageId::LengthChanged), MessageKind::Warning}}));
-        EXPECT_EQ(s.m_dwFileSize, now);
+        EXPECT_EQ(s.m_qwSourceLength, now);
         EXPECT_EQ(form.shownFileSizes.back(), now);
         EXPECT_EQ(s.m_nPartCount, int((now + 3) / 4));
         EXPECT_FALSE(PathExists(Part(".aa")));
@@ -730,7 +739,7 @@ TEST_F(SplitRunTest, ASourceThatGrowsDuringTheRunEndsItWithoutAJoinScript) {
     EXPECT_EQ(messages.shown,
               (std::vector<RecordingMessages::Shown>{
                   {CatalogueText(MessageId::LengthChanged), MessageKind::Warning}}));
-    EXPECT_EQ(s.m_dwFileSize, 3004u);
+    EXPECT_EQ(s.m_qwSourceLength, 3004u);
     EXPECT_EQ(form.shownFileSizes.back(), 3004u);
     EXPECT_TRUE(ReadFileBytes(Part(".ac")) == source.substr(2000, 1000));
     EXPECT_FALSE(PathExists(Part(".bat")));
@@ -851,7 +860,7 @@ TEST_F(SplitRunTest, ExistingLinksAndDevicesAtItsNamesNeverEndARunInSuccessOverW
         s.m_strDestPath = fresh / "p";
         WriteFileBytes(s.m_strSourcePath, content);
         WriteFileBytes(fresh / "outside.txt", "not the run's");
-        s.m_dwFileSize = 3000;
+        s.m_qwSourceLength = 3000;
         PlanBySize(1000);
         // What an earlier run into the same destination left.
         WriteFileBytes(Part(".aa"), "earlier part");
@@ -936,7 +945,7 @@ TEST_F(SplitRunTest, ASourceRewrittenInPlaceDuringTheRunEndsItWithoutAJoinScript
                   {"Input file was changed while it was split!\nThe parts are not a copy of it. "
                    "Please split it again.",
                    MessageKind::Warning}}));
-    EXPECT_EQ(s.m_dwFileSize, 3000u);
+    EXPECT_EQ(s.m_qwSourceLength, 3000u);
     EXPECT_FALSE(PathExists(Part(".bat")));
 }
 
@@ -1145,7 +1154,7 @@ TEST_P(SplitRunCancels, LeaveNoPartNoScriptNoMessageAndTheSettingsAsTheyWere) {
     EXPECT_EQ(FolderNames(dir.path()), (std::set<std::string>{"src.bin", "p.ad"}));
     EXPECT_EQ(ReadFileBytes(Part(".ad")), "from an earlier split");
     EXPECT_EQ(ReadFileBytes(s.m_strSourcePath), source);
-    EXPECT_EQ(s.m_dwFileSize, before.m_dwFileSize);
+    EXPECT_EQ(s.m_qwSourceLength, before.m_qwSourceLength);
     EXPECT_EQ(s.m_nPartCount, before.m_nPartCount);
     EXPECT_EQ(s.m_nPartBytes, before.m_nPartBytes);
     EXPECT_EQ(s.m_dPartSize, before.m_dPartSize);

@@ -24,10 +24,12 @@ public:
 class StillForm : public FormExchange {
 public:
     bool ReadForm() override { return true; }
-    void WriteForm() override { shownFileSizes.push_back(settings ? settings->m_dwFileSize : 0); }
+    void WriteForm() override {
+        shownFileSizes.push_back(settings ? settings->m_qwSourceLength : 0);
+    }
 
     const SplitSettings* settings = nullptr;
-    std::vector<std::uint32_t> shownFileSizes;
+    std::vector<std::uint64_t> shownFileSizes;
 };
 
 }  // namespace tessaron::test

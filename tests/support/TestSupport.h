@@ -16,7 +16,17 @@
 
 namespace tessaron::test {
 
-// A fresh folder under $TMPDIR (or /tmp), or under `base`, removed with everything in it
+// `path` (UTF-8) as a path of the file system library, which reads a plain string in the
+// system's code page on Windows.
+inline std::filesystem::path Utf8Path(const std::string& path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+// The folder that temporary folders go in: $TMPDIR (or /tmp) on POSIX, the user's
+// temporary folder on Windows.
+std::string DefaultTempBase();
+
+// A fresh folder under DefaultTempBase(), or under `base`, removed with everything in it
 // on destruction.
 class TempDir {
 public:
@@ -75,10 +85,30 @@ bool PathExists(const std::string& path);
 std::vector<std::string> FolderNames(const std::string& folder);
 // `size` bytes of a pattern that differs from byte to byte and from part to part.
 std::string PatternBytes(std::size_t size, std::uint32_t seed = 1);
-// Number of open descriptors of this process.
-int OpenDescriptorCount();
-// Number of threads of this process, the calling one included.
+// Number of threads of this process, the calling one included (POSIX only).
 int ThreadCount();
+// Number of open descriptors of this process (POSIX only, as the three below).
+int OpenDescriptorCount();
+
+// A text at an offset of a big sparse source, to find again in its parts.
+struct Marker {
+    std::uint64_t offset;
+    std::string text;
+};
+// A sparse file of `length` bytes (holes, which take no space) with each marker written at
+// its offset.
+void MakeSparseSource(const std::string& path, std::uint64_t length,
+                      const std::vector<Marker>& markers);
+// The source of 5 GiB that the tests of big sources cut into 2,000,000,000-byte parts:
+// markers at its start, on both sides of 2^32, across the two part boundaries, and at its
+// end.
+inline constexpr std::uint64_t kFiveGiB = std::uint64_t{5} << 30;
+std::vector<Marker> FiveGiBMarkers();
+// Where the markers are missing from `files`, the source cut into parts of `partBytes`
+// bytes (one file and a `partBytes` of at least its length: the whole source): one line per
+// marker not found, empty when every marker is in its place. Reads the markers' bytes only.
+std::string MissingMarkers(const std::vector<std::string>& files, std::uint64_t partBytes,
+                           const std::vector<Marker>& markers);
 
 // Runs `body` in a forked child (for tests that change what the process sees: a mount
 // namespace, resource limits) and returns what it returned, or nullopt when the child did

@@ -155,7 +155,7 @@ Outcome Pressed(int id, Press how, const char* partSize) {
     FreshMainDialog main;
     ui::SplitterDialog& d = main.d();
     d.Settings().m_strSourcePath = "/data/source.bin";
-    d.Settings().m_dwFileSize = 10'000'000;
+    d.Settings().m_qwSourceLength = 10'000'000;
     d.WriteForm();
     d.GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE)->setText(QString::fromUtf8(partSize));
     std::vector<BoxSeen> boxes;

@@ -213,7 +213,7 @@ TEST_F(CommandsTest, ATypicalSequenceOfClicksAndTypingThroughTheRealChoosers) {
     }
     EXPECT_EQ(S().m_strSourcePath, source);
     EXPECT_EQ(S().m_strSourceName, "data.bin");
-    EXPECT_EQ(S().m_dwFileSize, 10'000'000u);
+    EXPECT_EQ(S().m_qwSourceLength, 10'000'000u);
     EXPECT_EQ(S().m_nPartBytes, 1'440'000);
     EXPECT_EQ(S().m_nPartCount, 7);
     EXPECT_EQ(S().m_dMinutes, 0.8333333333333334);
@@ -361,13 +361,15 @@ TEST_F(CommandsTest, TheChosenSourceIsMeasuredAndPlanned) {
     } rows[] = {
         {"empty", 0, 0, "0"},
         {"one byte below 4 GiB", 4'294'967'295u, 2983, "4294967295"},
+        {"4 GiB", 4'294'967'296u, 2983, "4294967296"},
+        {"the most that 676 parts hold", 1'451'698'945'372u, 1'008'125, "1451698945372"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string source = dir / row.name;
         MakeSparseFile(source, row.size);
         EXPECT_EQ(ChooseSource(source), kNone);
-        EXPECT_EQ(S().m_dwFileSize, row.size);
+        EXPECT_EQ(S().m_qwSourceLength, row.size);
         EXPECT_EQ(S().m_nPartCount, row.parts);
         EXPECT_EQ(Text(ui::IDC_FILE_SIZE), row.shownSize);
         EXPECT_FALSE(Dialog().Files().m_fileSource.IsOpen());
@@ -390,7 +392,7 @@ TEST_F(CommandsTest, CancelledChoosersChangeNothing) {
     EXPECT_EQ(S().m_strSourceName, before.m_strSourceName);
     EXPECT_EQ(S().m_strDestPath, before.m_strDestPath);
     EXPECT_EQ(S().m_strDestName, before.m_strDestName);
-    EXPECT_EQ(S().m_dwFileSize, before.m_dwFileSize);
+    EXPECT_EQ(S().m_qwSourceLength, before.m_qwSourceLength);
     EXPECT_EQ(S().m_nPartBytes, before.m_nPartBytes);
     EXPECT_EQ(S().m_dPartSize, before.m_dPartSize);
     EXPECT_EQ(Text(ui::IDC_PART_SIZE), "3");  // the form was neither read nor written
@@ -405,7 +407,6 @@ TEST_F(CommandsTest, ASourceThatCannotBeUsedLeavesThePreviousSourceWhole) {
     const std::string held = dir / "held.bin";
     WriteFileBytes(held, PatternBytes(20));
     std::filesystem::create_directory(dir / "folder");
-    MakeSparseFile(dir / "huge.bin", 4'294'967'296u);
 
     const struct {
         const char* name;
@@ -416,9 +417,6 @@ TEST_F(CommandsTest, ASourceThatCannotBeUsedLeavesThePreviousSourceWhole) {
          "Error opening input file: " + (dir / "gone.bin")},
         {"a folder", dir / "folder", "Error opening input file: " + (dir / "folder")},
         {"held open for writing", held, "Error opening input file: " + held},
-        {"4 GiB", dir / "huge.bin",
-         "Input file is too large: " + (dir / "huge.bin") +
-             "\nOnly files of less than 4294967296 bytes (4 GB) can be split."},
     };
 
     PlanInBytes(previous, dir / "part", "4");
@@ -432,7 +430,7 @@ TEST_F(CommandsTest, ASourceThatCannotBeUsedLeavesThePreviousSourceWhole) {
         EXPECT_EQ(ChooseSource(row.path), (Messages{{row.message, kError}}));
         EXPECT_EQ(S().m_strSourcePath, previous);
         EXPECT_EQ(S().m_strSourceName, "kept.bin");
-        EXPECT_EQ(S().m_dwFileSize, 10u);
+        EXPECT_EQ(S().m_qwSourceLength, 10u);
         EXPECT_EQ(Text(ui::IDC_SOURCE_PATH), previous);
         EXPECT_EQ(Text(ui::IDC_FILE_SIZE), "10");
         EXPECT_EQ(Text(ui::IDC_PART_COUNT), "3");
@@ -849,7 +847,7 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
                 EXPECT_EQ(formAfter, formBefore);
                 EXPECT_EQ(S().m_nPartCount, before.m_nPartCount);
                 EXPECT_EQ(S().m_nPartBytes, before.m_nPartBytes);
-                EXPECT_EQ(S().m_dwFileSize, before.m_dwFileSize);
+                EXPECT_EQ(S().m_qwSourceLength, before.m_qwSourceLength);
                 break;
             }
             case End::PartFails:

@@ -44,7 +44,8 @@ double Stored(const SplitSettings& s, int id) {
         case ui::IDC_MINUTES:
             return s.m_dMinutes;
         default:
-            return s.m_dwFileSize;
+            // Exact for the lengths below 2^53 that the rows give.
+            return static_cast<double>(s.m_qwSourceLength);
     }
 }
 
@@ -86,7 +87,8 @@ const ReadCase kReadCases[] = {
     {ui::IDC_KBPS, "abc", 28.8, kNumber},
     {ui::IDC_MINUTES, "12.5", 12.5, nullptr},
     {ui::IDC_MINUTES, "x", 0, kNumber},
-    {ui::IDC_FILE_SIZE, "4294967296", 4294967295.0, nullptr},
+    {ui::IDC_FILE_SIZE, "4294967296", 4294967296.0, nullptr},
+    {ui::IDC_FILE_SIZE, "1451698945372", 1451698945372.0, nullptr},
     {ui::IDC_FILE_SIZE, "-1", 0, kPositive},
 };
 

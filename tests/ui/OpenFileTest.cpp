@@ -45,7 +45,7 @@ struct Outcome {
     std::vector<std::string> boxes;  // the text of each message box, its icon's kind first
     std::string sourcePath;
     std::string sourceName;
-    std::uint32_t fileSize = 0;
+    std::uint64_t fileSize = 0;
     std::int32_t partCount = 0;
     std::vector<std::string> form;
     friend bool operator==(const Outcome&, const Outcome&) = default;
@@ -70,7 +70,7 @@ Outcome OutcomeOf(const SplitterDialog& dialog, const std::vector<BoxSeen>& boxe
     for (const BoxSeen& box : boxes) o.boxes.push_back(Kind(box.icon) + box.text.toStdString());
     o.sourcePath = dialog.Settings().m_strSourcePath;
     o.sourceName = dialog.Settings().m_strSourceName;
-    o.fileSize = dialog.Settings().m_dwFileSize;
+    o.fileSize = dialog.Settings().m_qwSourceLength;
     o.partCount = dialog.Settings().m_nPartCount;
     for (int id : {ui::IDC_SOURCE_PATH, ui::IDC_DEST_PATH, ui::IDC_FILE_SIZE, ui::IDC_PART_SIZE,
                    ui::IDC_PART_COUNT, ui::IDC_MINUTES})
@@ -132,7 +132,7 @@ TEST(OpenFile, TheArgumentIsTakenAsTheSourceExactlyAsTheSourceChooserTakesIt) {
         {"a file that can be split", dir / "film.avi", false},
         {"an empty file", dir / "empty", false},
         {"a folder", dir / "folder", true},
-        {"a file of 4 GiB", dir / "huge.bin", true},
+        {"a file of 4 GiB", dir / "huge.bin", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

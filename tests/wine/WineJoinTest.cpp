@@ -136,7 +136,7 @@ TEST_P(WineJoin, TheScriptRebuildsTheSourceInThePartsFolder) {
     s.m_strDestName = row.dest;
     s.m_strDestPath = dir / ("parts/" + row.dest);
     WriteFileBytes(s.m_strSourcePath, content);
-    s.m_dwFileSize = static_cast<std::uint32_t>(content.size());
+    s.m_qwSourceLength = static_cast<std::uint32_t>(content.size());
     s.m_nMode = ByCount;
     s.m_nPartCount = row.parts;
     s_nLastMode = ByCount;

@@ -17,6 +17,10 @@
 
 namespace tessaron {
 
+// Offsets and lengths pass to the system in 64 bits, also where `long` has 32 (the build
+// asks for the wide file interface there).
+static_assert(sizeof(off_t) == 8, "off_t must hold every file offset");
+
 namespace {
 
 // Owns a descriptor until it is handed over; closes it when an open fails half-way.
@@ -205,13 +209,6 @@ std::uint64_t File::GetLength64() const {
     return static_cast<std::uint64_t>(end);
 }
 
-std::uint32_t File::GetLength() const {
-    const std::uint64_t length = GetLength64();
-    if (length > std::numeric_limits<std::uint32_t>::max())
-        throw FileException(FileCause::Generic, EOVERFLOW, std::nullopt);
-    return static_cast<std::uint32_t>(length);
-}
-
 FileId File::Identity() const {
     if (!IsOpen()) ThrowErrno(EBADF, std::nullopt);
     struct stat st {};
@@ -243,6 +240,10 @@ void File::Abort() noexcept {
     if (!IsOpen()) return;
     ::close(std::exchange(m_fd, -1));
     m_path.clear();
+}
+
+bool ReadAtKeepsPosition() {
+    return true;  // pread
 }
 
 bool RemoveIfSameFile(const std::string& path, FileId id) noexcept {

@@ -1,11 +1,11 @@
-#include "cli/CancelSignals.h"
+#include "platform/CancelSignals.h"
 
 #include <signal.h>
 
 #include <atomic>
 #include <csignal>
 
-namespace tessaron::cli {
+namespace tessaron {
 
 namespace {
 
@@ -48,8 +48,4 @@ int CancelSignals::Received() noexcept {
     return g_received.load();
 }
 
-int ExitStatusOfSignal(int signal) {
-    return 128 + signal;
-}
-
-}  // namespace tessaron::cli
+}  // namespace tessaron

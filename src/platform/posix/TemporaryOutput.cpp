@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <random>
 
 #include "platform/FileException.h"
@@ -18,11 +17,6 @@ namespace {
 
 [[noreturn]] void ThrowErrno(int err, const std::string& path) {
     throw FileException(ClassifyErrno(err), err, path);
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
 }
 
 std::string InFolder(const std::string& folder, const std::string& name) {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tessaron {
+
+enum class StandardStream { Input, Output, Error };
+
+// Whether the standard stream is a terminal (on Windows, a console).
+bool IsTerminal(StandardStream stream);
+// The width of the terminal that the stream writes to, in columns; 0 when it is not one or
+// the system does not say.
+int TerminalColumns(StandardStream stream);
+
+// The program's arguments after its name, in UTF-8: argv as it is on POSIX; on Windows the
+// system's UTF-16 command line converted, since argv holds it in the ANSI code page, which
+// cannot hold every name.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// Sets up a command-line program's process. On POSIX a write past the file-size limit or
+// to a closed pipe then fails (and is reported) instead of ending the program (SIGXFSZ and
+// SIGPIPE ignored). On Windows std::cout and std::cerr, where they are a console, show the
+// UTF-8 they are given as the characters it encodes (through the console's UTF-16 calls),
+// and the console takes the terminal sequences that the status line draws with.
+void PrepareCommandLineProcess();
+
+}  // namespace tessaron

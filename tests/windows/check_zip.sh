@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Usage: check_zip.sh CPACK BUILD WORK WINE_RUN PREFIX VERSION
+#
+# Makes the Windows package of BUILD (cpack -G ZIP), unpacks it into WORK as a user would,
+# and checks what it holds and that the program in it runs under Wine.
+set -euo pipefail
+cpack=$1 build=$2 work=$3 wine_run=$4 prefix=$5 version=$6
+rm -rf "$work"
+mkdir -p "$work/unpacked"
+"$cpack" -G ZIP --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" ||
+  { cat "$work/cpack.log"; exit 1; }
+zip=$work/tessaron-cli-$version-windows-x64.zip
+[ -f "$zip" ] || { echo "no $zip"; ls "$work"; exit 1; }
+(cd "$work/unpacked" && cmake -E tar xf "$zip")
+folder=$work/unpacked/tessaron-cli-$version-windows-x64
+held=$(cd "$folder" && ls | tr '\n' ' ')
+[ "$held" = "COPYRIGHT.txt README.txt tessaron-cli.exe " ] || { echo "the zip holds: $held"; exit 1; }
+# Stripped: the program the user downloads carries no debugging data.
+size=$(stat -c %s "$folder/tessaron-cli.exe")
+[ "$size" -lt 8000000 ] || { echo "tessaron-cli.exe is $size bytes: not stripped"; exit 1; }
+cd "$folder"
+# Its lines end in CR LF, as a Windows program's text output does.
+out=$("$wine_run" "$prefix" ./tessaron-cli.exe --version | tr -d '\r')
+[ "$out" = "tessaron-cli $version" ] || { echo "--version said: $out"; exit 1; }
+out=$("$wine_run" "$prefix" ./tessaron-cli.exe plan --file-size 1000000 --count 3 | tr -d '\r')
+grep -qx 'part bytes: 333334' <<<"$out" || { echo "plan said: $out"; exit 1; }
+echo "The zip holds the program, its README and copyright, and the program runs."

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,16 @@ namespace {
 // Runs a shell command line in `folder` and gives its exit status.
 int Shell(const std::string& folder, const std::string& command) {
     return std::system(("cd '" + folder + "' && " + command).c_str());
+}
+
+// A copy of `folder` in a fresh folder, with the shell commands `setUp` run in it.
+std::unique_ptr<TempDir> CopyOf(const std::string& folder, const std::string& setUp) {
+    auto copy = std::make_unique<TempDir>();
+    EXPECT_EQ(Shell(folder, "cp -a . '" + copy->path() + "'"), 0);
+    if (!setUp.empty()) {
+        EXPECT_EQ(Shell(copy->path(), setUp), 0);
+    }
+    return copy;
 }
 
 // A source of three parts, "p.aa" to "p.ac", its script, and p.sha256 written by the
@@ -68,12 +79,8 @@ TEST_F(CliVerify, EachFileGetsOneLineAndTheStatusSaysWhetherAllPartsAreThereAndM
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        TempDir copy;
-        ASSERT_EQ(Shell(dir.path(), "cp -a . '" + copy.path() + "'"), 0);
-        if (!row.setUp.empty()) {
-            ASSERT_EQ(Shell(copy.path(), row.setUp), 0);
-        }
-        EXPECT_EQ(RunCli(row.args, copy.path()), row.expected);
+        const auto copy = CopyOf(dir.path(), row.setUp);
+        EXPECT_EQ(RunCli(row.args, copy->path()), row.expected);
     }
 }
 
@@ -226,13 +233,9 @@ TEST(CliVerifyMany, TheLinesOfManyPartsKeepTheirOrderWhateverIsHashedFirst) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        TempDir copy;
-        ASSERT_EQ(Shell(dir.path(), "cp -a . '" + copy.path() + "'"), 0);
-        if (!row.setUp.empty()) {
-            ASSERT_EQ(Shell(copy.path(), row.setUp), 0);
-        }
-        EXPECT_EQ(RunCli(row.args, copy.path()), row.expected);
-        EXPECT_FALSE(PathExists(copy / "out.bin"));
+        const auto copy = CopyOf(dir.path(), row.setUp);
+        EXPECT_EQ(RunCli(row.args, copy->path()), row.expected);
+        EXPECT_FALSE(PathExists(*copy / "out.bin"));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "ui/AboutTemplate.h"
 #include "ui/HelpTopics.h"
+#include "ui/JoinTemplate.h"
 #include "ui/SplitterTemplate.h"
 
 namespace tessaron::app {
@@ -36,6 +37,7 @@ GuidePlace GuidePlaceFor(unsigned topic) {
     if (topic == ui::kHelpTopicDialogBase + ui::IDD_SPLITTER_DIALOG)
         return {"dialog.html", "main-dialog"};
     if (topic == ui::kHelpTopicDialogBase + ui::IDD_ABOUTBOX) return {"dialog.html", "about-box"};
+    if (topic == ui::kHelpTopicDialogBase + ui::IDD_JOIN_DIALOG) return {"receiving.html", "linux"};
     // A message's topic: the base plus its help number, which names its section.
     if (topic > ui::kHelpTopicMessageBase && topic < ui::kHelpTopicMessageBase + 0x10000)
         return {"messages.html", "message-" + std::to_string(topic - ui::kHelpTopicMessageBase)};

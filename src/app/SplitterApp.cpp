@@ -11,6 +11,7 @@
 #include "platform/FileException.h"
 #include "ui/Exceptions.h"
 #include "ui/HelpTopics.h"
+#include "ui/JoinWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/SplitterDialog.h"
 #include "ui/WaitCursor.h"
@@ -53,8 +54,7 @@ SplitterApp::SplitterApp()
 
 SplitterApp::~SplitterApp() = default;
 
-void SplitterApp::StartUp(const std::string& programPath,
-                          std::optional<std::string> fileToOpen) {
+void SplitterApp::StartUp(const std::string& programPath, std::optional<std::string> fileToOpen) {
     m_pszAppName = version::kAppTitle;
     m_pszHelpFilePath = HelpFilePathFor(programPath);
     m_fileToOpen = std::move(fileToOpen);
@@ -68,10 +68,24 @@ bool SplitterApp::InitInstance() {
     // Hosting of embedded controls and the three-dimensional control look have no
     // counterpart here: the toolkit draws every control in the desktop's style.
     {
+        // A set of parts named on the command line opens the join window instead.
+        if (m_fileToOpen) {
+            if (const auto file = ui::FileNamedFromOutside(*m_fileToOpen)) {
+                ui::OpenedFile opened = ui::LookAtOpenedFile(file->path);
+                if (opened.kind == ui::OpenedFile::Kind::Set) {
+                    ui::JoinWindow window(std::move(*opened.set));
+                    SetMainWnd(&window);
+                    window.DoModal();
+                    SetMainWnd(nullptr);
+                    return false;
+                }
+            }
+        }
         ui::SplitterDialog dialog;
         SetMainWnd(&dialog);
         if (m_fileToOpen) {
-            QTimer::singleShot(0, &dialog, [&dialog, file = *m_fileToOpen] { dialog.OpenFile(file); });
+            QTimer::singleShot(0, &dialog,
+                               [&dialog, file = *m_fileToOpen] { dialog.OpenFile(file); });
         }
         dialog.DoModal();  // the result is not examined
         SetMainWnd(nullptr);

@@ -182,6 +182,16 @@ constexpr Entry kCatalogue[] = {
     {MessageId::JoinFolderUnwritable, "cannot write the joined file in the folder %1", 0},
     {MessageId::ChooserFileNotFound,
      "%1\nFile not found.\nPlease verify the correct file name was given.", 0},
+    {MessageId::JoinDoneChecked,
+     "Joined %1 parts into %2.\nEvery part and the joined file match the checksum file.", 0},
+    {MessageId::JoinDoneUnchecked,
+     "Joined %1 parts into %2.\nThere is no checksum file beside the parts: they were not "
+     "checked.",
+     0},
+    {MessageId::JoinReplaceOutput, "%1 already exists.\nDo you want to replace it?", 0},
+    {MessageId::VerifyAllMatch, "%1 files checked: every one matches %2.", 0},
+    {MessageId::VerifyFilesDiffer, "Not every file matches the checksum file:\n%1", 0},
+    {MessageId::VerifyMoreFiles, "and %1 more", 0},
 };
 
 constexpr bool InIdOrder() {
@@ -191,7 +201,7 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::ChooserFileNotFound) + 1 == std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::VerifyMoreFiles) + 1 == std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {

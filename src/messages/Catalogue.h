@@ -149,6 +149,15 @@ enum class MessageId : int {
     // The open chooser's refusal of a name that does not exist, also for a file named to
     // the program from outside its chooser.
     ChooserFileNotFound,  // %1: the name as given
+
+    // The join window: the end of a join, the question before an output is replaced, the
+    // end of a check.
+    JoinDoneChecked,    // %1: the number of parts, %2: the output's path
+    JoinDoneUnchecked,  // %1: the number of parts, %2: the output's path
+    JoinReplaceOutput,  // %1: the output's path
+    VerifyAllMatch,     // %1: the number of files checked, %2: the checksum file's name
+    VerifyFilesDiffer,  // %1: the lines of the files that do not match
+    VerifyMoreFiles,    // %1: how many more files do not match
 };
 
 // A message as shown: its identifier and its finished text.

@@ -1,5 +1,6 @@
 #include "ui/FileChooser.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -58,6 +59,23 @@ std::optional<ChosenFile> DesktopFileChooser::ChooseOpen(QWidget* owner) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return Run(dialog);
+}
+
+std::optional<ChosenFile> DesktopFileChooser::ChooseSet(QWidget* owner) {
+    QFileDialog dialog(owner);
+    Prepare(dialog);
+    dialog.setNameFilters(
+        {QString::fromLatin1(kSetFilesFilter), QString::fromLatin1(kAllFilesFilter)});
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return Run(dialog);
+}
+
+std::optional<ChosenFile> FileNamedFromOutside(const std::string& path) {
+    const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(path)));
+    if (!file.exists()) return std::nullopt;
+    return ChosenFile{QFile::encodeName(QDir::cleanPath(file.absoluteFilePath())).toStdString(),
+                      QFile::encodeName(file.fileName()).toStdString()};
 }
 
 std::optional<ChosenFile> DesktopFileChooser::ChooseSave(QWidget* owner) {

@@ -25,18 +25,28 @@ public:
     // A new or existing name in an existing folder; an existing file is accepted without a
     // question and the name is taken exactly as given (no extension is added).
     virtual std::optional<ChosenFile> ChooseSave(QWidget* owner) = 0;
+    // An existing join script or checksum file; by default, as ChooseOpen.
+    virtual std::optional<ChosenFile> ChooseSet(QWidget* owner) { return ChooseOpen(owner); }
 };
 
 // The toolkit's own file dialog rather than the desktop's native one, so that it looks and
 // behaves the same on every desktop and takes a full path typed into its file-name field.
 // One filter, "All Files", that shows every name, those without a dot included.
+// The chooser of a set shows the join scripts and checksum files first, and every file
+// with its second filter.
 class DesktopFileChooser : public FileChooser {
 public:
     std::optional<ChosenFile> ChooseOpen(QWidget* owner) override;
     std::optional<ChosenFile> ChooseSave(QWidget* owner) override;
+    std::optional<ChosenFile> ChooseSet(QWidget* owner) override;
 };
 
 // The filter entry of both dialogs.
 inline constexpr const char* kAllFilesFilter = "All Files (*)";
+inline constexpr const char* kSetFilesFilter = "Join scripts and checksum files (*.bat *.sha256)";
+
+// A file named to the program from outside its choosers (its argument, a drop) as a
+// chooser gives it: its full path and its name; nullopt when nothing of that name exists.
+std::optional<ChosenFile> FileNamedFromOutside(const std::string& path);
 
 }  // namespace tessaron::ui

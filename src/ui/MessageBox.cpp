@@ -7,12 +7,29 @@
 
 namespace tessaron::ui {
 
+namespace {
+
+QMessageBox::Icon BoxIconOf(BoxIcon icon) {
+    switch (icon) {
+        case BoxIcon::Stop:
+            return QMessageBox::Critical;
+        case BoxIcon::Information:
+            return QMessageBox::Information;
+        case BoxIcon::Question:
+            return QMessageBox::Question;
+        case BoxIcon::Exclamation:
+            break;
+    }
+    return QMessageBox::Warning;
+}
+
+}  // namespace
+
 MessageAnswer ShowMessageBox(QWidget* owner, const Message& message, BoxIcon icon,
                              BoxButtons buttons, const BoxOptions& options) {
     InstallAccessibility();  // names the box's icon as it shows
-    QMessageBox box(icon == BoxIcon::Stop ? QMessageBox::Critical : QMessageBox::Warning,
-                    QString::fromStdString(AppTitle()), QString::fromStdString(message.text),
-                    QMessageBox::NoButton, owner);
+    QMessageBox box(BoxIconOf(icon), QString::fromStdString(AppTitle()),
+                    QString::fromStdString(message.text), QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
     if (buttons == BoxButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

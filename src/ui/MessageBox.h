@@ -7,7 +7,7 @@ class QWidget;
 
 namespace tessaron::ui {
 
-enum class BoxIcon { Exclamation, Stop };
+enum class BoxIcon { Exclamation, Stop, Information, Question };
 enum class BoxButtons { Ok, YesNo };
 
 struct BoxOptions {

@@ -15,6 +15,7 @@
 #include "ui/AboutTemplate.h"
 #include "ui/BackgroundSplit.h"
 #include "ui/FileDrop.h"
+#include "ui/JoinWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/Resources.h"
 #include "ui/SplitterTemplate.h"
@@ -61,9 +62,11 @@ SplitterDialog::~SplitterDialog() = default;
 
 bool SplitterDialog::OnInitDialog() {
     TemplateDialog::OnInitDialog();  // the first WriteForm
-    // The title bar's menu belongs to the desktop here: the About entry goes to the
-    // dialog's own window menu, after its standard commands.
+    // The title bar's menu belongs to the desktop here: the join from parts and the About
+    // entry go to the dialog's own window menu, after its standard commands.
     auto* sysMenu = new WindowMenu(*this);
+    sysMenu->AppendSeparator();
+    sysMenu->AppendEntry(IDM_JOIN, QString::fromUtf8(kJoinMenuText));
     const QString aboutMenu = LoadString(IDS_ABOUTBOX);
     if (!aboutMenu.isEmpty()) {
         sysMenu->AppendSeparator();
@@ -105,6 +108,8 @@ void SplitterDialog::OnSysCommand(unsigned nID, std::intptr_t lParam) {
         dlgAbout.DoModal();  // the result is not used
         // The owner takes the keyboard back, and with it the control that had the focus.
         activateWindow();
+    } else if ((nID & 0xFFF0u) == IDM_JOIN) {
+        OnJoinFromParts();
     } else {
         TemplateDialog::OnSysCommand(nID, lParam);
     }
@@ -170,15 +175,44 @@ void SplitterDialog::OnBrowseSource() {
 void SplitterDialog::OpenFile(const std::string& path) {
     const DispatchMessage message{MessageType::Command, IDC_BROWSE_SOURCE, CommandSource::Control};
     DispatchToHandler(message, [&] {
-        // What the source chooser gives for the file: its full path and its name.
-        const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(path)));
-        if (!file.exists()) {
+        const std::optional<ChosenFile> file = FileNamedFromOutside(path);
+        if (!file) {
             ShowMessage(MessageWith(MessageId::ChooserFileNotFound, {path}), MessageKind::Warning);
             return;
         }
-        TakeSource({QFile::encodeName(QDir::cleanPath(file.absoluteFilePath())).toStdString(),
-                    QFile::encodeName(file.fileName()).toStdString()});
+        // A set of parts opens the join window; any other file is a source.
+        OpenedFile opened = LookAtOpenedFile(file->path);
+        switch (opened.kind) {
+            case OpenedFile::Kind::Set:
+                OpenJoinWindow(std::move(*opened.set));
+                return;
+            case OpenedFile::Kind::UnusableSet:
+                ShowMessage(opened.refusal, MessageKind::Error);
+                return;
+            case OpenedFile::Kind::Other:
+                TakeSource(*file);
+                return;
+        }
     });
+}
+
+void SplitterDialog::OnJoinFromParts() {
+    const std::optional<ChosenFile> chosen = m_fileChooser->ChooseSet(this);
+    if (!chosen) return;
+    OpenedFile opened = LookAtOpenedFile(chosen->path);
+    if (opened.kind != OpenedFile::Kind::Set) {
+        // The reader's own words for a file that is no set, or no usable one.
+        ShowMessage(opened.refusal, MessageKind::Error);
+        return;
+    }
+    OpenJoinWindow(std::move(*opened.set));
+}
+
+void SplitterDialog::OpenJoinWindow(ReceivedSet set) {
+    JoinWindow window(std::move(set), this);
+    window.DoModal();  // the result is not used
+    // The owner takes the keyboard back, and with it the control that had the focus.
+    activateWindow();
 }
 
 void SplitterDialog::TakeSource(const ChosenFile& chosen) {

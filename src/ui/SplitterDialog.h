@@ -8,6 +8,7 @@
 #include "plan/FormExchange.h"
 #include "plan/MessageSink.h"
 #include "plan/SplitSettings.h"
+#include "receive/ReceivedSet.h"
 #include "split/SplitRun.h"
 #include "ui/FileChooser.h"
 #include "ui/TemplateDialog.h"
@@ -48,9 +49,11 @@ public:
     void OnSysCommand(unsigned nID, std::intptr_t lParam) override;
 
     // Takes the file at `path` that reached the program from outside its choosers (its
-    // argument, or a file dropped on the dialog) as the source, exactly as a choice of it in
-    // the source chooser; a name that does not exist gets the chooser's own message. A
-    // failure goes to the dispatch's report, as one of the browse command's does.
+    // argument, or a file dropped on the dialog): a join script or checksum file that the
+    // receiving side reads as a set opens the join window for it (one in that form that
+    // cannot be used shows why), and any other file becomes the source exactly as a choice
+    // of it in the source chooser does; a name that does not exist gets the chooser's own
+    // message. A failure goes to the dispatch's report, as one of the browse command's does.
     void OpenFile(const std::string& path);
 
     SplitSettings& Settings() { return m_settings; }
@@ -94,6 +97,11 @@ protected:
     void OnSplit();
 
 private:
+    // The window menu's "Собрать из частей…": a chooser for a join script or checksum file,
+    // then the join window for its set.
+    void OnJoinFromParts();
+    // Runs the join window for `set` over the dialog.
+    void OpenJoinWindow(ReceivedSet set);
     // The source chosen as `chosen`: measured and, when it can be used, planned.
     void TakeSource(const ChosenFile& chosen);
     QLineEdit* EditOf(FormField field) const;

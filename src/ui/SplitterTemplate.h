@@ -24,6 +24,11 @@ inline constexpr int IDC_MODE_BY_SIZE = 2000;   // radio, first of the mode grou
 inline constexpr int IDC_MODE_BY_COUNT = 2001;
 inline constexpr int IDC_MODE_BY_TIME = 2002;
 
+// Commands of the main dialog's window menu, besides the About box (IDM_ABOUTBOX), with
+// their texts.
+inline constexpr unsigned IDM_JOIN = 0x0030;
+inline constexpr const char* kJoinMenuText = "&Собрать из частей…";
+
 // Template 102: 268 x 202 dialog units, 26 controls.
 const DialogTemplate& SplitterTemplate();
 

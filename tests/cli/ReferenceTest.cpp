@@ -48,7 +48,8 @@ Words OptionWords(const std::string& text) {
 
 // The text of a roff source as it prints: "\-" is a dash.
 std::string Printed(std::string roff) {
-    for (std::size_t at; (at = roff.find("\\-")) != std::string::npos;) roff.replace(at, 2, "-");
+    for (std::size_t at = 0; (at = roff.find("\\-", at)) != std::string::npos; ++at)
+        roff.replace(at, 2, "-");
     return roff;
 }
 

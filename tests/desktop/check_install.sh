@@ -69,6 +69,9 @@ case $step in
     expect_equal "Icon" "$(entry_value Icon)" "$app_id"
     expect_equal "Type" "$(entry_value Type)" "Application"
     expect_equal "Categories" "$(entry_value Categories)" "Utility;"
+    # A file manager offers the program for its own file types.
+    expect_equal "MimeType" "$(entry_value MimeType)" \
+      "$TESSARON_MIME_JOIN_SCRIPT;$TESSARON_MIME_CHECKSUMS;"
     expect_equal "X-Tessaron-Version" "$(entry_value X-Tessaron-Version)" "$TESSARON_VERSION"
     exec_program=$(entry_value Exec)
     [ -x "$root/bin/${exec_program%% *}" ] || fail "Exec names no installed program"

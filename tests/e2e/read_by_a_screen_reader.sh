@@ -5,7 +5,10 @@
 # roles and names of the dialog's controls, invokes the actions of a mode and a unit button
 # and checks their effect, then ends the program through its exit button's action.
 #
-# Usage: read_by_a_screen_reader.sh TESSARON
+# With --join-window, the program is started with a join script of a small set of parts, as
+# a file manager opens one, and read_the_join_window.py reads the join window instead.
+#
+# Usage: read_by_a_screen_reader.sh TESSARON [--join-window]
 # Exit status: 0 passed, 1 failed, 77 skipped (no X server, session bus or accessibility
 # tools here).
 #
@@ -21,11 +24,12 @@ readonly kRunSeconds=150   # one run, all its waits together
 readonly kNotOnBus=3       # the reader's status when the dialog never showed on the bus
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ $# -ne 1 ]; then
-  echo "usage: $0 TESSARON" >&2
+if [ $# -lt 1 ] || [ $# -gt 2 ] || { [ $# -eq 2 ] && [ "$2" != --join-window ]; }; then
+  echo "usage: $0 TESSARON [--join-window]" >&2
   exit 2
 fi
 app=$(realpath -- "$1")
+join_window=${2:-}
 [ -x "$app" ] || { echo "FAIL: $app is not an executable" >&2; exit 1; }
 
 # The Debian interpreter: pyatspi is a Debian package, not one of a private Python.
@@ -121,13 +125,27 @@ start_xvfb
 export QT_QPA_PLATFORM=xcb LANG=C.UTF-8
 unset SESSION_MANAGER QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR NO_AT_BRIDGE
 
-echo "-- starting $app with the accessibility bridge on"
-(cd "$HOME" && QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$app") >"$work/app.log" 2>&1 &
+opened=()
+reader=$here/read_by_a_screen_reader.py
+if [ -n "$join_window" ]; then
+  # Two parts of "film.avi" and the script that the split writes for them.
+  mkdir "$work/set"
+  printf 'first,' >"$work/set/film.aa"
+  printf 'end' >"$work/set/film.ab"
+  printf '%s\r\n' '@ECHO OFF' 'ECHO Tessaron by Brevimoor' 'ECHO Joining files...' \
+    'COPY "film.aa" "film.avi"' 'COPY /B "film.avi"+"film.ab"' 'ECHO Done!' >"$work/set/film.bat"
+  opened=("$work/set/film.bat")
+  reader=$here/read_the_join_window.py
+fi
+
+echo "-- starting $app ${opened[*]} with the accessibility bridge on"
+(cd "$HOME" && QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$app" "${opened[@]}") \
+  >"$work/app.log" 2>&1 &
 app_pid=$!
 
 echo "-- reading it as a screen reader does"
 status=0
-timeout $((kWaitSeconds * 3)) "$python" "$here/read_by_a_screen_reader.py" || status=$?
+TESSARON_SET_FOLDER="$work/set" timeout $((kWaitSeconds * 3)) "$python" "$reader" || status=$?
 if [ "$status" -eq "$kNotOnBus" ]; then
   report "the dialog did not show on the accessibility bus"
   exit "$kNotOnBus"

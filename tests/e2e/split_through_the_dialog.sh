@@ -4,7 +4,9 @@
 # paths into the real file choosers, press Split, check the parts and the join script on
 # disk; split again while a helper holds the second part back, so that the progress window
 # shows, click its "Отмена" and check that nothing was left; open the About box from the
-# dialog's window menu, and close the dialog with Esc.
+# dialog's window menu, and close the dialog with Esc. Then start the program with the join
+# script as a file manager does, press "Собрать" in its join window with the keyboard, and
+# compare the rebuilt file with the source byte for byte.
 # Screenshots of the main dialog after the split and of the About box are kept in SHOT_DIR,
 # and one of the whole screen when a step fails.
 #
@@ -393,6 +395,37 @@ step "Esc closes the main dialog"
 focus "$main"
 x11 key Escape
 await_app_end "Esc"
+
+# --- Get the file back: the program started with the join script -------------------------
+# As a file manager's "Open with" starts it: the join window instead of the main dialog,
+# whose output is the source's name in the folder of the parts.
+step "started with the join script, the program shows the join window"
+(cd "$HOME" && exec "$app" "$dest.bat") >>"$work/app.log" 2>&1 &
+app_pid=$!
+join=$(window_titled "Собрать из частей")
+no_window_titled Tessaron || fail "the main dialog shows beside the join window"
+screenshot "$join" "$shot_dir/e2e-join-window.png"
+
+step "Собрать, pressed with the keyboard, rebuilds the file beside the parts"
+# The focus starts on "Путь"; Tab reaches "Проверить", then "Собрать".
+focus "$join"
+x11 key Tab Tab space
+done_box=$(window_titled Tessaron)
+rebuilt="$work/out/my source.bin"
+cmp "$rebuilt" "$source" || fail "the rebuilt file differs from the source"
+listing=$(cd "$work/out" && ls -1)
+expected_listing=$(printf '%s\n' "my source.bin" part.aa part.ab part.ac part.ad part.bat)
+[ "$listing" = "$expected_listing" ] ||
+  fail "the folder of the parts holds $(tr '\n' ' ' <<<"$listing")after the join"
+echo "the rebuilt file equals the source byte for byte"
+focus "$done_box"
+x11 key Return
+wait_until "the message to close" no_window_titled Tessaron
+
+step "Esc closes the join window; the program ends"
+focus "$join"
+x11 key Escape
+await_app_end "Esc in the join window"
 if [ -s "$work/app.log" ]; then
   echo "--- program output:"
   cat "$work/app.log"

@@ -71,7 +71,7 @@ TEST(Verify, GivesEachFilesVerdictAndTheHeaviestOutcome) {
         // The verdicts were shown: the outcome adds no message.
         EXPECT_EQ(result.message.text, "");
         std::string lines = row.lines;
-        // Searched on after each folder put in, which may itself hold "D/".
+        // The search goes on after each folder put in: the folder's own name may hold "D/".
         for (std::size_t at = 0; (at = lines.find("D/", at)) != std::string::npos;
              at += d.path().size())
             lines.replace(at, 1, d.path());

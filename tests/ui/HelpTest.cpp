@@ -165,6 +165,7 @@ TEST(GuidePlace, is_the_section_of_the_window_or_message_and_else_the_contents) 
     const std::pair<unsigned, app::GuidePlace> cases[] = {
         {kMainTopic, {"dialog.html", "main-dialog"}},
         {131172, {"dialog.html", "about-box"}},
+        {0x20000 + 130, {"receiving.html", "linux"}},  // the join window
         {0x30000 + 61843, {"messages.html", "message-61843"}},
         {0x30000 + 61856 + 13, {"messages.html", "message-61869"}},
         {0x20000 + 999, {"index.html", ""}},

@@ -19,6 +19,7 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "ui/FileChooser.h"
+#include "ui/JoinWindow.h"
 #include "ui/SplitterDialog.h"
 #include "ui/SplitterTemplate.h"
 
@@ -54,15 +55,16 @@ struct Outcome {
 void PrintTo(const Outcome& o, std::ostream* os) {
     *os << "{boxes:";
     for (const auto& box : o.boxes) *os << " [" << box << "]";
-    *os << " source " << o.sourcePath << " (" << o.sourceName << "), " << o.fileSize
-        << " bytes, " << o.partCount << " parts, form:";
+    *os << " source " << o.sourcePath << " (" << o.sourceName << "), " << o.fileSize << " bytes, "
+        << o.partCount << " parts, form:";
     for (const auto& text : o.form) *os << " [" << text << "]";
     *os << "}";
 }
 
 std::string Kind(QMessageBox::Icon icon) {
-    return icon == QMessageBox::Critical ? "error: " : icon == QMessageBox::Warning ? "warning: "
-                                                                                      : "other: ";
+    return icon == QMessageBox::Critical  ? "error: "
+           : icon == QMessageBox::Warning ? "warning: "
+                                          : "other: ";
 }
 
 Outcome OutcomeOf(const SplitterDialog& dialog, const std::vector<BoxSeen>& boxes) {
@@ -156,9 +158,10 @@ TEST(OpenFile, ARelativeArgumentNamesTheFileInTheWorkingFolderByItsFullPath) {
 TEST(OpenFile, AnArgumentThatDoesNotExistGetsTheChoosersMessageAndTheDialogAsWithout) {
     TempDir dir;
     const Outcome started = StartedWith(dir / "gone.avi", true);
-    EXPECT_EQ(started.boxes, (std::vector<std::string>{
-                                 "warning: " + (dir / "gone.avi") +
-                                 "\nFile not found.\nPlease verify the correct file name was given."}));
+    EXPECT_EQ(started.boxes,
+              (std::vector<std::string>{
+                  "warning: " + (dir / "gone.avi") +
+                  "\nFile not found.\nPlease verify the correct file name was given."}));
     Outcome withoutTheBox = started;
     withoutTheBox.boxes.clear();
     RunningMainDialog fresh;
@@ -280,8 +283,9 @@ TEST(OpenFile, ADroppedFileThatIsGoneGetsTheChoosersMessage) {
     EXPECT_TRUE(Drop(run.dialog, *data).dropAccepted);
     ASSERT_TRUE(WaitFor([&] { return !boxes.empty(); }));
     EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(boxes[0].text.toStdString(),
-              (dir / "gone.bin") + "\nFile not found.\nPlease verify the correct file name was given.");
+    EXPECT_EQ(
+        boxes[0].text.toStdString(),
+        (dir / "gone.bin") + "\nFile not found.\nPlease verify the correct file name was given.");
     EXPECT_TRUE(run.dialog.Settings().m_strSourcePath.empty());
 }
 
@@ -294,6 +298,157 @@ TEST(OpenFile, TextDroppedOnAnEditStillLandsInIt) {
     const DropSeen seen = Drop(*edit, text);
     EXPECT_TRUE(seen.dropAccepted);
     EXPECT_EQ(edit->text().toStdString(), "2.5");
+}
+
+// What a join window showed for the set it was opened with.
+struct JoinSeen {
+    std::string sourceName;
+    std::size_t parts = 0;
+    bool checksums = false;
+    QWidget* owner = nullptr;
+    bool mainDialogShown = false;
+};
+
+// Watches for the join window, records it and closes it.
+class JoinWindowWatch {
+public:
+    JoinWindowWatch()
+        : m_watch([this](ui::JoinWindow* window) {
+              JoinSeen s;
+              s.sourceName = window->Set().sourceName;
+              s.parts = window->Set().partNames.size();
+              s.checksums = window->Set().hasDigests();
+              s.owner = window->parentWidget();
+              for (QWidget* w : QApplication::topLevelWidgets())
+                  if (qobject_cast<SplitterDialog*>(w) && w->isVisible()) s.mainDialogShown = true;
+              seen.push_back(s);
+              window->EndDialog(ui::IDCANCEL);
+          }) {}
+    std::vector<JoinSeen> seen;
+
+private:
+    ModalWatch<ui::JoinWindow> m_watch;
+};
+
+TEST(OpenFile, AJoinScriptOrChecksumFileAsTheArgumentOpensTheJoinWindowInsteadOfTheMainDialog) {
+    TempDir dir;
+    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    TempDir alone;
+    WriteSet(alone.path(), PatternBytes(10), 4, false);
+    const struct {
+        const char* name;
+        std::string path;
+        bool checksums;
+    } rows[] = {
+        {"a script with its checksum file", dir / "film.bat", true},
+        {"a checksum file", dir / "film.sha256", true},
+        {"a script alone", alone / "film.bat", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        app::SplitterApp app;
+        app.StartUp(kProgramPath, row.path);
+        JoinWindowWatch watch;
+        EXPECT_FALSE(app.InitInstance());
+        ASSERT_EQ(watch.seen.size(), 1u);
+        EXPECT_EQ(watch.seen[0].sourceName, "film.avi");
+        EXPECT_EQ(watch.seen[0].parts, 3u);
+        EXPECT_EQ(watch.seen[0].checksums, row.checksums);
+        EXPECT_EQ(watch.seen[0].owner, nullptr);
+        EXPECT_FALSE(watch.seen[0].mainDialogShown);
+    }
+}
+
+TEST(OpenFile, ASetDroppedOnTheMainDialogOpensTheJoinWindowOverIt) {
+    TempDir dir;
+    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    for (const char* name : {"film.bat", "film.sha256"}) {
+        SCOPED_TRACE(name);
+        RunningMainDialog run;
+        JoinWindowWatch watch;
+        const auto data = Links({LinkTo(dir / name)});
+        EXPECT_TRUE(Drop(run.dialog, *data).dropAccepted);
+        ASSERT_TRUE(WaitFor([&] { return !watch.seen.empty(); }));
+        EXPECT_EQ(watch.seen[0].owner, &run.dialog);
+        EXPECT_EQ(watch.seen[0].sourceName, "film.avi");
+        EXPECT_TRUE(run.dialog.Settings().m_strSourcePath.empty());  // not taken as a source
+    }
+}
+
+// A script in the split's form whose checksum file lists another split: the reader's
+// refusal shows, over the main dialog, and nothing is taken as a source.
+TEST(OpenFile, ASetThatCannotBeUsedShowsTheReadersReason) {
+    TempDir dir;
+    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteFileBytes(dir / "film.sha256",
+                   ReadFileBytes(dir / "film.sha256") + ReadFileBytes(dir / "film.sha256"));
+    const std::string reason = "error: " + (dir / "film.sha256") + " does not list the parts of " +
+                               (dir / "film.bat") + " and then the joined file";
+    EXPECT_EQ(StartedWith(dir / "film.bat", true).boxes, std::vector<std::string>{reason});
+    RunningMainDialog run;
+    std::vector<BoxSeen> boxes;
+    BoxAnswerer answerer(boxes);
+    const auto data = Links({LinkTo(dir / "film.bat")});
+    EXPECT_TRUE(Drop(run.dialog, *data).dropAccepted);
+    ASSERT_TRUE(WaitFor([&] { return !boxes.empty(); }));
+    EXPECT_EQ(Kind(boxes[0].icon) + boxes[0].text.toStdString(), reason);
+    EXPECT_TRUE(run.dialog.Settings().m_strSourcePath.empty());
+}
+
+// Answers the chooser of a set from a queue; an empty queue answers Cancel.
+class SetChooser : public ui::FileChooser {
+public:
+    std::optional<ui::ChosenFile> ChooseOpen(QWidget*) override { return std::nullopt; }
+    std::optional<ui::ChosenFile> ChooseSave(QWidget*) override { return std::nullopt; }
+    std::optional<ui::ChosenFile> ChooseSet(QWidget* owner) override {
+        ++calls;
+        lastOwner = owner;
+        if (paths.empty()) return std::nullopt;
+        const std::string path = paths.front();
+        paths.erase(paths.begin());
+        return ui::ChosenFile{path, std::filesystem::path(path).filename().string()};
+    }
+    std::vector<std::string> paths;
+    int calls = 0;
+    QWidget* lastOwner = nullptr;
+};
+
+TEST(OpenFile, TheWindowMenusJoinEntryChoosesASetAndOpensTheJoinWindow) {
+    TempDir dir;
+    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteFileBytes(dir / "notes.txt", "not a set\n");
+    const struct {
+        const char* name;
+        std::optional<std::string> chosen;  // none: the chooser is cancelled
+        bool opens;
+        std::vector<std::string> boxes;
+    } rows[] = {
+        {"a script", dir / "film.bat", true, {}},
+        {"a checksum file", dir / "film.sha256", true, {}},
+        {"the chooser cancelled", std::nullopt, false, {}},
+        {"a file that is no set",
+         dir / "notes.txt",
+         false,
+         {"error: " + (dir / "notes.txt") +
+          " is not a checksum file: line 1 is not a checksum line"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RunningMainDialog run;
+        auto chooser = std::make_unique<SetChooser>();
+        SetChooser* scripted = chooser.get();
+        if (row.chosen) scripted->paths.push_back(*row.chosen);
+        run.dialog.SetFileChooser(std::move(chooser));
+        JoinWindowWatch watch;
+        std::vector<BoxSeen> boxes;
+        BoxAnswerer answerer(boxes);
+        run.dialog.SendSysCommand(ui::IDM_JOIN, 0);
+        EXPECT_EQ(scripted->calls, 1);
+        EXPECT_EQ(scripted->lastOwner, &run.dialog);
+        EXPECT_EQ(watch.seen.size(), row.opens ? 1u : 0u);
+        EXPECT_EQ(OutcomeOf(run.dialog, boxes).boxes, row.boxes);
+        EXPECT_TRUE(run.dialog.Settings().m_strSourcePath.empty());
+    }
 }
 
 }  // namespace

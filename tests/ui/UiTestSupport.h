@@ -69,6 +69,12 @@ struct RunningMainDialog {
     ui::SplitterDialog dialog;
 };
 
+// A split of `bytes` as Tessaron leaves it in `folder`: DEST.aa ... of `partBytes` bytes
+// each, DEST.bat, and DEST.sha256 when `checksums`.
+void WriteSet(const std::string& folder, const std::string& bytes, std::size_t partBytes,
+              bool checksums, const std::string& source = "film.avi",
+              const std::string& dest = "film");
+
 // Processes events until `done` holds or about five seconds pass; returns `done()`.
 bool WaitFor(const std::function<bool()>& done);
 

@@ -42,18 +42,22 @@ void RightClick(QWidget* w, QPoint at) {
     QTest::mouseClick(top->windowHandle(), Qt::RightButton, {}, w->mapTo(top, at));
 }
 
-TEST(WindowMenu, holds_close_then_a_separator_and_the_about_entry) {
+TEST(WindowMenu, holds_close_the_join_from_parts_and_the_about_entry_between_separators) {
     RunningMainDialog run;
     QMenu* menu = MenuOf(run.dialog);
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> entries = menu->actions();
-    ASSERT_EQ(entries.size(), 3);
+    ASSERT_EQ(entries.size(), 5);
     EXPECT_EQ(entries[0]->text(), "&Close");
     EXPECT_EQ(entries[0]->data().toUInt(), 0xF060u);
     EXPECT_EQ(entries[0]->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
     EXPECT_TRUE(entries[1]->isSeparator());
-    EXPECT_EQ(entries[2]->text(), "&About Tessaron...");
-    EXPECT_EQ(entries[2]->data().toUInt(), 16u);
+    EXPECT_EQ(entries[2]->text().toStdString(), "&Собрать из частей…");
+    EXPECT_EQ(entries[2]->data().toUInt(), 0x30u);
+    EXPECT_FALSE(entries[2]->isCheckable());
+    EXPECT_TRUE(entries[3]->isSeparator());
+    EXPECT_EQ(entries[4]->text(), "&About Tessaron...");
+    EXPECT_EQ(entries[4]->data().toUInt(), 16u);
     EXPECT_EQ(menu->parentWidget(), &run.dialog);
     EXPECT_FALSE(menu->isVisible());
 }

@@ -68,8 +68,8 @@ void File::Open(const std::string& path, OpenMode mode, std::span<const FileId> 
     const bool writing = mode == OpenMode::CreateExclusive;
     // The source is shared with readers only; a part with nobody. A part is never opened
     // truncated: it is emptied only once it is known not to be a file that must survive
-    // (the source, perhaps under another name).
-    // ReadNoLink opens a link itself, to refuse it below.
+    // (the source, perhaps under another name). ReadNoLink opens a link itself, to refuse
+    // it below.
     const DWORD noLink = mode == OpenMode::ReadNoLink ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
     const HANDLE raw =
         CreateFileW(name.c_str(), writing ? GENERIC_WRITE | FILE_READ_ATTRIBUTES : GENERIC_READ,
@@ -108,10 +108,11 @@ void File::Open(const std::string& path, OpenMode mode, std::span<const FileId> 
         if (!SetFileInformationByHandle(handle.get(), FileEndOfFileInfo, &end, sizeof end))
             ThrowLastError(path);
     }
-    m_fd = KeptHandle(handle.release());
     // Later failures (writes) name the file by its full path; a relative path is taken
     // against the current folder at the time of the open.
-    m_path = win32::Narrow(win32::FullPath(path));
+    std::string full = win32::Narrow(win32::FullPath(path));
+    m_fd = KeptHandle(handle.release());
+    m_path = std::move(full);
 }
 
 std::size_t File::Read(void* buffer, std::size_t count) {

@@ -1,0 +1,392 @@
+// The join window, driven through its real buttons: the set it shows, the save chooser,
+// every outcome of a join and of a check with its message and icon, the replace question,
+// the progress window and a cancel.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "receive/ReceivedSet.h"
+#include "ui/FileChooser.h"
+#include "ui/JoinTemplate.h"
+#include "ui/JoinWindow.h"
+#include "ui/ProgressWindow.h"
+
+namespace tessaron::test {
+namespace {
+
+using ui::JoinWindow;
+
+ReceivedSet ReadSet(const std::string& path) {
+    SetRead read = ReadReceivedSet(path, SetFile::ScriptOrChecksums);
+    EXPECT_TRUE(read.set.has_value()) << read.result.message.text;
+    return read.set.value_or(ReceivedSet{});
+}
+
+// Answers the save chooser with one path, or Cancel.
+class OneSaveChooser : public ui::FileChooser {
+public:
+    explicit OneSaveChooser(std::optional<std::string> path) : m_path(std::move(path)) {}
+    std::optional<ui::ChosenFile> ChooseOpen(QWidget*) override { return std::nullopt; }
+    std::optional<ui::ChosenFile> ChooseSave(QWidget* owner) override {
+        ++calls;
+        lastOwner = owner;
+        if (!m_path) return std::nullopt;
+        return ui::ChosenFile{*m_path, std::filesystem::path(*m_path).filename().string()};
+    }
+    int calls = 0;
+    QWidget* lastOwner = nullptr;
+
+private:
+    std::optional<std::string> m_path;
+};
+
+struct Box {
+    std::string text;
+    QMessageBox::Icon icon;
+    friend bool operator==(const Box&, const Box&) = default;
+};
+
+void PrintTo(const Box& b, std::ostream* os) {
+    *os << "{\"" << b.text << "\", icon " << b.icon << "}";
+}
+
+using Boxes = std::vector<Box>;
+
+const QMessageBox::Icon kInformation = QMessageBox::Information;
+const QMessageBox::Icon kQuestion = QMessageBox::Question;
+const QMessageBox::Icon kWarning = QMessageBox::Warning;
+const QMessageBox::Icon kError = QMessageBox::Critical;
+
+// The join window over the running main dialog, as the program shows it.
+struct ShownJoinWindow {
+    explicit ShownJoinWindow(const std::string& setPath) : window(ReadSet(setPath), &run.dialog) {
+        window.Create();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        (void)QTest::qWaitForWindowActive(&window);
+    }
+    std::string Text(int id) { return window.GetDlgItem<QLineEdit>(id)->text().toStdString(); }
+
+    // Clicks a button and answers every message box that it shows, in turn, with the
+    // answers given (OK for the rest); returns the boxes.
+    Boxes Click(int id, std::vector<QMessageBox::StandardButton> answers = {}) {
+        Boxes shown;
+        ModalWatch<QMessageBox> watch([&](QMessageBox* box) {
+            shown.push_back({box->text().toStdString(), box->icon()});
+            const QMessageBox::StandardButton answer =
+                answers.empty() ? QMessageBox::Ok : answers.front();
+            if (!answers.empty()) answers.erase(answers.begin());
+            if (QAbstractButton* button = box->button(answer)) {
+                button->click();
+            } else {
+                box->done(0);
+            }
+        });
+        window.GetDlgItem<QAbstractButton>(id)->click();
+        return shown;
+    }
+
+    RunningMainDialog run;
+    JoinWindow window;
+};
+
+std::set<std::string> Listing(const TempDir& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(JoinWindow, ShowsTheSetAndTheOutputBesideItsParts) {
+    const struct {
+        const char* name;
+        bool checksums;
+        bool partMissing;
+        const char* checksumField;
+        const char* bytesField;
+        bool outputFolder;
+    } rows[] = {
+        {"with a checksum file", true, false, "film.sha256", "10", false},
+        {"without a checksum file", false, false, "нет", "10", false},
+        {"with a part missing: no total", true, true, "film.sha256", "", false},
+        {"with a folder of the source's name, which takes the output", true, false, "film.sha256",
+         "10", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        WriteSet(dir.path(), PatternBytes(10), 4, row.checksums);
+        if (row.partMissing) std::filesystem::remove(dir / "film.ab");
+        if (row.outputFolder) std::filesystem::create_directory(dir / "film.avi");
+        ShownJoinWindow shown(dir / "film.bat");
+        EXPECT_EQ(shown.window.windowTitle().toStdString(), "Собрать из частей");
+        EXPECT_EQ(shown.Text(ui::IDC_JOIN_SOURCE), "film.avi");
+        EXPECT_EQ(shown.Text(ui::IDC_JOIN_PART_COUNT), "3");
+        EXPECT_EQ(shown.Text(ui::IDC_JOIN_PART_BYTES), row.bytesField);
+        EXPECT_EQ(shown.Text(ui::IDC_JOIN_CHECKSUMS), row.checksumField);
+        EXPECT_EQ(shown.Text(ui::IDC_JOIN_OUTPUT),
+                  row.outputFolder ? dir / "film.avi/film.avi" : dir / "film.avi");
+        EXPECT_EQ(shown.window.OutputPath(), dir / "film.avi");
+        // The first tab stop, "Путь", has the focus; the labels are the buttons' own.
+        EXPECT_EQ(QApplication::focusWidget(), shown.window.GetDlgItem(ui::IDC_JOIN_BROWSE));
+        EXPECT_EQ(shown.window.GetDlgItem<QAbstractButton>(ui::IDC_JOIN)->text().toStdString(),
+                  "&Собрать");
+        EXPECT_EQ(
+            shown.window.GetDlgItem<QAbstractButton>(ui::IDC_JOIN_VERIFY)->text().toStdString(),
+            "Про&верить");
+    }
+}
+
+TEST(JoinWindow, AChecksumFileGivenAloneShowsItsSetToo) {
+    TempDir dir;
+    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    ShownJoinWindow shown(dir / "film.sha256");
+    EXPECT_EQ(shown.Text(ui::IDC_JOIN_SOURCE), "film.avi");
+    EXPECT_EQ(shown.Text(ui::IDC_JOIN_PART_COUNT), "3");
+    EXPECT_EQ(shown.Text(ui::IDC_JOIN_CHECKSUMS), "film.sha256");
+    EXPECT_EQ(shown.Click(ui::IDC_JOIN),
+              (Boxes{{"Joined 3 parts into " + (dir / "film.avi") +
+                          ".\nEvery part and the joined file match the checksum file.",
+                      kInformation}}));
+    EXPECT_EQ(ReadFileBytes(dir / "film.avi"), PatternBytes(10));
+}
+
+TEST(JoinWindow, EveryOutcomeOfAJoinEndsInOneBox) {
+    enum class Damage { None, NoChecksums, PartChanged, PartMissing, OutputIsAPart };
+    const std::string bytes = PatternBytes(10, 7);
+    const struct {
+        const char* name;
+        Damage damage;
+        QMessageBox::Icon icon;
+        std::string (*text)(const TempDir&);
+        bool rebuilt;
+    } rows[] = {
+        {"done and checked", Damage::None, kInformation,
+         [](const TempDir& d) {
+             return "Joined 3 parts into " + (d / "film.avi") +
+                    ".\nEvery part and the joined file match the checksum file.";
+         },
+         true},
+        {"done without a checksum file", Damage::NoChecksums, kInformation,
+         [](const TempDir& d) {
+             return "Joined 3 parts into " + (d / "film.avi") +
+                    ".\nThere is no checksum file beside the parts: they were not checked.";
+         },
+         true},
+        {"a damaged part", Damage::PartChanged, kWarning,
+         [](const TempDir& d) {
+             return "part does not match its checksum: " + (d / "film.ab") + "; nothing written";
+         },
+         false},
+        {"a missing part", Damage::PartMissing, kWarning,
+         [](const TempDir& d) { return "part missing: " + (d / "film.ac"); }, false},
+        {"an output that would replace a part", Damage::OutputIsAPart, kError,
+         [](const TempDir& d) {
+             return "the output would replace a file that the join reads: " + (d / "film.ab");
+         },
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        WriteSet(dir.path(), bytes, 4, row.damage != Damage::NoChecksums);
+        if (row.damage == Damage::PartChanged) WriteFileBytes(dir / "film.ab", "XXXX");
+        if (row.damage == Damage::PartMissing) std::filesystem::remove(dir / "film.ac");
+        const std::set<std::string> before = Listing(dir);
+        ShownJoinWindow shown(dir / "film.bat");
+        if (row.damage == Damage::OutputIsAPart) {
+            shown.window.SetFileChooser(std::make_unique<OneSaveChooser>(dir / "film.ab"));
+            EXPECT_EQ(shown.Click(ui::IDC_JOIN_BROWSE), Boxes{});
+        }
+        EXPECT_EQ(shown.Click(ui::IDC_JOIN), (Boxes{{row.text(dir), row.icon}}));
+        if (row.rebuilt) {
+            EXPECT_EQ(ReadFileBytes(dir / "film.avi"), bytes);
+        } else {
+            EXPECT_EQ(Listing(dir), before);  // nothing written, no temporary file left
+        }
+        EXPECT_TRUE(shown.window.isVisible());
+    }
+}
+
+TEST(JoinWindow, TheSaveChooserPicksTheOutputAndAFileFailureSaysItsCause) {
+    TempDir dir;
+    TempDir elsewhere;
+    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    ShownJoinWindow shown(dir / "film.bat");
+
+    auto chooser = std::make_unique<OneSaveChooser>(elsewhere / "copy of film.avi");
+    OneSaveChooser* seen = chooser.get();
+    shown.window.SetFileChooser(std::move(chooser));
+    EXPECT_EQ(shown.Click(ui::IDC_JOIN_BROWSE), Boxes{});
+    EXPECT_EQ(seen->calls, 1);
+    EXPECT_EQ(seen->lastOwner, &shown.window);
+    EXPECT_EQ(shown.Text(ui::IDC_JOIN_OUTPUT), elsewhere / "copy of film.avi");
+    EXPECT_EQ(shown.Click(ui::IDC_JOIN).size(), 1u);
+    EXPECT_EQ(ReadFileBytes(elsewhere / "copy of film.avi"), PatternBytes(10));
+    EXPECT_FALSE(PathExists(dir / "film.avi"));
+
+    // A cancelled chooser changes nothing.
+    shown.window.SetFileChooser(std::make_unique<OneSaveChooser>(std::nullopt));
+    EXPECT_EQ(shown.Click(ui::IDC_JOIN_BROWSE), Boxes{});
+    EXPECT_EQ(shown.window.OutputPath(), elsewhere / "copy of film.avi");
+
+    // A folder that cannot take the output: an error with the system's cause.
+    std::filesystem::remove_all(elsewhere.path());
+    const Boxes failed = shown.Click(ui::IDC_JOIN);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].icon, kError);
+    EXPECT_NE(failed[0].text.find(elsewhere.path()), std::string::npos) << failed[0].text;
+    std::filesystem::create_directory(elsewhere.path());  // for the folder's removal
+}
+
+TEST(JoinWindow, AnExistingOutputIsReplacedOnlyWhenTheUserSaysYes) {
+    TempDir dir;
+    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteFileBytes(dir / "film.avi", "an older file");
+    ShownJoinWindow shown(dir / "film.bat");
+    const Box question{(dir / "film.avi") + " already exists.\nDo you want to replace it?",
+                       kQuestion};
+
+    EXPECT_EQ(shown.Click(ui::IDC_JOIN, {QMessageBox::No}), Boxes{question});
+    EXPECT_EQ(ReadFileBytes(dir / "film.avi"), "an older file");
+
+    const Boxes replaced = shown.Click(ui::IDC_JOIN, {QMessageBox::Yes});
+    ASSERT_EQ(replaced.size(), 2u);
+    EXPECT_EQ(replaced[0], question);
+    EXPECT_EQ(replaced[1].icon, kInformation);
+    EXPECT_EQ(ReadFileBytes(dir / "film.avi"), PatternBytes(10));
+}
+
+TEST(JoinWindow, EveryOutcomeOfACheckEndsInOneBox) {
+    const struct {
+        const char* name;
+        bool checksums;
+        bool damaged;
+        bool joined;
+        Box (*box)(const TempDir&);
+    } rows[] = {
+        {"every part matches", true, false, false,
+         [](const TempDir&) {
+             return Box{"3 files checked: every one matches film.sha256.", kInformation};
+         }},
+        {"the joined file too", true, false, true,
+         [](const TempDir&) {
+             return Box{"4 files checked: every one matches film.sha256.", kInformation};
+         }},
+        {"a damaged part is named", true, true, false,
+         [](const TempDir&) {
+             return Box{"Not every file matches the checksum file:\nfilm.ab: FAILED", kWarning};
+         }},
+        {"no checksum file", false, false, false,
+         [](const TempDir& d) {
+             return Box{"no checksum file beside the join script: " + (d / "film.sha256"), kError};
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        WriteSet(dir.path(), PatternBytes(10), 4, row.checksums);
+        if (row.damaged) WriteFileBytes(dir / "film.ab", "XXXX");
+        if (row.joined) WriteFileBytes(dir / "film.avi", PatternBytes(10));
+        const std::set<std::string> before = Listing(dir);
+        ShownJoinWindow shown(dir / "film.bat");
+        WorkingFolderGuard here(dir.path());
+        EXPECT_EQ(shown.Click(ui::IDC_JOIN_VERIFY), Boxes{row.box(dir)});
+        EXPECT_EQ(Listing(dir), before);
+    }
+}
+
+// Holds a run at its `gateAt`-th report until the test opens the gate, or cancels it
+// there; every wait is bounded.
+class GateProgress : public ReceiveProgress {
+public:
+    explicit GateProgress(int gateAt) : m_gateAt(gateAt) {}
+    ProgressAnswer OnProgress(const ReceiveProgressReport&) override {
+        std::unique_lock lock(m_mutex);
+        if (++m_reports == m_gateAt)
+            m_opened.wait_for(lock, std::chrono::seconds(20), [this] { return m_open; });
+        return ProgressAnswer::Continue;
+    }
+    void Open() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+
+private:
+    int m_gateAt;
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    int m_reports = 0;
+    bool m_open = false;
+};
+
+TEST(JoinWindow, ALongJoinShowsTheProgressWindowWhoseCancelLeavesNothingAndSaysNothing) {
+    const struct {
+        const char* name;
+        int button;
+        bool cancel;
+        const char* line;
+    } rows[] = {
+        {"a join cancelled", ui::IDC_JOIN, true, "Part 1 of 3: film.aa"},
+        // The check counts the rebuilt file, which it looks for too.
+        {"a check cancelled", ui::IDC_JOIN_VERIFY, true, "Part 1 of 4: film.aa"},
+        {"a join that goes on", ui::IDC_JOIN, false, "Part 1 of 3: film.aa"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        WriteSet(dir.path(), PatternBytes(10), 4, true);
+        const std::set<std::string> before = Listing(dir);
+        ShownJoinWindow shown(dir / "film.bat");
+        GateProgress gate(2);
+        shown.window.SetRunWatch(&gate);
+        std::string line;
+        std::string rateLine;
+        bool ownedByTheWindow = false;
+        ModalWatch<ui::ProgressWindow> watch(
+            [&](ui::ProgressWindow* window) {
+                line = window->Line()->text().toStdString();
+                rateLine = window->RateLine()->text().toStdString();
+                ownedByTheWindow = window->parentWidget() == &shown.window;
+                if (row.cancel) QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
+                gate.Open();
+            },
+            WatchFor::FirstWidget);
+        const Boxes boxes = shown.Click(row.button);
+        shown.window.SetRunWatch(nullptr);
+        EXPECT_EQ(watch.Count(), 1);
+        EXPECT_TRUE(ownedByTheWindow);
+        EXPECT_EQ(line, row.line);
+        EXPECT_TRUE(std::regex_match(rateLine, std::regex(R"(.+/s  .+ left)"))) << rateLine;
+        if (row.cancel) {
+            EXPECT_EQ(boxes, Boxes{});
+            EXPECT_EQ(Listing(dir), before);
+        } else {
+            EXPECT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(ReadFileBytes(dir / "film.avi"), PatternBytes(10));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessaron::test

@@ -75,12 +75,12 @@ HashFilesEnd HashFiles(std::span<const FileToHash> files, HashFilesObserver& obs
             count = news.count;
             known = news.known;
         }
+        for (; seen < count; ++seen) {
+            if (!tell()) return cancel();
+        }
         while (next < files.size() && known[inPool[next]]) {
             observer.OnFileHashed(next, *pool.Known(inPool[next]));
             ++next;
-        }
-        for (; seen < count; ++seen) {
-            if (!tell()) return cancel();
         }
     }
     pool.Finish();

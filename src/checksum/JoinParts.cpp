@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -17,14 +18,17 @@ namespace tessaron {
 namespace {
 
 // What the copy, the read-back and the pool tell the caller's thread and each other. Every
-// change the caller hears of is counted in `newsCount` in the same lock as the change, so
-// that the caller tells its observer once for each and sees every change of a count it has
-// told. The atomics are read without the lock for progress.
+// change is counted in `changes`; those the observer is told of (a step of the copy, the
+// end of the read-back) also leave, in the same lock, where the join stood then in `news`,
+// so that the caller tells its observer of each, as it was, and sees every change made
+// before the news it has told. The observer is thus told alike on every run over the same
+// good parts. The atomics are read without the lock by the threads that set them.
 struct Board {
     std::mutex mutex;
-    std::condition_variable news;    // for the caller's thread
-    std::condition_variable copied;  // for the read-back
-    std::uint64_t newsCount = 0;
+    std::condition_variable changed;  // for the caller's thread
+    std::condition_variable copied;   // for the read-back
+    std::uint64_t changes = 0;
+    std::deque<JoinProgress> news;
     std::atomic<bool> stop{false};
 
     std::atomic<std::size_t> copying{0};
@@ -40,15 +44,20 @@ struct Board {
 
     std::vector<bool> partKnown;  // by the pool's index: its result is known and counted
 
-    // Makes `change` under the lock and counts it as news.
+    // Makes `change` under the lock and counts it, as news for the observer too when it is
+    // `told` (with whether the whole is read back, for the bytes checked).
     template <typename Change>
-    void Tell(Change&& change) {
+    void Tell(Change&& change, bool told = false, bool readBack = false) {
         {
             const std::lock_guard lock(mutex);
             change();
-            ++newsCount;
+            ++changes;
+            if (told) {
+                news.push_back(
+                    JoinProgress{copying, bytesCopied, readBack ? bytesChecked : bytesCopied});
+            }
         }
-        news.notify_all();
+        changed.notify_all();
         copied.notify_all();
     }
     void Stop() {
@@ -63,29 +72,33 @@ struct Board {
 // Publishes the copy's progress after every step, and stops it once the join stops.
 class CopyWatch : public CopyObserver {
 public:
-    CopyWatch(Board& board, std::uint64_t before) : m_board(board), m_before(before) {}
+    CopyWatch(Board& board, std::uint64_t before, bool readBack)
+        : m_board(board), m_before(before), m_readBack(readBack) {}
     bool OnChunk(std::uint64_t doneInThisCopy) override {
-        m_board.Tell([&] { m_board.bytesCopied = m_before + doneInThisCopy; });
+        m_board.Tell([&] { m_board.bytesCopied = m_before + doneInThisCopy; }, true, m_readBack);
         return !m_board.stop;
     }
 
 private:
     Board& m_board;
     std::uint64_t m_before;
+    bool m_readBack;
 };
 
 // Copies the parts in order to the end of `output`, until the last or the first failure.
-void CopyParts(Board& board, std::span<const JoinPart> parts, File& output, CopyBuffer& buffer) {
+void CopyParts(Board& board, std::span<const JoinPart> parts, File& output, CopyBuffer& buffer,
+               bool readBack) {
     std::uint64_t before = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (board.stop) return;
+        // Named by the next report, after the part's first step.
         board.Tell([&] { board.copying = i; });
         bool opened = false;
         try {
             File part;
             part.Open(parts[i].path, parts[i].mode);
             opened = true;
-            CopyWatch watch(board, before);
+            CopyWatch watch(board, before, readBack);
             const CopyResult copy =
                 CopyRange(part, output, part.GetLength64(), CopyPath::Kernel, buffer, &watch);
             if (copy.stopped) return;
@@ -143,7 +156,7 @@ void ReadBack(Board& board, const File& output, std::span<char> buffer, Sha256& 
         }
         if (ended) {
             const Sha256Digest digest = hash.Finish();
-            board.Tell([&] { board.wholeDigest = digest; });
+            board.Tell([&] { board.wholeDigest = digest; }, true, true);
             return;
         }
     }
@@ -223,7 +236,7 @@ JoinOutcome JoinParts(std::span<const JoinPart> parts, File& output,
     }
 
     Threads threads(board);
-    threads.Start([&] { CopyParts(board, parts, output, copyBuffer); });
+    threads.Start([&] { CopyParts(board, parts, output, copyBuffer, whole.has_value()); });
     if (whole) {
         threads.Start([&] {
             ReadBackReportingFailure(board, output, std::span<char>(readBuffer.get(), bufferBytes),
@@ -242,20 +255,20 @@ JoinOutcome JoinParts(std::span<const JoinPart> parts, File& output,
     // checked[0, nextChecked) have their digests.
     std::size_t limit = parts.size();
     std::size_t nextChecked = 0;
-    std::uint64_t seen = 0;
+    std::uint64_t changesSeen = 0;
     for (;;) {
-        std::uint64_t count = 0;
+        std::deque<JoinProgress> news;
         std::optional<FileException> copyFailure;
         std::optional<FileException> outputFailure;
         std::size_t failedPart = 0;
         bool copyEnded = false;
         std::optional<Sha256Digest> wholeDigest;
         std::vector<bool> partKnown;
-        JoinProgress progress;
         {
             std::unique_lock lock(board.mutex);
-            board.news.wait(lock, [&] { return board.newsCount != seen; });
-            count = board.newsCount;
+            board.changed.wait(lock, [&] { return board.changes != changesSeen; });
+            changesSeen = board.changes;
+            news.swap(board.news);
             if (board.copyFailure && board.outputFailed) outputFailure = board.copyFailure;
             if (board.copyFailure && !board.outputFailed) copyFailure = board.copyFailure;
             if (board.readBackFailure) outputFailure = board.readBackFailure;
@@ -263,8 +276,6 @@ JoinOutcome JoinParts(std::span<const JoinPart> parts, File& output,
             copyEnded = board.copyEnded;
             wholeDigest = board.wholeDigest;
             partKnown = board.partKnown;
-            progress = JoinProgress{board.copying, board.bytesCopied,
-                                    whole ? board.bytesChecked.load() : board.bytesCopied.load()};
         }
         if (copyFailure || outputFailure) board.Stop();
         if (copyFailure && failedPart < limit) {
@@ -290,11 +301,11 @@ JoinOutcome JoinParts(std::span<const JoinPart> parts, File& output,
         if (partsKnown && outputFailure)
             return finish(JoinOutcome{JoinEnd::OutputFailed, 0, outputFailure, 0});
 
-        for (; seen < count; ++seen) {
+        for (const JoinProgress& progress : news) {
             if (!observer.OnJoinProgress(progress))
                 return finish(JoinOutcome{JoinEnd::Cancelled, 0, std::nullopt, 0});
         }
-        // Every thread's last news is in `count`: the observer has been told of all of it.
+        // Every thread's last change is in: the observer has been told of all its news.
         if (partsKnown && copyEnded && (!whole || wholeDigest)) {
             if (whole && wholeDigest != whole)
                 return finish(JoinOutcome{JoinEnd::WholeDamaged, 0, std::nullopt, 0});

@@ -33,10 +33,10 @@ struct JoinProgress {
 class JoinObserver {
 public:
     virtual ~JoinObserver() = default;
-    // At the start (before anything is read or written), and once for every step: a part
-    // begun, every step of its copy (at most kCopyStep bytes) and its end, every step of a
-    // part's hash and its result, the end of the read-back; a join of good parts therefore
-    // always gives the same number of calls. Returning false cancels the join.
+    // At the start (before anything is read or written), after every step of the copy (at
+    // most kCopyStep bytes, and the end of each part) and at the end of the read-back; a join
+    // of good parts therefore always gives the same number of calls. The hashes of the
+    // parts run beside the copy and are not told of. Returning false cancels the join.
     virtual bool OnJoinProgress(const JoinProgress& progress) = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checksum/JoinParts.h"
+#include "platform/File.h"
 #include "platform/FileException.h"
 #include "platform/Path.h"
 #include "receive/SetParts.h"
@@ -79,13 +80,19 @@ JoinResult CheckOutput(const std::string& output, bool replace, const std::vecto
     return {};
 }
 
-// Tells the join's observer where its one pass over the parts stands (see JoinParts): the
-// part being copied, then the output while it is read back, and the bytes of the pass done.
+// Tells the join's observer where its pass over the parts stands (see JoinParts): the part
+// being copied, then the output while it is read back, and the bytes done. Where the output
+// can only be read back once the copy has ended (`readBackAfter`), that is a second pass
+// that the bytes count too.
 class JoinWatch : public JoinObserver {
 public:
     JoinWatch(ReceiveProgress* progress, const std::vector<JoinPart>& parts,
-              const std::string& output, std::uint64_t bytes)
-        : m_progress(progress), m_parts(parts), m_output(output), m_bytes(bytes) {}
+              const std::string& output, std::uint64_t bytes, bool readBackAfter)
+        : m_progress(progress),
+          m_parts(parts),
+          m_output(output),
+          m_bytes(readBackAfter ? 2 * bytes : bytes),
+          m_readBackAfter(readBackAfter) {}
 
     bool OnJoinProgress(const JoinProgress& progress) override {
         if (m_cancelled) return false;
@@ -98,7 +105,7 @@ public:
             static_cast<std::int64_t>(allCopied ? parts : progress.copying + 1),
             static_cast<std::int64_t>(std::min(progress.copying, parts)),
             static_cast<std::int64_t>(parts),
-            std::min(progress.bytesChecked, m_bytes),
+            std::min(progress.bytesCopied + (m_readBackAfter ? progress.bytesChecked : 0), m_bytes),
             m_bytes,
             ReceivePass::Joining,
             false};
@@ -112,6 +119,7 @@ private:
     const std::vector<JoinPart>& m_parts;
     const std::string& m_output;
     std::uint64_t m_bytes;
+    bool m_readBackAfter;
     bool m_cancelled = false;
 };
 
@@ -176,7 +184,7 @@ JoinResult WriteAndPublish(const ReceivedSet& set, const std::string& output,
                      set.hasDigests() ? std::optional(set.partDigests[i]) : std::nullopt,
                      OpenMode::ReadNoLink});
     }
-    JoinWatch watch(progress, parts, output, bytes);
+    JoinWatch watch(progress, parts, output, bytes, set.hasDigests() && !ReadAtKeepsPosition());
     try {
         if (JoinResult joined = CopyAndCheck(set, output, temporary->file(), parts, watch);
             !joined.ok())

@@ -111,7 +111,8 @@ ReceiveResult Cancelled() {
 
 // Hands the verdicts to the observer in the order of the checks, each as soon as it and
 // those before it are known: the files hashed all at once (see HashFiles), the others known
-// from a look. Before each file's verdict the observer hears that the verify is on it.
+// from a look. Before each file's verdict the observer hears that the verify is on it (the
+// first time when HashFiles begins).
 class VerifyRun : public HashFilesObserver {
 public:
     VerifyRun(const std::vector<Check>& checks, std::vector<std::optional<VerifiedFile>> known,
@@ -124,7 +125,8 @@ public:
 
     bool OnHashProgress(const HashFilesProgress& progress) override {
         m_hashed = std::min(progress.bytesHashed, m_bytes);
-        return Tell();
+        // The verdicts known from a look come as soon as those before them are known.
+        return Tell() && ReportKnown();
     }
     void OnFileHashed(std::size_t index, const HashPool::Result& hashed) override {
         const std::size_t check = m_hashedCheck[index];
@@ -139,9 +141,6 @@ public:
         // A cancel heard here ends the run at its next report.
         m_going = ReportKnown();
     }
-    // Tells the observer that the verify begins, then reports what is known; false when the
-    // observer cancelled.
-    bool Start() { return Tell() && ReportKnown(); }
     // Reports every verdict known so far in order; false when the observer cancelled.
     bool ReportKnown() {
         while (m_going && m_next < m_checks.size() && m_known[m_next]) {
@@ -205,8 +204,7 @@ ReceiveResult Verify(const ReceivedSet& set, VerifyObserver* observer) {
         hashedCheck.push_back(i);
     }
     VerifyRun run(checks, std::move(known), std::move(hashedCheck), bytes, observer);
-    if (!run.Start() || HashFiles(toHash, run) == HashFilesEnd::Cancelled || !run.ReportKnown())
-        return Cancelled();
+    if (HashFiles(toHash, run) == HashFilesEnd::Cancelled || !run.ReportKnown()) return Cancelled();
     return run.result();
 }
 

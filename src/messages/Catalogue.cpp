@@ -180,6 +180,7 @@ constexpr Entry kCatalogue[] = {
      "there",
      0},
     {MessageId::JoinFolderUnwritable, "cannot write the joined file in the folder %1", 0},
+    {MessageId::ReceiveChecksumsWithoutParts, "%1 lists no part before the joined file", 0},
     {MessageId::ChooserFileNotFound,
      "%1\nFile not found.\nPlease verify the correct file name was given.", 0},
     {MessageId::JoinDoneChecked,

@@ -146,6 +146,9 @@ enum class MessageId : int {
     JoinOutputChanged,         // %1: the output's path
     JoinFolderUnwritable,      // %1: the output's folder
 
+    // A checksum file given alone that lists only the joined file.
+    ReceiveChecksumsWithoutParts,  // %1: the checksum file
+
     // The open chooser's refusal of a name that does not exist, also for a file named to
     // the program from outside its chooser.
     ChooserFileNotFound,  // %1: the name as given

@@ -71,9 +71,10 @@ JoinResult CheckOutput(const std::string& output, bool replace, const std::vecto
             if (target.kind != PathKind::Missing && target.id == input)
                 return Ended(ReceiveOutcome::Unusable, MessageId::JoinOutputIsInput, output);
         }
-        if (!replace) return Ended(ReceiveOutcome::Refused, MessageId::JoinOutputExists, output);
+        // What --force would not replace either is refused as such, not as an existing file.
         if (here.kind == PathKind::Other)
             return Ended(ReceiveOutcome::Refused, MessageId::JoinOutputNotReplaceable, output);
+        if (!replace) return Ended(ReceiveOutcome::Refused, MessageId::JoinOutputExists, output);
     } catch (const FileException& e) {
         return FileFailure(e, output);
     }

@@ -56,11 +56,13 @@ SetRead ReadSmallFile(const std::string& path, std::string& bytes) {
 }
 
 // Why a name read from a checksum file cannot name a file in its folder, or nullopt: it
-// must be one path component, not . or .., without a NUL, no longer than a file name.
+// must be one path component, not . or .., without a NUL, no longer than a file name. A
+// backslash or a colon, which the split never writes into a name, would be path syntax
+// where the join script runs (..\x, c:x).
 std::optional<MessageId> NameProblem(const std::string& name) {
     if (name.size() > kMaxNameBytes) return MessageId::ReceiveNameTooLong;
     if (name.empty() || name == "." || name == ".." ||
-        name.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+        name.find_first_of(std::string_view("/\\:\0", 4)) != std::string::npos) {
         return MessageId::ReceiveUnusableName;
     }
     return std::nullopt;
@@ -164,10 +166,13 @@ SetRead FromChecksumFile(const std::string& path, const std::string& bytes) {
         if (const auto problem = NameProblem(entry.name))
             return Unusable(*problem, {ShownName(path), ShownStart(entry.name)}, path);
     }
+    // The parts come first, the whole file last: a file that lists only the whole one
+    // leaves nothing that must be there.
+    if (entries.entries.size() < 2)
+        return Unusable(MessageId::ReceiveChecksumsWithoutParts, {ShownName(path)}, path);
     ReceivedSet set;
     set.folder = FolderOf(path);
     set.checksumPath = path;
-    // The parts come first, the whole file last.
     for (std::size_t i = 0; i + 1 < entries.entries.size(); ++i) {
         set.partNames.push_back(entries.entries[i].name);
         set.partDigests.push_back(entries.entries[i].digest);

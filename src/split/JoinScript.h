@@ -41,7 +41,8 @@ enum class ScriptNameProblem {
     // \ / : * ? < > |, which a file name there cannot hold; a backslash or a colon would
     // also make the script write outside its folder.
     ForbiddenCharacter,
-    // CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9 before the first dot, in any case.
+    // CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM1-COM9, LPT1-LPT9 before the first dot (and
+    // the spaces before it), in any case.
     DeviceName,
     // The source's name ends in a dot or a space, which would be dropped there.
     TrailingDotOrSpace,

@@ -173,19 +173,29 @@ TEST_F(CliVerify, JoinAndVerifyRefuseWhatTheSetShowsAlikeWithoutAChecksumFile) {
 // no colour or direction changed. Digests are read in either case.
 TEST_F(CliVerify, NamesFromTheChecksumFileAreShownEscaped) {
     // Parts whose names move the cursor up a line and turn the text right to left, listed
-    // with upper-case digests, and a whole file whose name forges a verdict.
+    // with upper-case digests, and a whole file whose name starts a line of its own.
     ASSERT_EQ(Shell(dir.path(),
                     "e=\"$(printf '\\033[1A\\342\\200\\256')\" && "
                     "for n in p.aa p.ab p.ac; do cp $n \"$e$n\"; done && "
                     "sha256sum \"$e\"* | sed 's/^[0-9a-f]*/\\U&/' > u.sha256 && "
-                    "printf '%064d  x.aa: OK\\302\\233\\n' 0 >> u.sha256"),
+                    "printf '\\\\%064d  \\\\nx.aa\\302\\233\\n' 0 >> u.sha256"),
               0);
     const std::string e = "\\x1B[1A\\u202E";
     EXPECT_EQ(RunCli({"verify", "u.sha256"}, dir.path()),
               (CliResult{0,
                          e + "p.aa: OK\n" + e + "p.ab: OK\n" + e + "p.ac: OK\n" +
-                             "x.aa: OK\\u009B: missing\n",
+                             "\\x0Ax.aa\\u009B: missing\n",
                          ""}));
+    // A name that would forge a verdict holds a colon, which no name of a set may hold; the
+    // refusal shows it escaped as well.
+    ASSERT_EQ(Shell(dir.path(),
+                    "head -n 3 u.sha256 > f.sha256 && "
+                    "printf '%064d  x.aa: OK\\302\\233\\n' 0 >> f.sha256"),
+              0);
+    EXPECT_EQ(RunCli({"verify", "f.sha256"}, dir.path()),
+              (CliResult{2, "",
+                         "tessaron-cli: f.sha256 names a file that cannot be used here: "
+                         "\"x.aa: OK\\u009B\"\n"}));
 }
 
 // Forty parts, hashed at once: the lines still come in the set's order, each with its

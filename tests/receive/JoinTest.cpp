@@ -129,6 +129,10 @@ TEST_F(JoinSet, ReplacesOnlyARegularFileOrALink) {
          ReceiveOutcome::Done, MessageId::JoinDone, 0},
         {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
          true, ReceiveOutcome::Refused, MessageId::JoinOutputNotReplaceable, S_IFIFO},
+        // Without --force too: the refusal does not send the user to --force.
+        {"a named pipe, no --force",
+         [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false,
+         ReceiveOutcome::Refused, MessageId::JoinOutputNotReplaceable, S_IFIFO},
         {"a socket",
          [](const std::string& p) { ASSERT_EQ(::mknod(p.c_str(), S_IFSOCK | 0644, 0), 0); }, true,
          ReceiveOutcome::Refused, MessageId::JoinOutputNotReplaceable, S_IFSOCK},

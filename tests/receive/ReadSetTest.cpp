@@ -73,6 +73,18 @@ TEST(ReadReceivedSet, RefusesCraftedAndDamagedFilesNamingTheCause) {
         {"a checksum name with an override", "q.sha256", hex + "  a/\xe2\x80\xae\n" + hex + "  y\n",
          ReceiveOutcome::Unusable, MessageId::ReceiveUnusableName,
          "D/q.sha256 names a file that cannot be used here: \"a/\\u202E\""},
+        // A backslash or a colon would lead out of the folder where they are path syntax;
+        // the split never writes either into a name.
+        {"a checksum name with a backslash", "q.sha256", hex + "  ..\\x.aa\n" + hex + "  y\n",
+         ReceiveOutcome::Unusable, MessageId::ReceiveUnusableName,
+         "D/q.sha256 names a file that cannot be used here: \"..\\\\x.aa\""},
+        {"a checksum name with a colon", "q.sha256", hex + "  c:x.aa\n" + hex + "  y\n",
+         ReceiveOutcome::Unusable, MessageId::ReceiveUnusableName,
+         "D/q.sha256 names a file that cannot be used here: \"c:x.aa\""},
+        // With only the joined file listed there would be nothing that must be there.
+        {"a checksum file without parts", "q.sha256", "# one line\n" + hex + "  y\n",
+         ReceiveOutcome::Unusable, MessageId::ReceiveChecksumsWithoutParts,
+         "D/q.sha256 lists no part before the joined file"},
         {"not a checksum line", "q.sha256", hex + "  a\nnot one\n", ReceiveOutcome::Unusable,
          MessageId::ReceiveNotAChecksumFile,
          "D/q.sha256 is not a checksum file: line 2 is not a checksum line"},

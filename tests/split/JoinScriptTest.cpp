@@ -220,6 +220,16 @@ TEST(CheckScriptNames, RefusesNamesTheReceivingSideCannotUseWithTheirReason) {
         {"Prn.tar.gz", "part", 5, ScriptNameRefusal{true, P::DeviceName}},
         {"com9.zip", "part", 5, ScriptNameRefusal{true, P::DeviceName}},
         {"data.zip", "lPt9.x", 5, ScriptNameRefusal{false, P::DeviceName}},
+        // Spaces before the extension do not make another name there, and the console has
+        // two names more: the script would write the file into the null device, or read a
+        // part from the console.
+        {"nul .bin", "part", 5, ScriptNameRefusal{true, P::DeviceName}},
+        {"data.zip", "con ", 5, ScriptNameRefusal{false, P::DeviceName}},
+        {"Aux  .tar.gz", "part", 5, ScriptNameRefusal{true, P::DeviceName}},
+        {"CONOUT$", "part", 5, ScriptNameRefusal{true, P::DeviceName}},
+        {"data.zip", "conin$.x", 5, ScriptNameRefusal{false, P::DeviceName}},
+        {" nul.bin", "con_", 5, std::nullopt},
+        {"conout.txt", "conin$$", 5, std::nullopt},
         {"CONSOLE.txt", "com10", 5, std::nullopt},
         {"nul_x.zip", "com0", 5, std::nullopt},
         {"lpt", "auxiliary", 5, std::nullopt},

@@ -106,7 +106,10 @@ SetRead RefusedScript(const std::string& path, const JoinScriptRead& read) {
 // The digests of the checksum file beside a script (DEST.sha256), which must list the
 // script's parts and then the rebuilt file; a set without one is left as it is.
 SetRead AddChecksumsBeside(ReceivedSet set) {
-    const std::string checksums = set.PathOf(set.destName + ".sha256");
+    const std::string checksumName = set.destName + ".sha256";
+    // A split whose base name leaves no room for this name could not write the file.
+    if (checksumName.size() > kMaxNameBytes) return SetRead{std::move(set), {}};
+    const std::string checksums = set.PathOf(checksumName);
     try {
         if (LookAt(checksums, FollowLinks::No).kind == PathKind::Missing)
             return SetRead{std::move(set), {}};
@@ -146,6 +149,11 @@ SetRead FromScript(const std::string& path, const std::string& bytes) {
                         {ShownName(path), ShownName(problem->first), MessageText(problem->second)},
                         path);
     }
+    // Parts whose names are longer than a file name can be were never written.
+    const std::string firstPart = contents.destName + PartSuffixText(0);
+    if (firstPart.size() > kMaxNameBytes)
+        return Unusable(MessageId::ReceiveNameTooLong, {ShownName(path), ShownStart(firstPart)},
+                        path);
     ReceivedSet set;
     set.folder = FolderOf(path);
     set.scriptPath = path;

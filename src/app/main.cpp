@@ -1,10 +1,12 @@
 #include <QApplication>
+#include <QTranslator>
 
 #include <csignal>
 #include <optional>
 #include <string>
 
 #include "app/SplitterApp.h"
+#include "ui/Translations.h"
 #include "version/Version.h"
 
 // The one application object, created before start-up and alive until the process ends.
@@ -18,6 +20,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QString::fromUtf8(tessaron::version::kDesktopName));
     QApplication::setApplicationVersion(QString::fromUtf8(tessaron::version::kVersion));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(tessaron::version::kAppId));
+    // The choosers and the buttons of message boxes in the desktop's language.
+    const auto toolkitWords = tessaron::ui::LoadToolkitTranslations(QLocale::system());
 
     // The toolkit has taken its own options out of argv; the first argument left names a
     // file to open (the desktop's "Open with"), as the bytes of its path.

@@ -135,7 +135,7 @@ const Row kExpected[] = {
     {1019, "radio", "&МБ", 233, 113, 24, 14, false, false},
     {-1, "label", "минут", 164, 154, 23, 14, false, false},
     {-1, "label", "kbps", 236, 154, 18, 14, false, false},
-    {1008, "push", "Вы&числить", 99, 181, 50, 14, true, false},
+    {1008, "push", "Выч&ислить", 99, 181, 50, 14, true, false},
     {1007, "push", "Ра&зрезать", 155, 181, 50, 14, true, false},
     {2, "push", "В&ыход", 211, 181, 50, 14, true, false},
     {-1, "label", "Конечный файл", 7, 32, 58, 14, false, false},

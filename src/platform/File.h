@@ -66,6 +66,11 @@ public:
     // Reads up to `count` bytes, fewer only at the end of the file. A count of 0 does not
     // reach the system. Failures carry no path.
     std::size_t Read(void* buffer, std::size_t count);
+    // Reads up to `count` bytes from `offset` bytes into the file, fewer only at its end.
+    // Where ReadAtKeepsPosition() (POSIX) the position does not move, and another thread may
+    // meanwhile read, write or copy through the same file; elsewhere (Windows) the position
+    // moves to the end of what was read. Failures carry no path.
+    std::size_t ReadAt(void* buffer, std::size_t count, std::uint64_t offset) const;
     // Moves the position to `offset` bytes from the start, where the next Read begins.
     // Failures carry no path.
     void Seek(std::uint64_t offset);
@@ -102,6 +107,10 @@ private:
     int m_fd = -1;
     std::string m_path;
 };
+
+// Whether File::ReadAt leaves the position where it was, so that a file can be read back
+// while another thread writes it.
+bool ReadAtKeepsPosition();
 
 // Removes the file named `path` only when that name still leads to the file `id` (a file
 // this program wrote), so that a file put under the same name meanwhile survives. Returns

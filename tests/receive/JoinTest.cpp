@@ -192,7 +192,8 @@ TEST_F(JoinSet, ACancelAtAnyReportWritesNothing) {
     WriteSet(dir / "parts", source, 1000, true);
     CancelAt counting;
     ASSERT_TRUE(JoinInto(dir / "out", false, TemporaryName::WhereNeeded, &counting).ok());
-    EXPECT_EQ(counting.lastBytesDone, 3 * source.size());
+    // One pass: the parts are read once, checked beside the copy.
+    EXPECT_EQ(counting.lastBytesDone, source.size());
     ASSERT_EQ(::unlink((dir / "out/src.bin").c_str()), 0);
     for (const TemporaryName naming : kNamings) {
         for (int at = 1; at <= counting.reports; ++at) {

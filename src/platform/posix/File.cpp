@@ -81,6 +81,23 @@ int OpenWaitingForLeases(const std::string& path, int flags) {
     }
 }
 
+// Reads until `count` bytes are in or the file ends, making the call again when a signal
+// interrupts it; `call(done)` reads the bytes from `done` on. Failures carry no path.
+template <typename Call>
+std::size_t ReadFully(std::size_t count, Call&& call) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = call(done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno, std::nullopt);
+        }
+        if (n == 0) break;  // end of the file
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
 }  // namespace
 
 File::~File() {
@@ -140,17 +157,20 @@ std::size_t File::Read(void* buffer, std::size_t count) {
     if (count == 0) return 0;
     if (!IsOpen()) ThrowErrno(EBADF, std::nullopt);
     auto* bytes = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::read(m_fd, bytes + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ThrowErrno(errno, std::nullopt);
-        }
-        if (n == 0) break;  // end of the file
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
+    return ReadFully(count,
+                     [&](std::size_t done) { return ::read(m_fd, bytes + done, count - done); });
+}
+
+std::size_t File::ReadAt(void* buffer, std::size_t count, std::uint64_t offset) const {
+    if (count == 0) return 0;
+    if (!IsOpen()) ThrowErrno(EBADF, std::nullopt);
+    auto* bytes = static_cast<char*>(buffer);
+    return ReadFully(count, [&](std::size_t done) {
+        const std::uint64_t at = offset + done;
+        if (at > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+            throw FileException(FileCause::BadSeek, EOVERFLOW, std::nullopt);
+        return ::pread(m_fd, bytes + done, count - done, static_cast<off_t>(at));
+    });
 }
 
 void File::Seek(std::uint64_t offset) {
@@ -220,6 +240,10 @@ void File::Abort() noexcept {
     if (!IsOpen()) return;
     ::close(std::exchange(m_fd, -1));
     m_path.clear();
+}
+
+bool ReadAtKeepsPosition() {
+    return true;  // pread
 }
 
 bool RemoveIfSameFile(const std::string& path, FileId id) noexcept {

@@ -134,6 +134,30 @@ std::size_t File::Read(void* buffer, std::size_t count) {
     return done;
 }
 
+std::size_t File::ReadAt(void* buffer, std::size_t count, std::uint64_t offset) const {
+    if (count == 0) return 0;
+    if (!IsOpen()) ThrowError(ERROR_INVALID_HANDLE, std::nullopt);
+    auto* bytes = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const std::uint64_t at = offset + done;
+        // A synchronous handle reads at the offset given and then moves its file pointer.
+        OVERLAPPED where{};
+        where.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+        where.OffsetHigh = static_cast<DWORD>(at >> 32);
+        const auto want = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+        DWORD got = 0;
+        if (!ReadFile(HandleOf(m_fd), bytes + done, want, &got, &where)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_HANDLE_EOF) break;
+            ThrowError(error, std::nullopt);
+        }
+        if (got == 0) break;  // end of the file
+        done += got;
+    }
+    return done;
+}
+
 void File::Seek(std::uint64_t offset) {
     if (!IsOpen()) ThrowError(ERROR_INVALID_HANDLE, std::nullopt);
     if (offset > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max()))
@@ -193,6 +217,10 @@ void File::Abort() noexcept {
     if (!IsOpen()) return;
     CloseHandle(HandleOf(std::exchange(m_fd, -1)));
     m_path.clear();
+}
+
+bool ReadAtKeepsPosition() {
+    return false;
 }
 
 bool RemoveIfSameFile(const std::string& path, FileId id) noexcept {

@@ -215,8 +215,12 @@ JoinOutcome JoinParts(std::span<const JoinPart> parts, File& output,
     }
     Board board;
     board.partKnown.assign(checked.size(), false);
-    // Two threads copy and read back; the others hash the parts.
-    const unsigned hashThreads = HashThreadsFor(checked.size(), 2);
+    // Two threads copy and read back: the join's two streams, which set its pace. Two more
+    // hash the parts: each hashes about as fast as the copy moves bytes, so together they
+    // finish before it, and more would only take cores from the two streams on a busy
+    // machine.
+    constexpr unsigned kPartThreads = 2;
+    const unsigned hashThreads = std::min(HashThreadsFor(checked.size(), 2), kPartThreads);
     const std::size_t bufferBytes = HashBufferBytes(hashThreads + (whole ? 1 : 0));
     std::optional<HashPool> pool;
     if (!checked.empty()) {

@@ -58,7 +58,7 @@ struct JoinOutcome {
 
 // Copies `parts`, whole and in order, to `output` (open, empty, and readable when `whole` is
 // given, as a TemporaryOutput's file is) by the kernel's copy where it can, in one
-// pass: while the parts are copied, other threads hash the parts that have a digest (read
+// pass: while the parts are copied, two other threads hash the parts that have a digest (read
 // again from the page cache) and the output as it is written (read back behind the copy,
 // so that the whole's digest is of the bytes as they landed). The first part in the set's
 // order that is damaged or cannot be read decides the outcome; then a failure of the

@@ -132,8 +132,7 @@ public:
     Announcement(QWidget& window, QString text) : QObject(&window), m_text(std::move(text)) {
         setObjectName(QString::fromLatin1(kObjectName));
         connect(qApp, &QApplication::focusChanged, this, &Announcement::OnFocusChanged);
-        QWidget* focus = QApplication::focusWidget();
-        if (focus && focus->window() == &window && window.isActiveWindow()) Say(*focus);
+        SayLater();
     }
     ~Announcement() override { Restore(); }
     Announcement(const Announcement&) = delete;
@@ -144,11 +143,22 @@ public:
 private:
     void OnFocusChanged(QWidget* old, QWidget* now) {
         if (!m_said) {
-            if (now && now->window() == parent()) Say(*now);
+            if (now && now->window() == parent()) SayLater();
         } else if (old == m_target) {
             Restore();
             deleteLater();
         }
+    }
+
+    // The focus that the toolkit is giving reaches a screen reader in this pass of the
+    // event loop: the text follows in the next, so that it is a change at the new focus.
+    void SayLater() {
+        QTimer::singleShot(0, this, [this] {
+            auto* window = static_cast<QWidget*>(parent());
+            QWidget* focus = QApplication::focusWidget();
+            if (!m_said && focus && focus->window() == window && window->isActiveWindow())
+                Say(*focus);
+        });
     }
 
     void Say(QWidget& control) {

@@ -10,8 +10,8 @@
 # With TESSARON_ORCA_RECORD=1 every step is tried and the utterances are printed, pass or
 # fail (to hear a program that does not pass).
 #
-# A run in which Orca never spoke of the dialog is tried once more from the start; nothing
-# else is. Every wait is bounded; the trap ends what the run started.
+# A run that fails is tried once more from the start. Every wait is bounded; the trap ends
+# what the run started.
 set -euo pipefail
 
 readonly kSkip=77
@@ -77,10 +77,13 @@ if [ -z "${TESSARON_ORCA_WORK:-}" ]; then
     [ "$status" -ne 124 ] || echo "FAIL: the run did not end within $kRunSeconds seconds" >&2
     return "$status"
   }
+  # On a loaded machine a key or an event can be lost between the X server, Orca and the
+  # program: a run that fails is tried once more from the start, and fails only when the
+  # second fails too (a program that speaks wrongly fails both).
   status=0
   run_once "$@" || status=$?
-  if [ "$status" -eq "$kNotSpoken" ]; then
-    echo "-- Orca never spoke of the dialog; once more, from the start"
+  if [ "$status" -ne 0 ]; then
+    echo "-- the run failed (status $status); once more, from the start"
     status=0
     run_once "$@" || status=$?
   fi

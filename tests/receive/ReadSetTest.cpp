@@ -113,6 +113,33 @@ TEST(ReadReceivedSet, RefusesCraftedAndDamagedFilesNamingTheCause) {
     }
 }
 
+// A base name so long that the checksum file's name could not exist (but the parts' can)
+// leaves the set without one; one too long for the parts' names is refused.
+TEST(ReadReceivedSet, TakesTheLengthOfTheNamesThatTheBaseNameGives) {
+    const struct {
+        std::size_t destBytes;
+        bool read;
+    } rows[] = {{248, true}, {249, true}, {252, true}, {253, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.destBytes);
+        TempDir dir;
+        const std::string dest(row.destBytes, 'd');
+        WriteFileBytes(dir / "p.bat", JoinScriptText("src.bin", dest, 3));
+        const SetRead read = ReadReceivedSet(dir / "p.bat", SetFile::ScriptOnly);
+        ASSERT_EQ(read.set.has_value(), row.read) << read.result.message.text;
+        if (row.read) {
+            EXPECT_FALSE(read.set->hasDigests());
+            EXPECT_EQ(read.set->partNames.at(2), dest + ".ac");
+        } else {
+            EXPECT_EQ(read.result.outcome, ReceiveOutcome::Unusable);
+            EXPECT_EQ(read.result.message.text,
+                      dir / "p.bat" +
+                          " names a file whose name is longer than a file name can be: \"" +
+                          std::string(64, 'd') + "...\"");
+        }
+    }
+}
+
 // Digests are read in either case, as the usual checksum tools read them.
 TEST(ReadReceivedSet, ReadsUpperCaseDigests) {
     TempDir dir;

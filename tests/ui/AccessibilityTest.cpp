@@ -56,23 +56,6 @@ std::vector<std::string> LabelledBy(QAccessibleInterface* iface) {
     return names;
 }
 
-// Runs `seen` each time `widget` takes the focus.
-class FocusSpy : public QObject {
-public:
-    FocusSpy(QWidget& widget, std::function<void()> seen) : m_seen(std::move(seen)) {
-        widget.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) m_seen();
-        return false;
-    }
-
-private:
-    std::function<void()> m_seen;
-};
-
 // A fresh main dialog with the memories as at start.
 struct FreshMainDialog {
     FreshMainDialog() {

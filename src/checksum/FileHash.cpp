@@ -12,20 +12,25 @@ FileHash HashFile(File& file, HashObserver* observer, std::optional<std::uint64_
     // buffer small enough to stay in the processor's caches.
     constexpr std::size_t kBufferSize = std::size_t{1} << 20;
     const auto buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    return HashFile(file, std::span<char>(buffer.get(), kBufferSize), observer, length);
+}
+
+FileHash HashFile(File& file, std::span<char> buffer, HashObserver* observer,
+                  std::optional<std::uint64_t> length) {
     Sha256 hash;
     FileHash result;
     std::uint64_t sinceReport = 0;
     for (;;) {
         const std::size_t want = length ? static_cast<std::size_t>(std::min<std::uint64_t>(
-                                              kBufferSize, *length - result.bytes))
-                                        : kBufferSize;
+                                              buffer.size(), *length - result.bytes))
+                                        : buffer.size();
         if (want == 0) break;
-        const std::size_t n = file.Read(buffer.get(), want);
+        const std::size_t n = file.Read(buffer.data(), want);
         if (n == 0) {
             if (length) throw FileException(FileCause::EndOfFile, 0, std::nullopt);
             break;
         }
-        hash.Update(buffer.get(), n);
+        hash.Update(buffer.data(), n);
         result.bytes += n;
         sinceReport += n;
         if (observer != nullptr && sinceReport >= kHashStep) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "checksum/Sha256.h"
 #include "platform/File.h"
@@ -30,5 +31,8 @@ struct FileHash {
 // does a file that ends before `length` bytes (EndOfFile).
 FileHash HashFile(File& file, HashObserver* observer = nullptr,
                   std::optional<std::uint64_t> length = std::nullopt);
+// The same, reading through `buffer` (not empty) instead of a buffer of its own.
+FileHash HashFile(File& file, std::span<char> buffer, HashObserver* observer,
+                  std::optional<std::uint64_t> length);
 
 }  // namespace tessaron

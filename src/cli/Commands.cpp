@@ -1,6 +1,5 @@
 #include "cli/Commands.h"
 #include "cli/Receive.h"
-#include "cli/SplitChecksums.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "checksum/SplitChecksums.h"
 #include "cli/ReceiveStatus.h"
 #include "cli/SplitStatus.h"
 #include "form/TextForms.h"
@@ -216,6 +216,7 @@ int ExitStatusOf(SplitOutcome outcome) {
             return kExitInvalid;
         case SplitOutcome::SourceNotOpened:
         case SplitOutcome::PartFailed:
+        case SplitOutcome::CompanionFailed:
             return kExitFileFailure;
         case SplitOutcome::Cancelled:
             // A cancel without a signal is not made by the terminal front end; it counts
@@ -303,14 +304,8 @@ int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messa
     try {
         std::optional<SplitChecksums> checksums;
         if (writes.checksumsOf) checksums.emplace(*writes.checksumsOf);
-        outcome =
-            RunSplit(s, form, messages, files, cursor, watch ? &*watch : nullptr, writes.parts);
-        if (outcome == SplitOutcome::Done && checksums && !checksums->Write(s)) {
-            clearStatus();
-            WriteErrorLines(
-                err, MessageWith(MessageId::ChecksumsSourceChanged, {SplitChecksums::PathFor(s)}));
-            return kExitRefused;
-        }
+        outcome = RunSplit(s, form, messages, files, cursor, watch ? &*watch : nullptr,
+                           writes.parts, checksums ? &*checksums : nullptr);
     } catch (const FileException& e) {
         clearStatus();
         WriteErrorLines(err, Message{e.messageId(), e.Message(), e.osError()});

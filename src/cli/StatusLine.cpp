@@ -57,8 +57,8 @@ std::string FitLine(const std::string& name, const std::string& rest, std::size_
 
 std::string StatusText(const TransferState& state, std::chrono::steady_clock::duration elapsed) {
     std::string text = std::to_string(state.filesDone) + " of " + std::to_string(state.filesTotal) +
-                       " parts  " + FormatBytes(state.bytesDone) + " of " +
-                       FormatBytes(state.bytesTotal);
+                       (state.countsFiles ? " files  " : " parts  ") +
+                       FormatBytes(state.bytesDone) + " of " + FormatBytes(state.bytesTotal);
     std::uint64_t percent = 100;
     if (state.bytesTotal > 0) {
         percent = state.bytesDone * 100 / state.bytesTotal;
@@ -93,8 +93,9 @@ void StatusLine::Update(const TransferState& state) {
         case ProgressStyle::PlainLines:
             if (state.fileNumber != m_lastFileLine && state.fileNumber > 0) {
                 m_lastFileLine = state.fileNumber;
-                m_err << kProgramPrefix << "part " << state.fileNumber << " of " << state.filesTotal
-                      << ": " << state.name << std::endl;
+                m_err << kProgramPrefix << state.pass << (state.pass.empty() ? "" : " ")
+                      << (state.countsFiles ? "file " : "part ") << state.fileNumber << " of "
+                      << state.filesTotal << ": " << state.name << std::endl;
             }
             return;
         case ProgressStyle::StatusLine:

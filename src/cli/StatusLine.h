@@ -25,10 +25,14 @@ struct TransferState {
     std::int64_t fileNumber = 0;   // the file being worked on, from 1
     std::uint64_t bytesDone = 0;   // bytes done in all files
     std::uint64_t bytesTotal = 0;  // bytes in all files
+    // What the files are called: parts, or files where a file that is no part is among them.
+    bool countsFiles = false;
+    // The pass that the plain lines name ("joining", "checking"); empty: none is named.
+    std::string pass{};
 };
 
-// The text of the status line: the file's name, files done of all, bytes done of all with
-// units, percent, rate and time left (the last two once EstimateRate can say them).
+// The text of the status line: the file's name, files (or parts) done of all, bytes done of
+// all with units, percent, rate and time left (the last two once EstimateRate can say them).
 std::string StatusText(const TransferState& state, std::chrono::steady_clock::duration elapsed);
 
 // The progress of one command on standard error. The status line is redrawn at most ten

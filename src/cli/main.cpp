@@ -10,9 +10,13 @@
 #include "cli/StatusLine.h"
 #include "cli/TerminalMessages.h"
 #include "messages/Catalogue.h"
+#include "platform/StandardStreams.h"
 #include "platform/Terminal.h"
 
 int main(int argc, char** argv) {
+    // A run's files must not take the numbers of standard streams that the program was
+    // started without, or its messages and progress would be written into them.
+    if (!tessaron::OpenMissingStandardStreams()) return tessaron::cli::kExitFileFailure;
     // A write past the file-size limit fails as a full disk instead of ending the program
     // without a word; a write to a closed pipe fails and is reported instead of ending it;
     // a Windows console shows the program's UTF-8.

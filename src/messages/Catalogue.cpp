@@ -50,6 +50,8 @@ constexpr Entry kCatalogue[] = {
      0},
     {MessageId::NameOverwritesJoin, "The join would overwrite its own script or one of its parts.",
      0},
+    {MessageId::NameOverwritesChecksums, "The join would overwrite the checksum file of its parts.",
+     0},
     {MessageId::SourceModified,
      "Input file was changed while it was split!\nThe parts are not a copy of it. Please split "
      "it again.",
@@ -180,6 +182,7 @@ constexpr Entry kCatalogue[] = {
      "there",
      0},
     {MessageId::JoinFolderUnwritable, "cannot write the joined file in the folder %1", 0},
+    {MessageId::ReceiveChecksumsWithoutParts, "%1 lists no part before the joined file", 0},
     {MessageId::ChooserFileNotFound,
      "%1\nFile not found.\nPlease verify the correct file name was given.", 0},
     {MessageId::JoinDoneChecked,
@@ -192,6 +195,10 @@ constexpr Entry kCatalogue[] = {
     {MessageId::VerifyAllMatch, "%1 files checked: every one matches %2.", 0},
     {MessageId::VerifyFilesDiffer, "Not every file matches the checksum file:\n%1", 0},
     {MessageId::VerifyMoreFiles, "and %1 more", 0},
+    {MessageId::ChecksumsRemoved, "the checksum file %1 could not be written whole and was removed",
+     0},
+    {MessageId::ChecksumsNotRemoved,
+     "the checksum file %1 could not be written whole, nor removed; delete it", 0},
 };
 
 constexpr bool InIdOrder() {
@@ -201,7 +208,7 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::VerifyMoreFiles) + 1 == std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::ChecksumsNotRemoved) + 1 == std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {

@@ -37,6 +37,7 @@ enum class MessageId : int {
     NameDevice,
     NameTrailingDotOrSpace,
     NameOverwritesJoin,
+    NameOverwritesChecksums,
     SourceModified,
 
     // The save chooser's refusal of a name in a folder that does not exist.
@@ -146,6 +147,9 @@ enum class MessageId : int {
     JoinOutputChanged,         // %1: the output's path
     JoinFolderUnwritable,      // %1: the output's folder
 
+    // A checksum file given alone that lists only the joined file.
+    ReceiveChecksumsWithoutParts,  // %1: the checksum file
+
     // The open chooser's refusal of a name that does not exist, also for a file named to
     // the program from outside its chooser.
     ChooserFileNotFound,  // %1: the name as given
@@ -158,6 +162,10 @@ enum class MessageId : int {
     VerifyAllMatch,     // %1: the number of files checked, %2: the checksum file's name
     VerifyFilesDiffer,  // %1: the lines of the files that do not match
     VerifyMoreFiles,    // %1: how many more files do not match
+
+    // The split's checksum file that could not be written whole.
+    ChecksumsRemoved,     // %1: the checksum file's path
+    ChecksumsNotRemoved,  // %1: the checksum file's path
 };
 
 // A message as shown: its identifier and its finished text.
@@ -191,7 +199,7 @@ Message MessageWith(MessageId id, std::initializer_list<std::string_view> values
 Message RateRangeMessage(std::string_view low, std::string_view high);
 Message ErrorOpeningInputMessage(std::string_view path);
 Message ErrorCreatingFileMessage(std::string_view path);
-// `reason` is one of NameUnquotable to NameOverwritesJoin.
+// `reason` is one of NameUnquotable to NameOverwritesChecksums.
 Message UnsafeInputNameMessage(std::string_view escapedName, MessageId reason);
 Message UnsafeOutputNameMessage(std::string_view escapedName, MessageId reason);
 Message FolderNotFoundMessage(std::string_view folder);

@@ -35,6 +35,9 @@ enum class OpenMode {
     // Write only; created when missing, emptied when present; nobody else may open it
     // meanwhile.
     CreateExclusive,
+    // As CreateExclusive, but a file that is present keeps its content until Truncate: the
+    // caller holds the name first and empties the file once it has made ready.
+    HoldExclusive,
 };
 
 // A file with the share modes of a desktop file API: on Windows the system's own, on POSIX
@@ -66,9 +69,17 @@ public:
     // Reads up to `count` bytes, fewer only at the end of the file. A count of 0 does not
     // reach the system. Failures carry no path.
     std::size_t Read(void* buffer, std::size_t count);
+    // Reads up to `count` bytes from `offset` bytes into the file, fewer only at its end.
+    // Where ReadAtKeepsPosition() (POSIX) the position does not move, and another thread may
+    // meanwhile read, write or copy through the same file; elsewhere (Windows) the position
+    // moves to the end of what was read. Failures carry no path.
+    std::size_t ReadAt(void* buffer, std::size_t count, std::uint64_t offset) const;
     // Moves the position to `offset` bytes from the start, where the next Read begins.
     // Failures carry no path.
     void Seek(std::uint64_t offset);
+
+    // Empties the open file. Failures carry its path.
+    void Truncate();
 
     // Writes all `count` bytes, retrying partial writes; when the system stores nothing
     // more the failure is classified from errno (a full disk is DiskFull). A count of 0
@@ -103,6 +114,10 @@ private:
     std::string m_path;
 };
 
+// Whether File::ReadAt leaves the position where it was, so that a file can be read back
+// while another thread writes it.
+bool ReadAtKeepsPosition();
+
 // Removes the file named `path` only when that name still leads to the file `id` (a file
 // this program wrote), so that a file put under the same name meanwhile survives. Returns
 // whether it was removed; failures are not reported, since it serves clean-up paths.
@@ -110,8 +125,9 @@ bool RemoveIfSameFile(const std::string& path, FileId id) noexcept;
 
 // Removes the name `path` when it holds a file that is left over from an earlier run: not a
 // folder (left for the caller's own open to report), and not one of `keep` (a name of the
-// source). Only the name goes: a link loses only itself. A name that does not exist is not
-// a failure; any other failure to remove it throws FileException with `path`.
+// source). Only the name goes: a link loses only itself. A name that cannot hold a file (it
+// does not exist, it is longer than the file system allows, or a folder on its way is a
+// file) is not a failure; any other failure to remove it throws FileException with `path`.
 void RemoveLeftoverName(const std::string& path, std::span<const FileId> keep);
 
 }  // namespace tessaron

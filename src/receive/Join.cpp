@@ -1,14 +1,15 @@
 #include "receive/Join.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
-#include "checksum/FileHash.h"
-#include "platform/FileCopy.h"
+#include "checksum/JoinParts.h"
+#include "platform/File.h"
 #include "platform/FileException.h"
 #include "platform/Path.h"
-#include "receive/ProgressTracker.h"
 #include "receive/SetParts.h"
 #include "receive/ShownName.h"
 
@@ -70,72 +71,84 @@ JoinResult CheckOutput(const std::string& output, bool replace, const std::vecto
             if (target.kind != PathKind::Missing && target.id == input)
                 return Ended(ReceiveOutcome::Unusable, MessageId::JoinOutputIsInput, output);
         }
-        if (!replace) return Ended(ReceiveOutcome::Refused, MessageId::JoinOutputExists, output);
+        // What --force would not replace either is refused as such, not as an existing file.
         if (here.kind == PathKind::Other)
             return Ended(ReceiveOutcome::Refused, MessageId::JoinOutputNotReplaceable, output);
+        if (!replace) return Ended(ReceiveOutcome::Refused, MessageId::JoinOutputExists, output);
     } catch (const FileException& e) {
         return FileFailure(e, output);
     }
     return {};
 }
 
-// Opens each part in turn, after its report, for `use` (which gives the part's result);
-// the first result that is not Done ends the loop.
-template <typename Use>
-JoinResult ForEachPart(const ReceivedSet& set, ProgressTracker& tracker, Use&& use) {
-    for (std::size_t i = 0; i < set.partNames.size(); ++i) {
-        const std::string path = set.PathOf(set.partNames[i]);
-        try {
-            if (!tracker.Begin(path, static_cast<std::int64_t>(i) + 1)) return Cancelled();
-            File part;
-            part.Open(path, OpenMode::ReadNoLink);
-            if (JoinResult used = use(i, path, part); !used.ok()) return used;
-            if (!tracker.End()) return Cancelled();
-        } catch (const FileException& e) {
-            return FileFailure(e, path);
-        }
+// Tells the join's observer where its pass over the parts stands (see JoinParts): the part
+// being copied, then the output while it is read back, and the bytes done. Where the output
+// can only be read back once the copy has ended (`readBackAfter`), that is a second pass
+// that the bytes count too.
+class JoinWatch : public JoinObserver {
+public:
+    JoinWatch(ReceiveProgress* progress, const std::vector<JoinPart>& parts,
+              const std::string& output, std::uint64_t bytes, bool readBackAfter)
+        : m_progress(progress),
+          m_parts(parts),
+          m_output(output),
+          m_bytes(readBackAfter ? 2 * bytes : bytes),
+          m_readBackAfter(readBackAfter) {}
+
+    bool OnJoinProgress(const JoinProgress& progress) override {
+        if (m_cancelled) return false;
+        if (m_progress == nullptr) return true;
+        const std::size_t parts = m_parts.size();
+        const bool allCopied = progress.copying >= parts;
+        const std::string& path = allCopied ? m_output : m_parts[progress.copying].path;
+        const ReceiveProgressReport report{
+            path,
+            static_cast<std::int64_t>(allCopied ? parts : progress.copying + 1),
+            static_cast<std::int64_t>(std::min(progress.copying, parts)),
+            static_cast<std::int64_t>(parts),
+            std::min(progress.bytesCopied + (m_readBackAfter ? progress.bytesChecked : 0), m_bytes),
+            m_bytes,
+            ReceivePass::Joining,
+            false};
+        m_cancelled = m_progress->OnProgress(report) == ProgressAnswer::Cancel;
+        return !m_cancelled;
     }
-    return {};
-}
+    bool cancelled() const { return m_cancelled; }
 
-// Each part against its digest, before anything is written.
-JoinResult CheckParts(const ReceivedSet& set, ProgressTracker& tracker) {
-    return ForEachPart(set, tracker, [&](std::size_t i, const std::string& path, File& part) {
-        const FileHash hash = HashFile(part, &tracker);
-        if (hash.stopped) return Cancelled();
-        if (hash.digest != set.partDigests[i])
-            return Ended(ReceiveOutcome::Refused, MessageId::JoinPartDamaged, path);
-        return JoinResult{};
-    });
-}
+private:
+    ReceiveProgress* m_progress;
+    const std::vector<JoinPart>& m_parts;
+    const std::string& m_output;
+    std::uint64_t m_bytes;
+    bool m_readBackAfter;
+    bool m_cancelled = false;
+};
 
-// Appends every part to `target`, by the kernel's copy where it can. A part that ends
-// before the length it had when it was opened is a failure of the copy.
-JoinResult CopyParts(const ReceivedSet& set, File& target, ProgressTracker& tracker) {
-    CopyBuffer buffer;
-    return ForEachPart(set, tracker, [&](std::size_t, const std::string&, File& part) {
-        const CopyResult copied =
-            CopyRange(part, target, part.GetLength64(), CopyPath::Kernel, buffer, &tracker);
-        if (copied.stopped) return Cancelled();
-        part.Close();
-        return JoinResult{};
-    });
-}
-
-// The bytes as they landed, read back through the descriptor they were written by, against
-// the source's digest.
-JoinResult CheckWritten(const ReceivedSet& set, const std::string& output, File& written,
-                        ProgressTracker& tracker) {
-    if (!tracker.BeginWhole(output)) return Cancelled();
-    written.Seek(0);
-    const FileHash hash = HashFile(written, &tracker);
-    if (hash.stopped) return Cancelled();
-    if (hash.digest != *set.sourceDigest) {
-        return Ended(ReceiveOutcome::Refused,
-                     MessageWith(MessageId::JoinResultDamaged, {ShownName(set.sourceName)}),
-                     output);
+// The parts copied into `target` in one pass that checks them (with digests) and the bytes
+// as they landed against the source's digest; nothing is published unless all match.
+JoinResult CopyAndCheck(const ReceivedSet& set, const std::string& output, File& target,
+                        const std::vector<JoinPart>& parts, JoinWatch& watch) {
+    const std::optional<Sha256Digest> whole =
+        set.hasDigests() ? set.sourceDigest : std::optional<Sha256Digest>();
+    const JoinOutcome joined = JoinParts(parts, target, whole, watch);
+    switch (joined.end) {
+        case JoinEnd::Joined:
+            return {};
+        case JoinEnd::PartDamaged:
+            return Ended(ReceiveOutcome::Refused, MessageId::JoinPartDamaged,
+                         parts[joined.part].path);
+        case JoinEnd::PartFailed:
+            return FileFailure(*joined.failure, parts[joined.part].path);
+        case JoinEnd::OutputFailed:
+            return FileFailure(*joined.failure, output);
+        case JoinEnd::WholeDamaged:
+            return Ended(ReceiveOutcome::Refused,
+                         MessageWith(MessageId::JoinResultDamaged, {ShownName(set.sourceName)}),
+                         output);
+        case JoinEnd::Cancelled:
+            break;
     }
-    return {};
+    return Cancelled();
 }
 
 JoinResult Publish(TemporaryOutput& temporary, const std::string& output, bool replace) {
@@ -154,7 +167,8 @@ JoinResult Publish(TemporaryOutput& temporary, const std::string& output, bool r
 
 // Writes the joined file under a temporary output and publishes it.
 JoinResult WriteAndPublish(const ReceivedSet& set, const std::string& output,
-                           const JoinRequest& request, ProgressTracker& tracker) {
+                           const JoinRequest& request, std::uint64_t bytes,
+                           ReceiveProgress* progress) {
     std::unique_ptr<TemporaryOutput> temporary;
     try {
         temporary = std::make_unique<TemporaryOutput>(output, request.naming);
@@ -164,14 +178,19 @@ JoinResult WriteAndPublish(const ReceivedSet& set, const std::string& output,
         message.osError = e.osError();
         return Ended(ReceiveOutcome::FileFailure, std::move(message), folder);
     }
+    std::vector<JoinPart> parts;
+    for (std::size_t i = 0; i < set.partNames.size(); ++i) {
+        parts.push_back(
+            JoinPart{set.PathOf(set.partNames[i]),
+                     set.hasDigests() ? std::optional(set.partDigests[i]) : std::nullopt,
+                     OpenMode::ReadNoLink});
+    }
+    JoinWatch watch(progress, parts, output, bytes, set.hasDigests() && !ReadAtKeepsPosition());
     try {
-        File& target = temporary->file();
-        if (JoinResult copied = CopyParts(set, target, tracker); !copied.ok()) return copied;
-        if (set.hasDigests()) {
-            if (JoinResult checked = CheckWritten(set, output, target, tracker); !checked.ok())
-                return checked;
-        }
-        if (tracker.cancelled()) return Cancelled();
+        if (JoinResult joined = CopyAndCheck(set, output, temporary->file(), parts, watch);
+            !joined.ok())
+            return joined;
+        if (watch.cancelled()) return Cancelled();
         return Publish(*temporary, output, request.replace);
     } catch (const FileException& e) {
         return FileFailure(e, output);
@@ -200,13 +219,8 @@ JoinResult Join(const ReceivedSet& set, const JoinRequest& request, ReceiveProgr
         !checked.ok()) {
         return checked;
     }
-    // With digests the parts are read three times: checked, copied, and the result checked.
-    const auto files = static_cast<std::int64_t>(set.partNames.size());
-    ProgressTracker tracker(progress, files, set.hasDigests() ? parts.bytes * 3 : parts.bytes);
-    if (set.hasDigests()) {
-        if (JoinResult checked = CheckParts(set, tracker); !checked.ok()) return checked;
-    }
-    JoinResult result = WriteAndPublish(set, output, request, tracker);
+    // The parts are read once: copied, and hashed from the page cache beside the copy.
+    JoinResult result = WriteAndPublish(set, output, request, parts.bytes, progress);
     result.outputPath = output;
     if (result.ok()) {
         result.message = MessageWith(MessageId::JoinDone,

@@ -29,14 +29,16 @@ struct JoinResult : ReceiveResult {
 // The path that a join of `set` writes for `output` (see JoinRequest::output).
 std::string JoinOutputPath(const ReceivedSet& set, const std::optional<std::string>& output);
 
-// Rebuilds the file of `set`: every part must be there, a regular file, and (with digests)
-// match its digest before anything is written; without digests, the set must show by its
-// lengths that it is whole. The parts are appended to a temporary output in the output's
-// folder, which (with digests) is read back and checked against the source's digest, and
-// takes the output's name only then. The output never replaces a part, the script or the
-// checksum file. On Done the message says what was joined; on any other outcome the joined
-// file was not published and is gone (where another program changed the output's folder
-// meanwhile, the outcome is FileFailure with JoinOutputChanged). `progress` may cancel it.
+// Rebuilds the file of `set`: every part must be there and a regular file; without digests,
+// the set must show by its lengths that it is whole. The parts are appended to a temporary
+// output in the output's folder in one pass (see JoinParts): with digests, each part is
+// hashed beside the copy and the output is read back behind it against the source's digest,
+// and a part that does not match (the first in the set's order) is named. The output takes
+// its name only when every part and the whole match. The output never replaces a part, the
+// script or the checksum file. On Done the message says what was joined; on any other
+// outcome the joined file was not published and is gone (where another program changed the
+// output's folder meanwhile, the outcome is FileFailure with JoinOutputChanged). `progress`
+// may cancel it.
 JoinResult Join(const ReceivedSet& set, const JoinRequest& request, ReceiveProgress* progress);
 
 }  // namespace tessaron

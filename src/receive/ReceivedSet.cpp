@@ -20,8 +20,6 @@ namespace {
 // A script of 676 parts with names of 255 bytes is about 190 KB, a checksum file for them
 // about 220 KB; anything far larger is neither, and is not read into memory.
 constexpr std::uint64_t kMaxListBytes = std::uint64_t{4} << 20;
-// The longest file name that the file systems of both sides hold, in bytes.
-constexpr std::size_t kMaxNameBytes = 255;
 // How much of a name too long to be one a message shows.
 constexpr std::size_t kShownNameStart = 64;
 
@@ -56,11 +54,13 @@ SetRead ReadSmallFile(const std::string& path, std::string& bytes) {
 }
 
 // Why a name read from a checksum file cannot name a file in its folder, or nullopt: it
-// must be one path component, not . or .., without a NUL, no longer than a file name.
+// must be one path component, not . or .., without a NUL, no longer than a file name. A
+// backslash or a colon, which the split never writes into a name, would be path syntax
+// where the join script runs (..\x, c:x).
 std::optional<MessageId> NameProblem(const std::string& name) {
-    if (name.size() > kMaxNameBytes) return MessageId::ReceiveNameTooLong;
+    if (name.size() > kMaxFileNameBytes) return MessageId::ReceiveNameTooLong;
     if (name.empty() || name == "." || name == ".." ||
-        name.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+        name.find_first_of(std::string_view("/\\:\0", 4)) != std::string::npos) {
         return MessageId::ReceiveUnusableName;
     }
     return std::nullopt;
@@ -68,7 +68,7 @@ std::optional<MessageId> NameProblem(const std::string& name) {
 
 // A name for a message: escaped, and only its start when it is too long to be a name.
 std::string ShownStart(const std::string& name) {
-    if (name.size() <= kMaxNameBytes) return ShownName(name);
+    if (name.size() <= kMaxFileNameBytes) return ShownName(name);
     return ShownName(name.substr(0, kShownNameStart)) + "...";
 }
 
@@ -104,7 +104,10 @@ SetRead RefusedScript(const std::string& path, const JoinScriptRead& read) {
 // The digests of the checksum file beside a script (DEST.sha256), which must list the
 // script's parts and then the rebuilt file; a set without one is left as it is.
 SetRead AddChecksumsBeside(ReceivedSet set) {
-    const std::string checksums = set.PathOf(set.destName + ".sha256");
+    const std::string checksumName = set.destName + ".sha256";
+    // A split whose base name leaves no room for this name could not write the file.
+    if (checksumName.size() > kMaxFileNameBytes) return SetRead{std::move(set), {}};
+    const std::string checksums = set.PathOf(checksumName);
     try {
         if (LookAt(checksums, FollowLinks::No).kind == PathKind::Missing)
             return SetRead{std::move(set), {}};
@@ -144,6 +147,11 @@ SetRead FromScript(const std::string& path, const std::string& bytes) {
                         {ShownName(path), ShownName(problem->first), MessageText(problem->second)},
                         path);
     }
+    // Parts whose names are longer than a file name can be were never written.
+    const std::string firstPart = contents.destName + PartSuffixText(0);
+    if (firstPart.size() > kMaxFileNameBytes)
+        return Unusable(MessageId::ReceiveNameTooLong, {ShownName(path), ShownStart(firstPart)},
+                        path);
     ReceivedSet set;
     set.folder = FolderOf(path);
     set.scriptPath = path;
@@ -164,10 +172,13 @@ SetRead FromChecksumFile(const std::string& path, const std::string& bytes) {
         if (const auto problem = NameProblem(entry.name))
             return Unusable(*problem, {ShownName(path), ShownStart(entry.name)}, path);
     }
+    // The parts come first, the whole file last: a file that lists only the whole one
+    // leaves nothing that must be there.
+    if (entries.entries.size() < 2)
+        return Unusable(MessageId::ReceiveChecksumsWithoutParts, {ShownName(path)}, path);
     ReceivedSet set;
     set.folder = FolderOf(path);
     set.checksumPath = path;
-    // The parts come first, the whole file last.
     for (std::size_t i = 0; i + 1 < entries.entries.size(); ++i) {
         set.partNames.push_back(entries.entries[i].name);
         set.partDigests.push_back(entries.entries[i].digest);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ struct ReceivedSet {
     bool hasDigests() const { return sourceDigest.has_value(); }
 };
 
+// The longest file name that the file systems of both sides hold, in bytes: a longer name
+// is none that a split could have written.
+inline constexpr std::size_t kMaxFileNameBytes = 255;
+
 // What reading a set gave: the set, or the outcome and message of why not.
 struct SetRead {
     std::optional<ReceivedSet> set;
@@ -40,8 +45,9 @@ enum class SetFile { ScriptOnly, ScriptOrChecksums };
 // allows one): the script must be exactly in the form that the split writes, its names
 // must be names that the split accepts (and neither . nor ..), and a checksum file beside
 // it (DEST.sha256) must list exactly its parts and then the rebuilt file. A checksum file
-// given alone lists the parts and then the rebuilt file; each name must be a plain file
-// name in its folder, no longer than a file name can be.
+// given alone lists at least one part and then the rebuilt file; each name must be a plain
+// file name in its folder (no backslash or colon either), no longer than a file name can be.
+// A base name that leaves no room for DEST.sha256 has no checksum file beside the script.
 SetRead ReadReceivedSet(const std::string& path, SetFile given);
 
 // Reads the checksum file at `path` alone.

@@ -95,6 +95,8 @@ ReceiveResult CheckRecut(const SplitSettings& planned, std::span<const std::int3
                          ReceiveProgress* progress) {
     if (ReceiveResult outside = PartsOfThePlan(planned, parts); !outside.ok()) return outside;
     const std::string path = ChecksumFilePath(planned);
+    // A base name that leaves no room for the checksum file's name has none.
+    if (FileNameOf(path).size() > kMaxFileNameBytes) return {};
     try {
         if (LookAt(path, FollowLinks::No).kind == PathKind::Missing) return {};
     } catch (const FileException&) {

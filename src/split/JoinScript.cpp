@@ -51,7 +51,7 @@ void ForEachScriptPiece(const std::string& sourceName, const std::string& destNa
     if (utf8) head += std::string(kScriptCodePageLine) + std::string(kScriptLineEnd);
     for (const std::string_view line : kScriptTitleLines)
         head += std::string(line) + std::string(kScriptLineEnd);
-    head += "COPY \"" + D + ".aa\" \"" + S + "\"" + std::string(kScriptLineEnd);
+    head += "COPY \"" + D + PartSuffix().Text() + "\" \"" + S + "\"" + std::string(kScriptLineEnd);
     write(head);
 
     // The first part was copied to the source's name above; the others are appended to it.
@@ -101,11 +101,13 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
            });
 }
 
-// Whether the name before its first dot is a device: CON, PRN, AUX, NUL, COM1-COM9,
-// LPT1-LPT9, in any case (COM10 and CONSOLE are plain names).
+// Whether the name before its first dot, without the spaces that end it, is a device: CON,
+// PRN, AUX, NUL, CONIN$, CONOUT$, COM1-COM9, LPT1-LPT9, in any case (COM10 and CONSOLE are
+// plain names). "nul .bin" is the null device there as "nul.bin" is.
 bool IsDeviceName(const std::string& name) {
-    const std::string_view stem = std::string_view(name).substr(0, name.find('.'));
-    for (const char* device : {"con", "prn", "aux", "nul"})
+    std::string_view stem = std::string_view(name).substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+    for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$"})
         if (EqualIgnoringAsciiCase(stem, device)) return true;
     if (stem.size() != 4 || stem[3] < '1' || stem[3] > '9') return false;
     return EqualIgnoringAsciiCase(stem.substr(0, 3), "com") ||
@@ -172,13 +174,22 @@ std::string Escaped(const std::string& name) {
 
 }  // namespace
 
-void WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe) {
+FileId WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe) {
     File script;
     script.Open(s.m_strDestPath + ".bat", OpenMode::CreateExclusive, mustNotBe);
-    ForEachScriptPiece(
-        s.m_strSourceName, s.m_strDestName, s.m_nPartCount,
-        [&script](const std::string& piece) { script.Write(piece.data(), piece.size()); });
-    script.Close();
+    const FileId id = script.Identity();
+    try {
+        ForEachScriptPiece(
+            s.m_strSourceName, s.m_strDestName, s.m_nPartCount,
+            [&script](const std::string& piece) { script.Write(piece.data(), piece.size()); });
+        script.Close();
+    } catch (...) {
+        // A script cut short would join only the parts it names.
+        script.Abort();
+        RemoveIfSameFile(s.m_strDestPath + ".bat", id);
+        throw;
+    }
+    return id;
 }
 
 std::string JoinScriptText(const std::string& sourceName, const std::string& destName, int parts) {
@@ -197,6 +208,8 @@ std::optional<ScriptNameRefusal> FindScriptNameProblem(const SplitSettings& s) {
         return ScriptNameRefusal{true, ScriptNameProblem::TrailingDotOrSpace};
     if (OverwritesJoin(S, D, s.m_nPartCount))
         return ScriptNameRefusal{true, ScriptNameProblem::OverwritesJoin};
+    if (EqualIgnoringAsciiCase(S, D + std::string(kChecksumSuffix)))
+        return ScriptNameRefusal{true, ScriptNameProblem::OverwritesChecksums};
     // Every name the script gives D ends in a suffix, so a trailing dot or space of D stays.
     if (const auto problem = CharacterProblem(D)) return ScriptNameRefusal{false, *problem};
     if (IsDeviceName(D)) return ScriptNameRefusal{false, ScriptNameProblem::DeviceName};
@@ -215,6 +228,8 @@ MessageId ScriptNameReason(ScriptNameProblem problem) {
             return MessageId::NameTrailingDotOrSpace;
         case ScriptNameProblem::OverwritesJoin:
             return MessageId::NameOverwritesJoin;
+        case ScriptNameProblem::OverwritesChecksums:
+            return MessageId::NameOverwritesChecksums;
     }
     return MessageId::NameUnquotable;
 }

@@ -11,14 +11,19 @@
 
 namespace tessaron {
 
+// The ending of the name of the checksum file that a split may write beside its parts,
+// DEST.sha256.
+inline constexpr std::string_view kChecksumSuffix = ".sha256";
+
 // Writes m_strDestPath + ".bat", the DOS batch script that copies the first part to the
 // source's name and appends the others with COPY /B, in lines of at most 1007 characters
 // before their CR LF. The names are written as the batch interpreter must read them: a
 // percent sign doubled, and, when a name holds a byte of 0x80 or above, a second line that
 // switches the console to UTF-8 before any name is read. The file is created like a part:
 // held exclusively, never one of the files `mustNotBe` (the source and the parts). Failures
-// leave as FileException; the file is closed first.
-void WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe = {});
+// leave as FileException; the file is closed first. Returns the script's identity, so that
+// a run that is undone removes that file and no other put under its name.
+FileId WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe = {});
 
 // The fixed lines of every join script, without their CR LF: the first, the one that
 // switches the console to UTF-8 (second, only when a name needs it), the two that follow
@@ -41,13 +46,17 @@ enum class ScriptNameProblem {
     // \ / : * ? < > |, which a file name there cannot hold; a backslash or a colon would
     // also make the script write outside its folder.
     ForbiddenCharacter,
-    // CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9 before the first dot, in any case.
+    // CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM1-COM9, LPT1-LPT9 before the first dot (and
+    // the spaces before it), in any case.
     DeviceName,
     // The source's name ends in a dot or a space, which would be dropped there.
     TrailingDotOrSpace,
     // The source's name is the script's or a part's (ignoring case): the join would
     // overwrite its own input.
     OverwritesJoin,
+    // The source's name is that of the checksum file beside the parts (ignoring case): the
+    // join would overwrite what the parts are checked against.
+    OverwritesChecksums,
 };
 
 struct ScriptNameRefusal {

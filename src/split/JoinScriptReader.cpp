@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "split/JoinScript.h"
+#include "split/PartSuffix.h"
 
 namespace tessaron {
 
@@ -11,7 +12,7 @@ namespace {
 
 constexpr std::string_view kCrLf = kScriptLineEnd;
 constexpr std::size_t kMaxNameBytes = 255;
-constexpr std::int32_t kMaxParts = 26 * 26;
+constexpr std::int32_t kMaxParts = PartSuffix::kCount;
 
 // A batch file reads %% as one %; every other byte of a name stands for itself.
 std::optional<std::string> FromWritten(std::string_view written) {
@@ -50,7 +51,7 @@ std::vector<std::string_view> Lines(std::string_view bytes) {
 // S and D from the line COPY "D.aa" "S", as written; neither may hold a double quote.
 std::optional<JoinScriptContents> NamesOfFirstCopy(std::string_view line) {
     constexpr std::string_view kStart = "COPY \"";
-    constexpr std::string_view kMiddle = ".aa\" \"";
+    const std::string middleText = PartSuffix().Text() + "\" \"";
     if (line.substr(0, kStart.size()) != kStart || line.size() < kStart.size() + 1 ||
         line.back() != '"') {
         return std::nullopt;
@@ -61,9 +62,9 @@ std::optional<JoinScriptContents> NamesOfFirstCopy(std::string_view line) {
     // D ends three bytes before the first quote, with its ".aa".
     if (quote == std::string_view::npos || quote < 3) return std::nullopt;
     const std::size_t middle = quote - 3;
-    if (line.substr(middle, kMiddle.size()) != kMiddle) return std::nullopt;
+    if (line.substr(middle, middleText.size()) != middleText) return std::nullopt;
     const std::string_view dest = line.substr(0, middle);
-    const std::string_view source = line.substr(middle + kMiddle.size());
+    const std::string_view source = line.substr(middle + middleText.size());
     if (source.find('"') != std::string_view::npos) return std::nullopt;
     auto destName = FromWritten(dest);
     auto sourceName = FromWritten(source);
@@ -74,12 +75,8 @@ std::optional<JoinScriptContents> NamesOfFirstCopy(std::string_view line) {
 // The part count that a last COPY /B line ending in "<D>.xy" gives, or 0.
 std::int32_t CountFromLastEntry(std::string_view line) {
     if (line.size() < 5 || line.back() != '"') return 0;
-    const char middle = line[line.size() - 3];
-    const char last = line[line.size() - 2];
-    if (line[line.size() - 4] != '.' || middle < 'a' || middle > 'z' || last < 'a' || last > 'z') {
-        return 0;
-    }
-    return (middle - 'a') * 26 + (last - 'a') + 1;
+    const std::optional<PartSuffix> last = PartSuffix::OfText(line.substr(line.size() - 4, 3));
+    return last ? last->Index() + 1 : 0;
 }
 
 JoinScriptRead Differs(std::size_t index, const std::vector<std::string_view>& lines) {

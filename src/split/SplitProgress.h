@@ -22,9 +22,10 @@ inline constexpr std::uint64_t kMaxBytesBetweenReports = 16u * 1024u * 1024u;
 // Watches a split run and may cancel it. The run reports before each part (bytesDone is
 // then what the parts before it hold), after every stretch of at least BytesBetweenReports()
 // bytes copied inside a part (never more than kMaxBytesBetweenReports), and once more when
-// the last part is complete (part == partCount, bytesDone == bytesTotal). Bytes done never
-// decrease. An answer Cancel stops the run at once: it removes the parts it wrote and
-// writes no join script.
+// the last part is complete (part == partCount, bytesDone == bytesTotal); with those same
+// numbers again after the join script and while the run writes its last file, so that a
+// cancel is heard until the run is complete. Bytes done never decrease. An answer Cancel
+// stops the run at once: it removes the parts, the script and any other file it wrote.
 class SplitProgress {
 public:
     virtual ~SplitProgress() = default;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -113,14 +114,6 @@ private:
     std::vector<std::pair<std::string, FileId>> m_parts;
 };
 
-// Creates or empties one part. It is never a file that must survive: the source, or a part
-// that this run has already written, reached again under another name or through a link;
-// the part then joins those files.
-void OpenPart(File& part, const std::string& path, std::vector<FileId>& mustSurvive) {
-    part.Open(path, OpenMode::CreateExclusive, mustSurvive);
-    mustSurvive.push_back(part.Identity());
-}
-
 // A report at least once per kMaxBytesBetweenReports needs copy steps no longer than that.
 static_assert(kCopyStep <= kMaxBytesBetweenReports);
 
@@ -153,14 +146,6 @@ bool WritePart(SplitFiles& files, File& part, CopyBuffer& buffer, std::uint64_t 
                 .stopped;
 }
 
-// Ends a cancelled run: the parts still open are closed and every part the run wrote goes.
-SplitOutcome Cancel(SplitFiles& files, WrittenParts& written) {
-    files.m_filePart.Abort();
-    files.m_fileFirstPart.Abort();
-    written.RemoveAll();
-    return SplitOutcome::Cancelled;
-}
-
 // The source no longer has the length the plan was made for: tell the user, take the new
 // length into the settings and the form, recalculate, and end the run without a script.
 SplitOutcome TakeChangedLength(SplitSettings& s, FormExchange& form, MessageSink& messages,
@@ -183,127 +168,233 @@ std::uint64_t BytesToCopy(const PartSelection& selection, const SplitSettings& s
     return total;
 }
 
+// One run of the Split command, step by step. A step that ends the run returns its outcome;
+// nullopt lets the run go on.
+class SplitRunner {
+public:
+    SplitRunner(SplitSettings& s, FormExchange& form, MessageSink& messages, SplitFiles& files,
+                SplitProgress* progress, const PartSelection& selection, SplitCompanion* companion)
+        : m_s(s),
+          m_form(form),
+          m_messages(messages),
+          m_files(files),
+          m_selection(selection),
+          m_companion(selection.All() ? companion : nullptr),
+          m_progress(progress),
+          m_scriptPath(s.m_strDestPath + ".bat") {}
+
+    SplitOutcome Run() {
+        if (const auto refused = CheckPlanAndNames()) return *refused;
+        // The checks have recalculated the plan that the reports count.
+        m_reporter.emplace(m_progress, m_s.m_nPartCount, BytesToCopy(m_selection, m_s));
+        // The one buffer of the run, for the bytes the kernel does not copy.
+        CopyBuffer buffer;
+        CloseFilesScope closeFiles(m_files);
+        if (const auto failed = OpenSource()) return *failed;
+        for (std::int32_t part = 0; part < m_s.m_nPartCount; ++part) {
+            if (!m_selection.Includes(part)) continue;
+            if (const auto ended = WritePartAt(part, buffer)) return *ended;
+        }
+        if (!m_reporter->Finished()) return Undo();
+        if (const auto changed = CheckSourceUnchanged()) return *changed;
+        m_files.m_fileSource.Close();
+        // Single parts cut again are joined by the script of the whole run.
+        if (!m_selection.All()) return SplitOutcome::Done;
+        return FinishWholeRun();
+    }
+
+private:
+    // The checks that come before any file is opened: the plan, the names the script holds,
+    // and parts that can hold the source.
+    std::optional<SplitOutcome> CheckPlanAndNames() {
+        switch (CheckPlan(m_s, m_form, m_messages)) {
+            case PlanVerdict::Accepted:
+                break;
+            case PlanVerdict::Refused:
+                return SplitOutcome::Refused;
+            case PlanVerdict::Declined:
+                return SplitOutcome::Declined;
+        }
+        if (const auto unsafe = CheckScriptNames(m_s)) {
+            m_messages.ShowMessage(*unsafe, MessageKind::Error);
+            return SplitOutcome::UnsafeName;
+        }
+        // Part bytes brought down to the 32-bit limit (4,294,967,295 bytes in 2 parts, or any
+        // source above 2,147,483,647 bytes a part of the count) leave parts that cannot hold
+        // the whole source; the join would lose its last bytes.
+        const auto partBytes =
+            static_cast<std::uint64_t>(std::max<std::int32_t>(m_s.m_nPartBytes, 0));
+        if (partBytes * static_cast<std::uint64_t>(m_s.m_nPartCount) < m_s.m_qwSourceLength) {
+            m_messages.ShowMessage(MessageOf(MessageId::PartsTooSmall), MessageKind::Error);
+            return SplitOutcome::Refused;
+        }
+        return std::nullopt;
+    }
+
+    // Opens the source and notes what it is: no part and no script may ever be the source
+    // under another name, and its length and times show a writer that ignored the share
+    // mode.
+    std::optional<SplitOutcome> OpenSource() {
+        try {
+            m_files.m_fileSource.Open(m_s.m_strSourcePath, OpenMode::ReadDenyWrite);
+        } catch (const FileException& e) {
+            m_messages.ShowMessage(
+                WithSystemError(ErrorOpeningInputMessage(m_s.m_strSourcePath), e),
+                MessageKind::Error);
+            return SplitOutcome::SourceNotOpened;
+        }
+        if (m_files.m_fileSource.GetLength64() != m_s.m_qwSourceLength)
+            return TakeChangedLength(m_s, m_form, m_messages, m_files.m_fileSource);
+        m_opened = m_files.m_fileSource.Stamp();
+        m_source = m_files.m_fileSource.Identity();
+        m_mustSurvive = {m_source};
+        return std::nullopt;
+    }
+
+    // Creates or empties part `part` and copies its stretch of the source into it. A part is
+    // never a file that must survive (the source, or a part already written, under another
+    // name or through a link). The first part of a whole run stays open, and locked, until
+    // the run ends.
+    std::optional<SplitOutcome> WritePartAt(std::int32_t part, CopyBuffer& buffer) {
+        const std::string path = m_s.m_strDestPath + PartSuffixText(part);
+        if (!m_reporter->BeforePart(part + 1, path)) return Undo();
+        const bool holdsDestination = part == 0 && m_selection.All();
+        File& file = holdsDestination ? m_files.m_fileFirstPart : m_files.m_filePart;
+        try {
+            file.Open(path, holdsDestination ? OpenMode::HoldExclusive : OpenMode::CreateExclusive,
+                      m_mustSurvive);
+        } catch (const FileException& e) {
+            return PartFailure(file, path, e);
+        }
+        m_mustSurvive.push_back(file.Identity());
+        m_written.Add(path, file.Identity());
+        if (holdsDestination) RemoveLeftovers();
+        try {
+            if (holdsDestination) file.Truncate();
+            const PartRange range = PartRangeOf(m_s, part);
+            // A part written alone starts where the whole run would have reached.
+            if (!m_selection.All()) m_files.m_fileSource.Seek(range.offset);
+            if (!WritePart(m_files, file, buffer, range.length, *m_reporter)) return Undo();
+            if (!holdsDestination) file.Close();
+        } catch (const FileException& e) {
+            return PartFailure(file, path, e);
+        }
+        return std::nullopt;
+    }
+
+    SplitOutcome PartFailure(File& file, const std::string& path, const FileException& e) {
+        file.Abort();
+        m_messages.ShowMessage(WithSystemError(ErrorCreatingFileMessage(path), e),
+                               MessageKind::Error);
+        return SplitOutcome::PartFailed;
+    }
+
+    // The destination is this run's once its first part is held. A script or a checksum
+    // file that an earlier run left there would join, or list, whatever mix of parts a run
+    // that ends early leaves: they go before the first part is emptied, so that a run that
+    // cannot remove one leaves every part as it was (a failure to remove one leaves the run
+    // as an exception; a folder there is left for the script's own open to report).
+    void RemoveLeftovers() {
+        const std::span<const FileId> source(&m_source, 1);
+        RemoveLeftoverName(m_scriptPath, source);
+        RemoveLeftoverName(ChecksumFilePath(m_s), source);
+    }
+
+    // The share mode keeps out only the writers that ask for it. A source that grew while
+    // the parts were written holds bytes that no part has: the parts are not a whole copy,
+    // so the run ends as for a changed length, without a join script. A source rewritten in
+    // place keeps its length, but not its times: the parts may mix old and new bytes.
+    std::optional<SplitOutcome> CheckSourceUnchanged() {
+        if (m_files.m_fileSource.GetLength64() != m_s.m_qwSourceLength)
+            return TakeChangedLength(m_s, m_form, m_messages, m_files.m_fileSource);
+        if (m_files.m_fileSource.Stamp() != m_opened) {
+            m_messages.ShowMessage(MessageOf(MessageId::SourceModified), MessageKind::Warning);
+            return SplitOutcome::SourceModified;
+        }
+        return std::nullopt;
+    }
+
+    // The last files of a whole run, the join script and then the companion, each followed
+    // by one more question to the observer; then the destination is let go.
+    SplitOutcome FinishWholeRun() {
+        m_script = WriteJoinScript(m_s, m_mustSurvive);
+        m_mustSurvive.push_back(*m_script);
+        if (!m_reporter->Finished()) return Undo();
+        std::optional<SplitOutcome> companionEnd;
+        if (m_companion) {
+            const SplitCompanion::Outcome written =
+                m_companion->Write(m_s, m_mustSurvive, [this] { return !m_reporter->Finished(); });
+            switch (written.result) {
+                case SplitCompanion::Result::Written:
+                    if (!m_reporter->Finished()) return Undo();
+                    break;
+                case SplitCompanion::Result::Cancelled:
+                    return Undo();
+                case SplitCompanion::Result::SourceChanged:
+                    m_messages.ShowMessage(written.message, MessageKind::Warning);
+                    companionEnd = SplitOutcome::SourceModified;
+                    break;
+                case SplitCompanion::Result::Failed:
+                    m_messages.ShowMessage(written.message, MessageKind::Error);
+                    companionEnd = SplitOutcome::CompanionFailed;
+                    break;
+            }
+        }
+        if (const auto failed = ReleaseDestination()) return *failed;
+        return companionEnd.value_or(SplitOutcome::Done);
+    }
+
+    // Only now may another run have the destination. A first part whose data the system
+    // could not store after all leaves no script that would join it, and no companion.
+    std::optional<SplitOutcome> ReleaseDestination() {
+        try {
+            m_files.m_fileFirstPart.Close();
+        } catch (const FileException& e) {
+            RemoveIfSameFile(m_scriptPath, *m_script);
+            if (m_companion) m_companion->Remove();
+            m_messages.ShowMessage(
+                WithSystemError(ErrorCreatingFileMessage(m_s.m_strDestPath + PartSuffixText(0)), e),
+                MessageKind::Error);
+            return SplitOutcome::PartFailed;
+        }
+        return std::nullopt;
+    }
+
+    // Ends a cancelled run: the parts still open are closed and every file the run wrote
+    // goes.
+    SplitOutcome Undo() {
+        m_files.m_filePart.Abort();
+        m_files.m_fileFirstPart.Abort();
+        m_written.RemoveAll();
+        if (m_script) RemoveIfSameFile(m_scriptPath, *m_script);
+        if (m_companion) m_companion->Remove();
+        return SplitOutcome::Cancelled;
+    }
+
+    SplitSettings& m_s;
+    FormExchange& m_form;
+    MessageSink& m_messages;
+    SplitFiles& m_files;
+    const PartSelection& m_selection;
+    SplitCompanion* const m_companion;
+    SplitProgress* const m_progress;
+    std::optional<ProgressReporter> m_reporter;
+    const std::string m_scriptPath;
+    FileStamp m_opened{};
+    FileId m_source{};
+    // The source and every file the run has written, which no later file may be.
+    std::vector<FileId> m_mustSurvive;
+    WrittenParts m_written;
+    std::optional<FileId> m_script;
+};
+
 }  // namespace
 
 SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages,
                       SplitFiles& files, WaitCursorHost& cursor, SplitProgress* progress,
-                      const PartSelection& selection) {
+                      const PartSelection& selection, SplitCompanion* companion) {
     WaitCursorScope wait(cursor);
-    switch (CheckPlan(s, form, messages)) {
-        case PlanVerdict::Accepted:
-            break;
-        case PlanVerdict::Refused:
-            return SplitOutcome::Refused;
-        case PlanVerdict::Declined:
-            return SplitOutcome::Declined;
-    }
-    if (const auto unsafe = CheckScriptNames(s)) {
-        messages.ShowMessage(*unsafe, MessageKind::Error);
-        return SplitOutcome::UnsafeName;
-    }
-
-    // Part bytes brought down to the 32-bit limit (4,294,967,295 bytes in 2 parts, or any
-    // source above 2,147,483,647 bytes a part of the count) leave parts that cannot hold
-    // the whole source; the join would lose its last bytes.
-    const auto partBytes = static_cast<std::uint64_t>(std::max<std::int32_t>(s.m_nPartBytes, 0));
-    if (partBytes * static_cast<std::uint64_t>(s.m_nPartCount) < s.m_qwSourceLength) {
-        messages.ShowMessage(MessageOf(MessageId::PartsTooSmall), MessageKind::Error);
-        return SplitOutcome::Refused;
-    }
-    // The one buffer of the run, for the bytes the kernel does not copy.
-    CopyBuffer buffer;
-
-    CloseFilesScope closeFiles(files);
-    try {
-        files.m_fileSource.Open(s.m_strSourcePath, OpenMode::ReadDenyWrite);
-    } catch (const FileException& e) {
-        messages.ShowMessage(WithSystemError(ErrorOpeningInputMessage(s.m_strSourcePath), e),
-                             MessageKind::Error);
-        return SplitOutcome::SourceNotOpened;
-    }
-
-    if (files.m_fileSource.GetLength64() != s.m_qwSourceLength) {
-        return TakeChangedLength(s, form, messages, files.m_fileSource);
-    }
-
-    // What the source was when it was opened: its length and times show a writer that
-    // ignored the share mode.
-    const FileStamp opened = files.m_fileSource.Stamp();
-    // No part and no script may ever be the source, or a part written before, under another
-    // name.
-    const FileId source = files.m_fileSource.Identity();
-    std::vector<FileId> written{source};
-    const std::string scriptPath = s.m_strDestPath + ".bat";
-    ProgressReporter reporter(progress, s.m_nPartCount, BytesToCopy(selection, s));
-    WrittenParts parts;
-    for (std::int32_t part = 0; part < s.m_nPartCount; ++part) {
-        if (!selection.Includes(part)) continue;
-        const std::string path = s.m_strDestPath + PartSuffixText(part);
-        const PartRange range = PartRangeOf(s, part);
-        if (!reporter.BeforePart(part + 1, path)) return Cancel(files, parts);
-        // The first part of a whole run stays open, and locked, until the run ends.
-        const bool holdsDestination = part == 0 && selection.All();
-        File& file = holdsDestination ? files.m_fileFirstPart : files.m_filePart;
-        try {
-            OpenPart(file, path, written);
-        } catch (const FileException& e) {
-            file.Abort();
-            messages.ShowMessage(WithSystemError(ErrorCreatingFileMessage(path), e),
-                                 MessageKind::Error);
-            return SplitOutcome::PartFailed;
-        }
-        parts.Add(path, file.Identity());
-        // The destination is this run's now. A script that an earlier run left there would
-        // join whatever mix of parts a run that ends early leaves; it goes before any part
-        // is written (a folder there is left for the script's own open to report).
-        // So does a checksum file, which would list the parts of that earlier run.
-        if (holdsDestination) {
-            RemoveLeftoverName(scriptPath, std::span<const FileId>(&source, 1));
-            RemoveLeftoverName(ChecksumFilePath(s), std::span<const FileId>(&source, 1));
-        }
-        try {
-            // A part written alone starts where the whole run would have reached.
-            if (!selection.All()) files.m_fileSource.Seek(range.offset);
-            if (!WritePart(files, file, buffer, range.length, reporter))
-                return Cancel(files, parts);
-            if (!holdsDestination) file.Close();
-        } catch (const FileException& e) {
-            file.Abort();
-            messages.ShowMessage(WithSystemError(ErrorCreatingFileMessage(path), e),
-                                 MessageKind::Error);
-            return SplitOutcome::PartFailed;
-        }
-    }
-    if (!reporter.Finished()) return Cancel(files, parts);
-
-    // The share mode keeps out only the writers that ask for it. A source that grew while
-    // the parts were written holds bytes that no part has: the parts are not a whole copy,
-    // so the run ends as for a changed length, without a join script.
-    if (files.m_fileSource.GetLength64() != s.m_qwSourceLength) {
-        return TakeChangedLength(s, form, messages, files.m_fileSource);
-    }
-    // A source rewritten in place keeps its length, but not its times: the parts may mix
-    // old and new bytes.
-    if (files.m_fileSource.Stamp() != opened) {
-        messages.ShowMessage(MessageOf(MessageId::SourceModified), MessageKind::Warning);
-        return SplitOutcome::SourceModified;
-    }
-
-    files.m_fileSource.Close();
-    // Single parts cut again are joined by the script of the whole run.
-    if (!selection.All()) return SplitOutcome::Done;
-    WriteJoinScript(s, written);
-    // Only now may another run have the destination. A first part whose data the system
-    // could not store after all leaves no script that would join it.
-    try {
-        files.m_fileFirstPart.Close();
-    } catch (const FileException& e) {
-        RemoveLeftoverName(scriptPath, std::span<const FileId>(&source, 1));
-        messages.ShowMessage(WithSystemError(ErrorCreatingFileMessage(s.m_strDestPath + ".aa"), e),
-                             MessageKind::Error);
-        return SplitOutcome::PartFailed;
-    }
-    return SplitOutcome::Done;
+    return SplitRunner(s, form, messages, files, progress, selection, companion).Run();
 }
 
 }  // namespace tessaron

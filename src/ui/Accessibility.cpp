@@ -5,11 +5,17 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <cstring>
+
+#include "ui/EditAccessible.h"
 
 namespace tessaron::ui {
 
@@ -94,9 +100,13 @@ private:
 // first, and may ask while a widget is still being built: the answer depends on the class
 // alone.
 QAccessibleInterface* ProgramInterfaces(const QString& className, QObject* object) {
-    if (className != QLatin1String("QRadioButton") || !object || !object->isWidgetType())
-        return nullptr;
-    return new RadioButtonAccessible(static_cast<QAbstractButton*>(object));
+    if (!object || !object->isWidgetType()) return nullptr;
+    if (className == QLatin1String("QRadioButton"))
+        return new RadioButtonAccessible(static_cast<QAbstractButton*>(object));
+    // Every single-line edit, the file choosers' included.
+    if (className == QLatin1String("QLineEdit"))
+        return NewEditAccessible(static_cast<QLineEdit*>(object));
+    return nullptr;
 }
 
 // Names the icon of every message box as it shows: the program's own and those the toolkit
@@ -114,7 +124,80 @@ protected:
     }
 };
 
+// One announcement of AnnounceAtFocus, owned by its window: it waits for the focus in the
+// window, describes the focused control by its text, and gives the control its own
+// description back when the focus leaves it or the announcement ends.
+class Announcement : public QObject {
+public:
+    Announcement(QWidget& window, QString text) : QObject(&window), m_text(std::move(text)) {
+        setObjectName(QString::fromLatin1(kObjectName));
+        connect(qApp, &QApplication::focusChanged, this, &Announcement::OnFocusChanged);
+        SayLater();
+    }
+    ~Announcement() override { Restore(); }
+    Announcement(const Announcement&) = delete;
+    Announcement& operator=(const Announcement&) = delete;
+
+    static constexpr char kObjectName[] = "tessaronAnnouncement";
+
+private:
+    void OnFocusChanged(QWidget* old, QWidget* now) {
+        if (!m_said) {
+            if (now && now->window() == parent()) SayLater();
+        } else if (old == m_target) {
+            Restore();
+            deleteLater();
+        }
+    }
+
+    // The focus that the toolkit is giving reaches a screen reader in this pass of the
+    // event loop: the text follows in the next, so that it is a change at the new focus.
+    void SayLater() {
+        QTimer::singleShot(0, this, [this] {
+            auto* window = static_cast<QWidget*>(parent());
+            QWidget* focus = QApplication::focusWidget();
+            if (!m_said && focus && focus->window() == window && window->isActiveWindow())
+                Say(*focus);
+        });
+    }
+
+    void Say(QWidget& control) {
+        m_said = true;
+        m_target = &control;
+        m_before = control.accessibleDescription();
+        control.setAccessibleDescription(m_text);
+    }
+
+    void Restore() {
+        if (m_target && m_target->accessibleDescription() == m_text)
+            m_target->setAccessibleDescription(m_before);
+        m_target = nullptr;
+    }
+
+    QString m_text;
+    bool m_said = false;
+    QPointer<QWidget> m_target;
+    QString m_before;
+};
+
 }  // namespace
+
+void ReturnKeyboardTo(QWidget& window) {
+    window.activateWindow();
+    // When the desktop gave the window the focus while the window over it still blocked
+    // it, the toolkit keeps the window inactive although it has the focus, and asking the
+    // desktop again changes nothing: it is then made the active window directly.
+    QWindow* handle = window.windowHandle();
+    if (handle && QGuiApplication::focusWindow() == handle && !window.isActiveWindow())
+        QApplication::setActiveWindow(&window);
+}
+
+void AnnounceAtFocus(QWidget& window, const QString& text) {
+    // The window's earlier announcement ends first, so that the new text is a change.
+    delete window.findChild<Announcement*>(QString::fromLatin1(Announcement::kObjectName),
+                                           Qt::FindDirectChildrenOnly);
+    new Announcement(window, text);
+}
 
 void InstallAccessibility() {
     static const bool installed = [] {
@@ -168,18 +251,24 @@ void DescribeControls(std::span<const DialogControl> dialogControls,
     }
 }
 
-QString BoxKindName(QMessageBox::Icon icon) {
-    switch (icon) {
-        case QMessageBox::Warning:
-            return QStringLiteral("Warning");
-        case QMessageBox::Critical:
-            return QStringLiteral("Error");
-        case QMessageBox::Question:
-            return QStringLiteral("Question");
-        case QMessageBox::Information:
-            return QStringLiteral("Information");
-        case QMessageBox::NoIcon:
-            break;
+QString BoxKindName(QMessageBox::Icon icon, const QLocale& locale) {
+    // The words of a kind in English and in Russian; other languages read the English.
+    struct KindWords {
+        QMessageBox::Icon icon;
+        const char* english;
+        const char* russian;
+    };
+    static constexpr KindWords kKinds[] = {
+        {QMessageBox::Warning, "Warning", "Предупреждение"},
+        {QMessageBox::Critical, "Error", "Ошибка"},
+        {QMessageBox::Question, "Question", "Вопрос"},
+        {QMessageBox::Information, "Information", "Информация"},
+    };
+    for (const KindWords& kind : kKinds) {
+        if (kind.icon == icon) {
+            return QString::fromUtf8(locale.language() == QLocale::Russian ? kind.russian
+                                                                           : kind.english);
+        }
     }
     return QString();
 }
@@ -189,7 +278,12 @@ QWidget* BoxIconLabel(const QMessageBox& box) {
 }
 
 void NameBoxIcon(QMessageBox& box) {
-    if (QWidget* icon = BoxIconLabel(box)) icon->setAccessibleName(BoxKindName(box.icon()));
+    const QString kind = BoxKindName(box.icon(), QLocale::system());
+    if (kind.isEmpty()) return;
+    if (QWidget* icon = BoxIconLabel(box)) icon->setAccessibleName(kind);
+    // A screen reader reads an icon's name nowhere, but says a box's name as it shows: the
+    // kind comes first there, before the caption.
+    box.setAccessibleName(kind + QStringLiteral(" — ") + box.windowTitle());
 }
 
 }  // namespace tessaron::ui

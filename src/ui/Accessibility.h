@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QMessageBox>
 #include <QString>
 #include <span>
@@ -42,13 +43,27 @@ void InstallAccessibility();
 void DescribeControls(std::span<const DialogControl> dialogControls,
                       std::span<const ControlAccess> access);
 
-// The accessible name of a message box's kind: "Warning", "Error", "Question" or
-// "Information"; empty for a box without an icon.
-QString BoxKindName(QMessageBox::Icon icon);
+// The name of a message box's kind in the language of `locale`: "Warning", "Error",
+// "Question" or "Information", in Russian "Предупреждение", "Ошибка", "Вопрос" or
+// "Информация"; empty for a box without an icon.
+QString BoxKindName(QMessageBox::Icon icon, const QLocale& locale);
 
-// Names the icon of `box` by its kind, so that a warning, an error and a question do not
-// sound the same. Done for every box as it shows once InstallAccessibility has run.
+// Tells a screen reader the kind of `box`, in the desktop's language, so that a warning, an
+// error and a question do not sound the same: its icon is named by the kind, and the box
+// by the kind and its caption ("Предупреждение — Tessaron"); what the box shows is left as
+// it is. Done for every box as it shows once InstallAccessibility has run.
 void NameBoxIcon(QMessageBox& box);
+
+// Makes `window` the active window again once a window over it (a file chooser, the
+// progress window) has closed, so that a screen reader says its focused control: some
+// desktops leave no window active when a chooser closes on Return in its name field.
+void ReturnKeyboardTo(QWidget& window);
+
+// Says `text` to a screen reader in `window` without showing anything: once the focus is
+// in the window (at once when it is there already), the focused control is described by
+// `text`, which a screen reader speaks as a change at the focus; the control gets its own
+// description back when the focus leaves it, or at the window's next announcement.
+void AnnounceAtFocus(QWidget& window, const QString& text);
 
 // The icon label of a message box, nullptr when the toolkit made none.
 QWidget* BoxIconLabel(const QMessageBox& box);

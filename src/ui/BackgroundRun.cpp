@@ -154,6 +154,7 @@ void BackgroundRun::Execute(const std::function<void(RunSide& side)>& work) {
 
     QElapsedTimer clock;
     clock.start();
+    bool windowShown = false;
     QTimer refresh;
     refresh.setInterval(kRefreshMs);
     QObject::connect(&refresh, &QTimer::timeout, [&] {
@@ -164,6 +165,7 @@ void BackgroundRun::Execute(const std::function<void(RunSide& side)>& work) {
         window.ShowRate(EstimateRate(latest->bytesDone, latest->bytesTotal,
                                      std::chrono::milliseconds(clock.elapsed())));
         if (!window.isVisible() && clock.elapsed() >= kShowAfterMs) {
+            windowShown = true;
             window.show();
             window.CancelButton()->setFocus();
         }
@@ -188,6 +190,9 @@ void BackgroundRun::Execute(const std::function<void(RunSide& side)>& work) {
     worker.join();
     refresh.stop();
     window.CloseForGood();
+    // Once the window has shown, the main window takes the keyboard back (also after a
+    // message that followed it), and a screen reader says where the user is.
+    if (windowShown) ReturnKeyboardTo(m_owner);
 
     if (failure) std::rethrow_exception(failure);
 }

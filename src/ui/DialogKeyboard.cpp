@@ -2,10 +2,30 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 #include <vector>
 
 namespace tessaron::ui {
+
+namespace {
+
+// Moves the focus to `widget` as Tab does. An edit reached so shows its whole text selected;
+// the selection is made once the edit has the focus rather than as it takes it, so that a
+// screen reader hears the field with its selected value once, instead of first the
+// selection and then the field.
+void FocusAsTabDoes(QWidget& widget, bool forward) {
+    auto* edit = qobject_cast<QLineEdit*>(&widget);
+    if (!edit) {
+        widget.setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
+    }
+    widget.window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
+}  // namespace
 
 std::size_t IndexOfWidget(std::span<const DialogControl> controls, const QWidget* widget) {
     for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -41,7 +61,7 @@ bool MoveToTabStop(std::span<const DialogControl> controls, const QWidget* focus
     } else {
         target = (at + stops.size() - 1) % stops.size();
     }
-    controls[stops[target]].widget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    FocusAsTabDoes(*controls[stops[target]].widget, forward);
     return true;
 }
 
@@ -73,7 +93,7 @@ void MoveWithinGroup(std::span<const DialogControl> controls, std::size_t from, 
             controls[members[(pos + (forward ? step : members.size() - step)) % members.size()]];
         QWidget* w = control.widget;
         if (!w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) continue;
-        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        FocusAsTabDoes(*w, forward);
         if (control.IsAutoRadio()) static_cast<QAbstractButton*>(w)->click();
         return;
     }

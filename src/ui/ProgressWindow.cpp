@@ -13,6 +13,8 @@ namespace {
 // The bar counts in steps of this many parts of the whole: a split can hold more bytes
 // than the bar's int range.
 constexpr int kBarSteps = 1000;
+// A screen reader hears the line at most this often.
+constexpr qint64 kSayLineEveryMs = 1000;
 
 }  // namespace
 
@@ -53,6 +55,8 @@ ProgressWindow::ProgressWindow(QWidget* owner)
     setLayout(layout);
 
     connect(m_cancel, &QPushButton::clicked, this, &ProgressWindow::AskCancel);
+    m_sayLine.setSingleShot(true);
+    connect(&m_sayLine, &QTimer::timeout, this, &ProgressWindow::SayLine);
     m_cancel->setFocus();
 }
 
@@ -63,6 +67,7 @@ void ProgressWindow::ShowProgress(std::int32_t part, std::int32_t partCount,
     if (m_line->text() != line) {
         m_line->setText(line);
         m_line->setAccessibleName(line);
+        SayLine();
     }
     // An empty source is all done once its last part is.
     std::uint64_t steps = part == partCount ? kBarSteps : 0;
@@ -77,6 +82,19 @@ void ProgressWindow::ShowRate(const std::optional<TransferRate>& rate) {
     if (m_rateLine->text() == line) return;
     m_rateLine->setText(line);
     m_rateLine->setAccessibleName(line);
+}
+
+void ProgressWindow::SayLine() {
+    // A screen reader speaks a change of the focused control's description: the focused
+    // "Отмена" is described by the line, at most once a second, the latest line last.
+    if (m_lineSaid.isValid() && m_lineSaid.elapsed() < kSayLineEveryMs) {
+        if (!m_sayLine.isActive())
+            m_sayLine.start(static_cast<int>(kSayLineEveryMs - m_lineSaid.elapsed()));
+        return;
+    }
+    m_sayLine.stop();
+    m_cancel->setAccessibleDescription(m_line->text());
+    m_lineSaid.start();
 }
 
 void ProgressWindow::AskCancel() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,7 +19,9 @@ namespace tessaron::ui {
 // names the part being written ("Part 2 of 7: film.avi.ab"), under it the rate and the
 // time left once they are known ("95.3 MiB/s  5 s left"), a bar of the bytes done out of
 // all, and the button "Отмена". The button, Esc and the close box all ask to cancel;
-// the window stays until its owner closes it when the run has ended.
+// the window stays until its owner closes it when the run has ended. A screen reader hears
+// the first line as the part changes, at most once a second, as the description of the
+// focused button.
 class ProgressWindow : public QDialog {
     Q_OBJECT
 
@@ -50,12 +54,15 @@ public:
 
 private:
     void AskCancel();
+    void SayLine();
 
     QLabel* m_line;
     QLabel* m_rateLine;
     QProgressBar* m_bar;
     QPushButton* m_cancel;
     bool m_cancelAsked = false;
+    QElapsedTimer m_lineSaid;  // since the line was last given to a screen reader
+    QTimer m_sayLine;          // gives it the latest line once a second has passed
 };
 
 // "Part 2 of 7: film.avi.ab".

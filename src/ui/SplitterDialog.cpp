@@ -13,6 +13,7 @@
 #include "split/SourceMeasure.h"
 #include "ui/AboutDialog.h"
 #include "ui/AboutTemplate.h"
+#include "ui/Accessibility.h"
 #include "ui/BackgroundSplit.h"
 #include "ui/FileDrop.h"
 #include "ui/JoinWindow.h"
@@ -169,6 +170,8 @@ void SplitterDialog::RejectField(FormField field, const Message& message) {
 
 void SplitterDialog::OnBrowseSource() {
     const std::optional<ChosenFile> chosen = m_fileChooser->ChooseOpen(this);
+    // The dialog takes the keyboard back, and a screen reader says where the user is.
+    ReturnKeyboardTo(*this);
     if (chosen) TakeSource(*chosen);
 }
 
@@ -236,6 +239,8 @@ void SplitterDialog::TakeSource(const ChosenFile& chosen) {
 
 void SplitterDialog::OnBrowseDest() {
     const std::optional<ChosenFile> chosen = m_fileChooser->ChooseSave(this);
+    // The dialog takes the keyboard back, and a screen reader says where the user is.
+    ReturnKeyboardTo(*this);
     if (!chosen) return;
     m_settings.m_strDestPath = chosen->path;
     m_settings.m_strDestName = chosen->name;
@@ -277,10 +282,20 @@ void SplitterDialog::OnCalculate() {
 
 void SplitterDialog::OnSplit() {
     BackgroundSplit split(*this, *this, *this, *this, m_splitWatch);
-    split.Execute([this](FormExchange& form, MessageSink& messages, WaitCursorHost& cursor,
-                         SplitProgress& progress) {
-        return RunSplit(m_settings, form, messages, m_files, cursor, &progress);
-    });
+    const SplitOutcome outcome =
+        split.Execute([this](FormExchange& form, MessageSink& messages, WaitCursorHost& cursor,
+                             SplitProgress& progress) {
+            return RunSplit(m_settings, form, messages, m_files, cursor, &progress);
+        });
+    // A finished and a cancelled run show nothing; a screen reader says which it was. Every
+    // other outcome has shown its message.
+    std::optional<Message> said;
+    if (outcome == SplitOutcome::Done) {
+        said = CliSplitDoneMessage(m_settings.m_nPartCount, m_settings.m_strDestPath);
+    } else if (outcome == SplitOutcome::Cancelled) {
+        said = MessageOf(MessageId::CliCancelled);
+    }
+    if (said) AnnounceAtFocus(*this, QString::fromStdString(said->text));
 }
 
 }  // namespace tessaron::ui

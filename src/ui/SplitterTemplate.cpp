@@ -44,7 +44,7 @@ constexpr std::array<ControlTemplate, 26> kControls{{
     {IDC_UNIT_MB, kRadio, "&МБ", 233, 113, 24, 14, kAutoRadio},
     {kIdStatic, kLabel, "минут", 164, 154, 23, 14, kGroup | kVCenter},
     {kIdStatic, kLabel, "kbps", 236, 154, 18, 14, kGroup | kVCenter},
-    {IDC_CALCULATE, kPush, "Вы&числить", 99, 181, 50, 14, kTabStop},
+    {IDC_CALCULATE, kPush, "Выч&ислить", 99, 181, 50, 14, kTabStop},
     {IDC_SPLIT, kPush, "Ра&зрезать", 155, 181, 50, 14, kTabStop},
     {IDCANCEL, kPush, "В&ыход", 211, 181, 50, 14, kTabStop},
     {kIdStatic, kLabel, "Конечный файл", 7, 32, 58, 14, kGroup},
@@ -52,15 +52,17 @@ constexpr std::array<ControlTemplate, 26> kControls{{
 
 // The edits are named by the label or mode button of their row, without the access-key
 // marker and the colon; the minutes and the rate share the transfer time's row and are
-// told apart by their units. The two browse buttons say which file they choose.
+// told apart by their units. A unit label describes its field and does not label it: a
+// screen reader says a field's label instead of its name. The two browse buttons say which
+// file they choose.
 constexpr std::array<ControlAccess, 9> kAccess{{
     {IDC_SOURCE_PATH, "Начальный файл", nullptr, nullptr},
     {IDC_DEST_PATH, "Конечный файл", nullptr, nullptr},
-    {IDC_FILE_SIZE, "Размер файла:", "Размер файла", nullptr},
+    {IDC_FILE_SIZE, "Размер файла:", "Размер файла", "Байт"},
     {IDC_PART_SIZE, nullptr, "Размер каждой части", nullptr},
     {IDC_PART_COUNT, nullptr, "Число частей", nullptr},
-    {IDC_MINUTES, "минут", "Время передачи, минут", nullptr},
-    {IDC_KBPS, "kbps", "Скорость, kbps", nullptr},
+    {IDC_MINUTES, nullptr, "Время передачи, минут", "минут"},
+    {IDC_KBPS, nullptr, "Скорость, kbps", "kbps"},
     {IDC_BROWSE_SOURCE, nullptr, nullptr, "Выбрать начальный файл"},
     {IDC_BROWSE_DEST, nullptr, nullptr, "Выбрать конечный файл"},
 }};

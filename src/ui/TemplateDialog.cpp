@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <cstdio>
 #include <new>
 
@@ -321,7 +322,28 @@ bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    if (event->type() == QEvent::Shortcut && watched->isWidgetType() &&
+        !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+        const std::size_t at = IndexOfWidget(m_controls, static_cast<QWidget*>(watched));
+        if (at < m_controls.size() && m_controls[at].IsAutoRadio()) {
+            ChooseByAccessKey(*static_cast<QAbstractButton*>(watched));
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+void TemplateDialog::ChooseByAccessKey(QAbstractButton& button) {
+    // The toolkit would move the focus first and click a moment later, so that a screen
+    // reader announces the focused button while it is still cleared. The button is checked
+    // first (its group clears the others), then takes the focus, then is clicked at once,
+    // which leaves it checked and runs its command as a click does.
+    button.setChecked(true);
+    if (button.focusPolicy() != Qt::NoFocus) {
+        button.setFocus(Qt::ShortcutFocusReason);
+        setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+    button.click();
 }
 
 void TemplateDialog::showEvent(QShowEvent* event) {

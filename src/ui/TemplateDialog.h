@@ -140,7 +140,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Tab and Shift+Tab, through the dialog's keyboard navigation.
     bool focusNextPrevChild(bool next) override;
-    // The arrow keys on an automatic radio button, through the keyboard navigation.
+    // The arrow keys on an automatic radio button, through the keyboard navigation, and
+    // its access key (ChooseByAccessKey).
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -150,6 +151,9 @@ private:
     };
 
     void CreateControls();
+    // The access key of an automatic radio button: checks it, gives it the focus and runs
+    // its command, in that order.
+    void ChooseByAccessKey(QAbstractButton& button);
     // Gives the control its place, name, focus policy, radio group and command.
     void SetUpControl(const DialogControl& control, std::size_t index, QWidget*& previousTabStop,
                       QButtonGroup*& radioGroup);

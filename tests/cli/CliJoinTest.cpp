@@ -302,16 +302,16 @@ TEST_F(CliJoinRefuses, JoinAndVerifyShowTheirProgress) {
     WriteChecksums();
     CliRun verify{{"verify", "../parts/p.sha256", "--progress"}, dir / "out"};
     EXPECT_EQ(RunCli(verify), (CliResult{0, "p.aa: OK\np.ab: OK\np.ac: OK\nsrc.bin: missing\n",
-                                         "tessaron-cli: part 1 of 4: p.aa\n"
-                                         "tessaron-cli: part 2 of 4: p.ab\n"
-                                         "tessaron-cli: part 3 of 4: p.ac\n"
-                                         "tessaron-cli: part 4 of 4: src.bin\n"}));
+                                         "tessaron-cli: checking file 1 of 4: p.aa\n"
+                                         "tessaron-cli: checking file 2 of 4: p.ab\n"
+                                         "tessaron-cli: checking file 3 of 4: p.ac\n"
+                                         "tessaron-cli: checking file 4 of 4: src.bin\n"}));
 
     CliRun join{{"join", "../parts/p.bat"}, dir / "out"};
     join.stderrTerminalColumns = 80;
     const CliResult joined = RunCli(join);
     EXPECT_EQ(joined.out, "Joined 3 parts into src.bin\n");
-    EXPECT_TRUE(joined.err.starts_with("\rtessaron-cli: p.aa  0 of 3 parts  0 B of 7.3 KiB  0%"))
+    EXPECT_TRUE(joined.err.starts_with("\rtessaron-cli: p.aa  0 of 3 parts  0 B of 2.4 KiB  0%"))
         << joined.err;
     EXPECT_TRUE(joined.err.ends_with("\r\x1b[K")) << joined.err;
     EXPECT_EQ(ReadFileBytes(dir / "out/src.bin"), source);

@@ -128,6 +128,7 @@ StartedCli::StartedCli(const CliRun& run) {
         if (::dup2(stdinFd.get(), 0) < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errWrite.get(), 2) < 0 ||
             ::chdir(run.cwd.c_str()) != 0)
             ::_exit(127);
+        for (const int stream : run.closedStreams) ::close(stream);
         if (run.fileSizeLimit) {
             const rlimit limit{*run.fileSizeLimit, *run.fileSizeLimit};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);

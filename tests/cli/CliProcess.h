@@ -37,6 +37,9 @@ struct CliRun {
     bool stdoutReaderGone = false;
     // The limit on the size of the files it writes (as `ulimit -f`), in bytes.
     std::optional<std::uint64_t> fileSizeLimit = std::nullopt;
+    // Standard streams (0, 1, 2) that it is started without, as by `2>&-`; what it writes
+    // there is lost.
+    std::vector<int> closedStreams = {};
 };
 
 // A tessaron-cli started and not yet waited for.

@@ -16,6 +16,7 @@
 #include "cli/Commands.h"
 #include "form/TableForm.h"
 #include "plan/Plan.h"
+#include "split/JoinScript.h"
 #include "split/SplitRun.h"
 
 namespace tessaron::test {
@@ -263,6 +264,9 @@ TEST(CliSplit, ANameTheJoinCannotUseIsInvalidInputWithItsReason) {
         {"X.BAT", "x",
          "Input file name \"X.BAT\"" + head +
              "The join would overwrite its own script or one of its parts."},
+        {"x.sha256", "x",
+         "Input file name \"x.sha256\"" + head +
+             "The join would overwrite the checksum file of its parts."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
@@ -300,21 +304,33 @@ TEST(CliSplit, APartNameLinkedToAnotherPartOrADeviceFailsThatPart) {
     }
 }
 
-// Under a file-size limit (`ulimit -f`) a write past it fails as a full disk: the part or
-// the script that it stops is reported, status 3, instead of the program being killed.
+// Under a file-size limit (`ulimit -f`) a write past it fails as a full disk: the part, the
+// script or the checksum file that it stops is reported, status 3, instead of the program
+// being killed. A script or a checksum file cut short is not left behind: it would join only
+// some parts, or refuse the others.
 TEST(CliSplit, AFileSizeLimitFailsThePartOrTheScriptItStops) {
     const struct {
         const char* name;
         std::vector<std::string> sizing;
         std::uint64_t limit;
         std::string message;  // the path after the folder's
+        bool scriptStands;
     } cases[] = {
         {"a part",
          {"--size", "2000", "--unit", "bytes"},
          1500,
-         "Error creating file: part.aa: File too large"},
+         "Error creating file: part.aa: File too large",
+         false},
         // 60 parts of 50 bytes fit; their script of about 900 bytes does not.
-        {"the script", {"--size", "50", "--unit", "bytes", "--yes"}, 500, ""},
+        {"the script", {"--size", "50", "--unit", "bytes", "--yes"}, 500, "", false},
+        // 30 parts of 100 bytes and their script of about 330 bytes fit; their checksums, of
+        // about 2,300 bytes, do not.
+        {"the checksum file",
+         {"--size", "100", "--unit", "bytes", "--checksums"},
+         1000,
+         "the checksum file part.sha256 could not be written whole and was removed: File too "
+         "large",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,6 +345,52 @@ TEST(CliSplit, AFileSizeLimitFailsThePartOrTheScriptItStops) {
             c.message.empty() ? "Disk full while accessing " + dir / "part.bat" + ": File too large"
                               : c.message;
         EXPECT_EQ(RunCli(run), (CliResult{3, "", "tessaron-cli: " + message + "\n"}));
+        EXPECT_EQ(PathExists(dir / "part.bat"), c.scriptStands);
+        if (c.scriptStands) {
+            EXPECT_EQ(ReadFileBytes(dir / "part.bat"), JoinScriptText("data.bin", "part", 30));
+        }
+        EXPECT_FALSE(PathExists(dir / "part.sha256"));
+    }
+}
+
+// Started without standard output and error (`>&- 2>&-`), the program takes the null
+// device for them: its progress lines, its messages and its last line go nowhere, and no
+// part takes their numbers and receives them (a part that fails would otherwise have its
+// message written into the first part, which the run holds open).
+TEST(CliSplit, ClosedStandardStreamsReceiveNothingOfTheParts) {
+    const struct {
+        const char* name;
+        std::vector<int> closed;
+        bool folderAtSecondPart;
+        const char* progress;
+        int status;
+    } cases[] = {
+        {"output and error, a part that fails", {1, 2}, true, "--quiet", 3},
+        {"output and error, progress", {1, 2}, false, "--progress", 0},
+        {"all three, progress", {0, 1, 2}, false, "--progress", 0},
+        {"error, a part that fails", {2}, true, "--quiet", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string source = PatternBytes(3000);
+        WriteFileBytes(dir / "data.bin", source);
+        if (c.folderAtSecondPart) {
+            ASSERT_EQ(mkdir((dir / "part.ab").c_str(), 0755), 0);
+        }
+        CliRun run;
+        run.args = {"split", "data.bin", "part", "--size", "1000", "--unit", "bytes", c.progress};
+        run.cwd = dir.path();
+        run.closedStreams = c.closed;
+        EXPECT_EQ(RunCli(run).status, c.status);
+        EXPECT_TRUE(ReadFileBytes(dir / "part.aa") == source.substr(0, 1000));
+        if (c.folderAtSecondPart) continue;
+        for (int part = 1; part < 3; ++part) {
+            EXPECT_TRUE(ReadFileBytes(dir / ("part" + Suffix(part))) ==
+                        source.substr(static_cast<std::size_t>(part) * 1000, 1000))
+                << part;
+        }
+        EXPECT_EQ(ReadFileBytes(dir / "part.bat"), JoinScriptText("data.bin", "part", 3));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,16 @@ namespace {
 // Runs a shell command line in `folder` and gives its exit status.
 int Shell(const std::string& folder, const std::string& command) {
     return std::system(("cd '" + folder + "' && " + command).c_str());
+}
+
+// A copy of `folder` in a fresh folder, with the shell commands `setUp` run in it.
+std::unique_ptr<TempDir> CopyOf(const std::string& folder, const std::string& setUp) {
+    auto copy = std::make_unique<TempDir>();
+    EXPECT_EQ(Shell(folder, "cp -a . '" + copy->path() + "'"), 0);
+    if (!setUp.empty()) {
+        EXPECT_EQ(Shell(copy->path(), setUp), 0);
+    }
+    return copy;
 }
 
 // A source of three parts, "p.aa" to "p.ac", its script, and p.sha256 written by the
@@ -68,12 +79,8 @@ TEST_F(CliVerify, EachFileGetsOneLineAndTheStatusSaysWhetherAllPartsAreThereAndM
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        TempDir copy;
-        ASSERT_EQ(Shell(dir.path(), "cp -a . '" + copy.path() + "'"), 0);
-        if (!row.setUp.empty()) {
-            ASSERT_EQ(Shell(copy.path(), row.setUp), 0);
-        }
-        EXPECT_EQ(RunCli(row.args, copy.path()), row.expected);
+        const auto copy = CopyOf(dir.path(), row.setUp);
+        EXPECT_EQ(RunCli(row.args, copy->path()), row.expected);
     }
 }
 
@@ -166,19 +173,80 @@ TEST_F(CliVerify, JoinAndVerifyRefuseWhatTheSetShowsAlikeWithoutAChecksumFile) {
 // no colour or direction changed. Digests are read in either case.
 TEST_F(CliVerify, NamesFromTheChecksumFileAreShownEscaped) {
     // Parts whose names move the cursor up a line and turn the text right to left, listed
-    // with upper-case digests, and a whole file whose name forges a verdict.
+    // with upper-case digests, and a whole file whose name starts a line of its own.
     ASSERT_EQ(Shell(dir.path(),
                     "e=\"$(printf '\\033[1A\\342\\200\\256')\" && "
                     "for n in p.aa p.ab p.ac; do cp $n \"$e$n\"; done && "
                     "sha256sum \"$e\"* | sed 's/^[0-9a-f]*/\\U&/' > u.sha256 && "
-                    "printf '%064d  x.aa: OK\\302\\233\\n' 0 >> u.sha256"),
+                    "printf '\\\\%064d  \\\\nx.aa\\302\\233\\n' 0 >> u.sha256"),
               0);
     const std::string e = "\\x1B[1A\\u202E";
     EXPECT_EQ(RunCli({"verify", "u.sha256"}, dir.path()),
               (CliResult{0,
                          e + "p.aa: OK\n" + e + "p.ab: OK\n" + e + "p.ac: OK\n" +
-                             "x.aa: OK\\u009B: missing\n",
+                             "\\x0Ax.aa\\u009B: missing\n",
                          ""}));
+    // A name that would forge a verdict holds a colon, which no name of a set may hold; the
+    // refusal shows it escaped as well.
+    ASSERT_EQ(Shell(dir.path(),
+                    "head -n 3 u.sha256 > f.sha256 && "
+                    "printf '%064d  x.aa: OK\\302\\233\\n' 0 >> f.sha256"),
+              0);
+    EXPECT_EQ(RunCli({"verify", "f.sha256"}, dir.path()),
+              (CliResult{2, "",
+                         "tessaron-cli: f.sha256 names a file that cannot be used here: "
+                         "\"x.aa: OK\\u009B\"\n"}));
+}
+
+// Forty parts, hashed at once: the lines still come in the set's order, each with its
+// status, and a join names the first part that keeps it from rebuilding the file.
+TEST(CliVerifyMany, TheLinesOfManyPartsKeepTheirOrderWhateverIsHashedFirst) {
+    TempDir dir;
+    // Parts of 100 bytes, the last one short, so that the parts end at different times.
+    WriteFileBytes(dir / "src.bin", PatternBytes(3950, 7));
+    ASSERT_EQ(RunCli({"split", "src.bin", "p", "--size", "100", "--unit", "bytes", "--checksums"},
+                     dir.path())
+                  .status,
+              0);
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) names.push_back("p" + Suffix(i));
+    // Expected lines, "p.ab" missing and "p.bl" (the 38th) damaged.
+    const auto lines = [&](const std::string& missing, const std::string& damaged) {
+        std::string text;
+        for (const std::string& name : names) {
+            text += name + (name == missing   ? ": missing\n"
+                            : name == damaged ? ": FAILED\n"
+                                              : ": OK\n");
+        }
+        return text + "src.bin: OK\n";
+    };
+    const std::string damage = "printf x | dd of=p.bl bs=1 seek=42 conv=notrunc 2>/dev/null";
+    const struct {
+        const char* what;
+        std::string setUp;
+        std::vector<std::string> args;
+        CliResult expected;
+    } rows[] = {
+        {"all there", "", {"verify", "p.sha256"}, {0, lines("", ""), ""}},
+        {"a late part damaged, an early one missing",
+         "rm p.ab && " + damage,
+         {"verify", "p.bat"},
+         {1, lines("p.ab", "p.bl"), ""}},
+        {"the join of that set",
+         "rm p.ab && " + damage,
+         {"join", "p.bat", "--output", "out.bin"},
+         {1, "", "tessaron-cli: part missing: p.ab\n"}},
+        {"the join with the late part damaged",
+         damage,
+         {"join", "p.bat", "--output", "out.bin"},
+         {1, "", "tessaron-cli: part does not match its checksum: p.bl; nothing written\n"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto copy = CopyOf(dir.path(), row.setUp);
+        EXPECT_EQ(RunCli(row.args, copy->path()), row.expected);
+        EXPECT_FALSE(PathExists(*copy / "out.bin"));
+    }
 }
 
 }  // namespace

@@ -48,6 +48,10 @@ TEST(StatusLine, TheTextSaysPartsBytesPercentAndOnceItCanRateAndTimeLeft) {
          {"p.ac", 3, 3, 3, 0, 0},
          seconds(1),
          "3 of 3 parts  0 B of 0 B  100%"},
+        {"the rebuilt file among the files",
+         {"src.bin", 3, 4, 4, 10, 20, true, "checking"},
+         milliseconds(0),
+         "3 of 4 files  10 B of 20 B  50%"},
     };
     for (const auto& c : cases) EXPECT_EQ(StatusText(c.state, c.elapsed), c.text) << c.name;
 }
@@ -117,19 +121,37 @@ TEST(StatusLine, ALineWiderThanTheTerminalShortensTheNameFromItsStart) {
     }
 }
 
-TEST(StatusLine, PlainLinesNameEachPartOnceAndNoneShowsNothing) {
-    std::ostringstream plain, none;
-    StatusLine lines(plain, ProgressStyle::PlainLines, 0);
-    StatusLine nothing(none, ProgressStyle::None, 0);
-    for (StatusLine* line : {&lines, &nothing}) {
-        line->Update({"p.aa", 0, 2, 1, 0, 10});
-        line->Update({"p.aa", 0, 2, 1, 5, 10});
-        line->Update({"p.ab", 1, 2, 2, 5, 10});
-        line->Update({"p.ab", 2, 2, 2, 10, 10});
-        line->Clear();
+TEST(StatusLine, PlainLinesNameEachFileOnceWithItsPassAndNoneShowsNothing) {
+    const struct {
+        bool countsFiles;
+        const char* pass;
+        const char* lines;
+    } cases[] = {
+        {false, "", "tessaron-cli: part 1 of 2: p.aa\ntessaron-cli: part 2 of 2: p.ab\n"},
+        {false, "joining",
+         "tessaron-cli: joining part 1 of 2: p.aa\ntessaron-cli: joining part 2 of 2: p.ab\n"},
+        {true, "checking",
+         "tessaron-cli: checking file 1 of 2: p.aa\ntessaron-cli: checking file 2 of 2: p.ab\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::ostringstream plain, none;
+        StatusLine lines(plain, ProgressStyle::PlainLines, 0);
+        StatusLine nothing(none, ProgressStyle::None, 0);
+        for (StatusLine* line : {&lines, &nothing}) {
+            for (const TransferState& state :
+                 {TransferState{"p.aa", 0, 2, 1, 0, 10}, TransferState{"p.aa", 0, 2, 1, 5, 10},
+                  TransferState{"p.ab", 1, 2, 2, 5, 10}, TransferState{"p.ab", 2, 2, 2, 10, 10}}) {
+                TransferState named = state;
+                named.countsFiles = c.countsFiles;
+                named.pass = c.pass;
+                line->Update(named);
+            }
+            line->Clear();
+        }
+        EXPECT_EQ(plain.str(), c.lines);
+        EXPECT_EQ(none.str(), "");
     }
-    EXPECT_EQ(plain.str(), "tessaron-cli: part 1 of 2: p.aa\ntessaron-cli: part 2 of 2: p.ab\n");
-    EXPECT_EQ(none.str(), "");
 }
 
 }  // namespace

@@ -381,7 +381,7 @@ fi
 # --- The About box from the dialog's window menu --------------------------------------
 step "right click on the dialog's free area opens the window menu; A chooses About"
 focus "$main"
-click_at_units 40 188 3  # left of "Вы&числить", outside every control
+click_at_units 40 188 3  # left of "Выч&ислить", outside every control
 wait_until "the window menu" other_window_shown
 x11 key a  # "&About Tessaron..."
 about=$(window_titled "About Tessaron")

@@ -124,6 +124,37 @@ TEST(File, CreateExclusiveCreatesOrEmptiesAndReadsBack) {
     EXPECT_EQ(source.Read(buffer, sizeof buffer), 0u);
 }
 
+TEST(File, ReadAtReadsAnyOffsetWithoutMovingThePosition) {
+    TempDir dir;
+    const std::string path = dir / "joined";
+    WriteFileBytes(path, "0123456789");
+    File file;
+    file.Open(path, OpenMode::ReadDenyWrite);
+    char two[2];
+    ASSERT_EQ(file.Read(two, 2), 2u);
+    const struct {
+        std::uint64_t offset;
+        std::size_t count;
+        std::string expected;  // fewer bytes only at the end of the file
+    } cases[] = {
+        {0, 10, "0123456789"}, {3, 4, "3456"}, {7, 8, "789"}, {10, 1, ""}, {99, 1, ""}, {5, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        std::string got(c.count, '\0');
+        got.resize(file.ReadAt(got.data(), c.count, c.offset));
+        EXPECT_EQ(got, c.expected);
+    }
+    // The next read goes on where the last one ended.
+    ASSERT_EQ(file.Read(two, 2), 2u);
+    EXPECT_EQ(std::string(two, 2), "23");
+    file.Close();
+    char byte;
+    const auto closed = FailureOf([&] { (void)file.ReadAt(&byte, 1, 0); });
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->path(), std::nullopt);
+}
+
 TEST(File, NeverEmptiesTheProtectedFileUnderAnyName) {
     TempDir dir;
     const std::string sourcePath = dir / "source.bin";

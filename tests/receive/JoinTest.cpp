@@ -129,6 +129,10 @@ TEST_F(JoinSet, ReplacesOnlyARegularFileOrALink) {
          ReceiveOutcome::Done, MessageId::JoinDone, 0},
         {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
          true, ReceiveOutcome::Refused, MessageId::JoinOutputNotReplaceable, S_IFIFO},
+        // Without --force too: the refusal does not send the user to --force.
+        {"a named pipe, no --force",
+         [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false,
+         ReceiveOutcome::Refused, MessageId::JoinOutputNotReplaceable, S_IFIFO},
         {"a socket",
          [](const std::string& p) { ASSERT_EQ(::mknod(p.c_str(), S_IFSOCK | 0644, 0), 0); }, true,
          ReceiveOutcome::Refused, MessageId::JoinOutputNotReplaceable, S_IFSOCK},
@@ -188,7 +192,8 @@ TEST_F(JoinSet, ACancelAtAnyReportWritesNothing) {
     WriteSet(dir / "parts", source, 1000, true);
     CancelAt counting;
     ASSERT_TRUE(JoinInto(dir / "out", false, TemporaryName::WhereNeeded, &counting).ok());
-    EXPECT_EQ(counting.lastBytesDone, 3 * source.size());
+    // One pass: the parts are read once, checked beside the copy.
+    EXPECT_EQ(counting.lastBytesDone, source.size());
     ASSERT_EQ(::unlink((dir / "out/src.bin").c_str()), 0);
     for (const TemporaryName naming : kNamings) {
         for (int at = 1; at <= counting.reports; ++at) {

@@ -73,6 +73,18 @@ TEST(ReadReceivedSet, RefusesCraftedAndDamagedFilesNamingTheCause) {
         {"a checksum name with an override", "q.sha256", hex + "  a/\xe2\x80\xae\n" + hex + "  y\n",
          ReceiveOutcome::Unusable, MessageId::ReceiveUnusableName,
          "D/q.sha256 names a file that cannot be used here: \"a/\\u202E\""},
+        // A backslash or a colon would lead out of the folder where they are path syntax;
+        // the split never writes either into a name.
+        {"a checksum name with a backslash", "q.sha256", hex + "  ..\\x.aa\n" + hex + "  y\n",
+         ReceiveOutcome::Unusable, MessageId::ReceiveUnusableName,
+         "D/q.sha256 names a file that cannot be used here: \"..\\\\x.aa\""},
+        {"a checksum name with a colon", "q.sha256", hex + "  c:x.aa\n" + hex + "  y\n",
+         ReceiveOutcome::Unusable, MessageId::ReceiveUnusableName,
+         "D/q.sha256 names a file that cannot be used here: \"c:x.aa\""},
+        // With only the joined file listed there would be nothing that must be there.
+        {"a checksum file without parts", "q.sha256", "# one line\n" + hex + "  y\n",
+         ReceiveOutcome::Unusable, MessageId::ReceiveChecksumsWithoutParts,
+         "D/q.sha256 lists no part before the joined file"},
         {"not a checksum line", "q.sha256", hex + "  a\nnot one\n", ReceiveOutcome::Unusable,
          MessageId::ReceiveNotAChecksumFile,
          "D/q.sha256 is not a checksum file: line 2 is not a checksum line"},
@@ -98,6 +110,33 @@ TEST(ReadReceivedSet, RefusesCraftedAndDamagedFilesNamingTheCause) {
         text.replace(0, 1, dir.path());
         EXPECT_EQ(read.result.message.text, text);
         EXPECT_EQ(read.result.path, dir / row.file);
+    }
+}
+
+// A base name so long that the checksum file's name could not exist (but the parts' can)
+// leaves the set without one; one too long for the parts' names is refused.
+TEST(ReadReceivedSet, TakesTheLengthOfTheNamesThatTheBaseNameGives) {
+    const struct {
+        std::size_t destBytes;
+        bool read;
+    } rows[] = {{248, true}, {249, true}, {252, true}, {253, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.destBytes);
+        TempDir dir;
+        const std::string dest(row.destBytes, 'd');
+        WriteFileBytes(dir / "p.bat", JoinScriptText("src.bin", dest, 3));
+        const SetRead read = ReadReceivedSet(dir / "p.bat", SetFile::ScriptOnly);
+        ASSERT_EQ(read.set.has_value(), row.read) << read.result.message.text;
+        if (row.read) {
+            EXPECT_FALSE(read.set->hasDigests());
+            EXPECT_EQ(read.set->partNames.at(2), dest + ".ac");
+        } else {
+            EXPECT_EQ(read.result.outcome, ReceiveOutcome::Unusable);
+            EXPECT_EQ(read.result.message.text,
+                      dir / "p.bat" +
+                          " names a file whose name is longer than a file name can be: \"" +
+                          std::string(64, 'd') + "...\"");
+        }
     }
 }
 

@@ -69,6 +69,12 @@ TEST_F(RecutCheck, AcceptsThePlanThatTheChecksumFileListsAndRefusesAnyOther) {
     // Without a checksum file there is nothing to check against.
     ASSERT_TRUE(std::filesystem::remove(test::Utf8Path(dir / "p.sha256")));
     EXPECT_TRUE(CheckRecut(planned, std::vector<std::int32_t>{1}, nullptr).ok());
+    // Nor where the base name leaves no room for the checksum file's name.
+    SplitSettings longName = planned;
+    longName.m_strDestName = std::string(250, 'd');
+    longName.m_strDestPath = dir / longName.m_strDestName;
+    const ReceiveResult result = CheckRecut(longName, std::vector<std::int32_t>{1}, nullptr);
+    EXPECT_TRUE(result.ok()) << result.message.text;
 }
 
 TEST_F(RecutCheck, ACancelWhileTheSourceIsReadEndsIt) {

@@ -3,9 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "ReceiveSets.h"
+#include "receive/Join.h"
 #include "receive/Verify.h"
 
 namespace tessaron::test {
@@ -97,6 +101,47 @@ TEST(Verify, WithoutChecksumsChecksWhatTheSetShows) {
     EXPECT_EQ(result.outcome, ReceiveOutcome::Refused);
     EXPECT_EQ(result.message.id, MessageId::ReceivePartTooShort);
     EXPECT_EQ(result.path, d / "p.ab");
+}
+
+// Cancels once bytes are done, and counts the threads of the process meanwhile.
+class CancelWhileHashing : public VerifyObserver {
+public:
+    ProgressAnswer OnProgress(const ReceiveProgressReport& report) override {
+        mostThreads = std::max(mostThreads, ThreadCount());
+        return report.bytesDone > 0 ? ProgressAnswer::Cancel : ProgressAnswer::Continue;
+    }
+    void OnVerified(const VerifiedFile&) override { ++verdicts; }
+    int mostThreads = 0;
+    int verdicts = 0;
+};
+
+// Four parts of 2 GiB (sparse: long to hash, nothing to write) are hashed at once when the
+// cancel comes: every thread ends, and neither a verify nor a join leaves anything.
+TEST(Verify, ACancelWhileSeveralFilesAreHashedEndsEveryThreadAndLeavesNothing) {
+    TempDir d;
+    WriteSet(d.path(), PatternBytes(400, 6), 100, true);
+    for (const char* part : {"p.aa", "p.ab", "p.ac", "p.ad"})
+        std::filesystem::resize_file(d / part, std::uintmax_t{2} << 30);
+    ASSERT_EQ(::mkdir((d / "out").c_str(), 0755), 0);
+    const std::vector<std::string> before = FolderNames(d.path());
+    const int threadsBefore = ThreadCount();
+
+    CancelWhileHashing verifying;
+    EXPECT_EQ(Verify(SetIn(d.path()), &verifying).outcome, ReceiveOutcome::Cancelled);
+    EXPECT_EQ(verifying.verdicts, 0);
+    EXPECT_EQ(ThreadCount(), threadsBefore);
+    if (std::thread::hardware_concurrency() > 1) {
+        EXPECT_GT(verifying.mostThreads, threadsBefore + 1);
+    }
+
+    CancelWhileHashing joining;
+    const JoinResult joined =
+        Join(SetIn(d.path()), JoinRequest{d / "out", false, TemporaryName::Always}, &joining);
+    EXPECT_EQ(joined.outcome, ReceiveOutcome::Cancelled);
+    EXPECT_EQ(ThreadCount(), threadsBefore);
+    EXPECT_GT(joining.mostThreads, threadsBefore + 1);
+    EXPECT_EQ(FolderNames(d / "out"), std::vector<std::string>{});
+    EXPECT_EQ(FolderNames(d.path()), before);
 }
 
 }  // namespace

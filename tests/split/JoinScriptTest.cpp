@@ -220,6 +220,16 @@ TEST(CheckScriptNames, RefusesNamesTheReceivingSideCannotUseWithTheirReason) {
         {"Prn.tar.gz", "part", 5, ScriptNameRefusal{true, P::DeviceName}},
         {"com9.zip", "part", 5, ScriptNameRefusal{true, P::DeviceName}},
         {"data.zip", "lPt9.x", 5, ScriptNameRefusal{false, P::DeviceName}},
+        // Spaces before the extension do not make another name there, and the console has
+        // two names more: the script would write the file into the null device, or read a
+        // part from the console.
+        {"nul .bin", "part", 5, ScriptNameRefusal{true, P::DeviceName}},
+        {"data.zip", "con ", 5, ScriptNameRefusal{false, P::DeviceName}},
+        {"Aux  .tar.gz", "part", 5, ScriptNameRefusal{true, P::DeviceName}},
+        {"CONOUT$", "part", 5, ScriptNameRefusal{true, P::DeviceName}},
+        {"data.zip", "conin$.x", 5, ScriptNameRefusal{false, P::DeviceName}},
+        {" nul.bin", "con_", 5, std::nullopt},
+        {"conout.txt", "conin$$", 5, std::nullopt},
         {"CONSOLE.txt", "com10", 5, std::nullopt},
         {"nul_x.zip", "com0", 5, std::nullopt},
         {"lpt", "auxiliary", 5, std::nullopt},
@@ -243,6 +253,12 @@ TEST(CheckScriptNames, RefusesNamesTheReceivingSideCannotUseWithTheirReason) {
         {"x.bak", "x", 5, std::nullopt},
         {"x.a1", "x", 5, std::nullopt},
         {"y.aa", "x", 5, std::nullopt},
+        // The checksum file beside the parts, which join and verify read.
+        {"x.sha256", "x", 5, ScriptNameRefusal{true, P::OverwritesChecksums}},
+        {"X.Sha256", "x", 5, ScriptNameRefusal{true, P::OverwritesChecksums}},
+        {"x.sha256", "y", 5, std::nullopt},
+        {"x.sha2567", "x", 5, std::nullopt},
+        {"x.sha25", "x", 5, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.source) + " | " + c.dest);
@@ -289,6 +305,9 @@ TEST(CheckScriptNames, TheMessageNamesTheNameEscapedAndGivesTheReason) {
         {"X.BAT", "x",
          "Input file name \"X.BAT\" cannot be written into the join script!\n"
          "The join would overwrite its own script or one of its parts."},
+        {"x.SHA256", "x",
+         "Input file name \"x.SHA256\" cannot be written into the join script!\n"
+         "The join would overwrite the checksum file of its parts."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);

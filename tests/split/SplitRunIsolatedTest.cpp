@@ -93,6 +93,32 @@ TEST(SplitRunIsolated, AccessDeniedIsReportedForTheSourceThePartsAndTheScript) {
     }
 }
 
+// A script left by an earlier run that cannot be removed (in a folder the run may not write
+// to, whose first part it may still rewrite) fails the run before its first part is
+// emptied: every part keeps what it held.
+TEST(SplitRunIsolated, ALeftoverThatCannotBeRemovedFailsTheRunBeforeAnyPartIsEmptied) {
+    if (geteuid() == 0 && !Succeeds("setpriv --bounding-set=-dac_override true 2>/dev/null"))
+        GTEST_SKIP() << "setpriv cannot drop capabilities here";
+    TempDir dir;
+    const std::string source = dir / "src.bin";
+    const std::string out = dir / "out";
+    WriteFileBytes(source, PatternBytes(3000));
+    ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+    WriteFileBytes(out + "/p.aa", "an earlier first part");
+    WriteFileBytes(out + "/p.bat", "an earlier script");
+    ASSERT_EQ(chmod((out + "/p.aa").c_str(), 0666), 0);
+    ASSERT_EQ(chmod(out.c_str(), 0555), 0);
+
+    const auto result = RunShell(Unprivileged() + " " + source + " " + out + "/p 1000");
+    ASSERT_EQ(result.status, 0);
+    ASSERT_EQ(result.lines.size(), 4u) << testing::PrintToString(result.lines);
+    EXPECT_TRUE(result.lines[0].starts_with("exception ")) << result.lines[0];
+    EXPECT_NE(result.lines[0].find(out + "/p.bat"), std::string::npos) << result.lines[0];
+    EXPECT_EQ(std::vector<std::string>(result.lines.begin() + 1, result.lines.end()),
+              (std::vector<std::string>{"leaked-descriptors 0", "file p.aa 21", "file p.bat 17"}));
+    EXPECT_EQ(ReadFileBytes(out + "/p.aa"), "an earlier first part");
+}
+
 TEST(SplitRunIsolated, ADiskThatFillsInThePartStopsTheRunThere) {
     if (geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
     if (!Succeeds("unshare -m true 2>/dev/null"))

@@ -920,6 +920,20 @@ TEST_F(SplitRunTest, ARunThatFailsAtALaterPartLeavesNoScriptOfAnEarlierRun) {
     EXPECT_TRUE(ReadFileBytes(Part(".ab")) == source.substr(1000, 1000));
 }
 
+// A destination name as long as its parts' and script's names allow (251 bytes, so that
+// D.bat has 255) leaves no leftover checksum file to remove: D.sha256 is a name that no
+// file system can hold, and its removal is nothing to fail on.
+TEST_F(SplitRunTest, ALeftoverNameTooLongToExistIsNothingToRemove) {
+    const std::string dest(251, 'd');
+    Source(PatternBytes(3000), "src.bin", dest);
+    PlanBySize(1000);
+    ASSERT_FALSE(Run());
+    EXPECT_EQ(outcome, SplitOutcome::Done);
+    EXPECT_EQ(FolderNames(dir.path()), (std::set<std::string>{"src.bin", dest + ".aa", dest + ".ab",
+                                                              dest + ".ac", dest + ".bat"}));
+    EXPECT_TRUE(ReadFileBytes(Part(".aa")) == source.substr(0, 1000));
+}
+
 // A writer that ignores the share mode rewrites the source in place while the parts are
 // written, keeping its length: the parts may mix old and new bytes, so the run ends with a
 // warning and no join script.
@@ -1053,13 +1067,15 @@ TEST_F(SplitRunTest, AWatchedRunReportsEachPartAndItsBytesAndWritesTheFilesOfAnU
         watched[name] = ReadFileBytes(dir / name);
     EXPECT_EQ(watched, unwatched);
 
-    // Before each part, after each step of the copy (every 0 asks for all of them), and at the end.
+    // Before each part, after each step of the copy (every 0 asks for all of them), at the
+    // end of the parts, and once more after the script.
     const std::string aa = Part(".aa"), ab = Part(".ab"), ac = Part(".ac");
     EXPECT_EQ(watch.seen, (std::vector<RecordingProgress::Seen>{{1, 3, aa, 0, 10},
                                                                 {1, 3, aa, 4, 10},
                                                                 {2, 3, ab, 4, 10},
                                                                 {2, 3, ab, 8, 10},
                                                                 {3, 3, ac, 8, 10},
+                                                                {3, 3, ac, 10, 10},
                                                                 {3, 3, ac, 10, 10},
                                                                 {3, 3, ac, 10, 10}}));
 }
@@ -1118,7 +1134,7 @@ TEST_F(SplitRunTest, ReportsInsideAPartAreAsFarApartAsAskedAndAtMost16MiB) {
 
 // The reports of a 10-byte source in parts of 4 with a report after every step of the copy:
 // 1 before .aa, 2 inside .aa, 3 before .ab, 4 inside .ab, 5 before .ac, 6 inside .ac,
-// 7 after the last part.
+// 7 after the last part, 8 after the script.
 struct CancelCase {
     const char* name;
     std::size_t cancelAt;
@@ -1172,7 +1188,7 @@ INSTANTIATE_TEST_SUITE_P(
     Points, SplitRunCancels,
     testing::Values(CancelCase{"BeforeTheFirstPart", 1}, CancelCase{"InsideTheFirstPart", 2},
                     CancelCase{"BetweenParts", 3}, CancelCase{"InsideTheLastPart", 6},
-                    CancelCase{"AfterTheLastPart", 7}),
+                    CancelCase{"AfterTheLastPart", 7}, CancelCase{"AfterTheScript", 8}),
     [](const testing::TestParamInfo<CancelCase>& row) { return row.param.name; });
 
 // Only files that the run itself created or emptied go: a part name that another program

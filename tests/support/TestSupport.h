@@ -85,6 +85,8 @@ bool PathExists(const std::string& path);
 std::vector<std::string> FolderNames(const std::string& folder);
 // `size` bytes of a pattern that differs from byte to byte and from part to part.
 std::string PatternBytes(std::size_t size, std::uint32_t seed = 1);
+// Number of threads of this process, the calling one included (POSIX only).
+int ThreadCount();
 // Number of open descriptors of this process (POSIX only, as the three below).
 int OpenDescriptorCount();
 

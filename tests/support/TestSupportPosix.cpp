@@ -44,6 +44,17 @@ int OpenDescriptorCount() {
     return count;
 }
 
+int ThreadCount() {
+    int count = 0;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] != '.') ++count;
+        }
+        closedir(dir);
+    }
+    return count;
+}
+
 std::optional<std::string> RunInChild(const std::function<std::string()>& body) {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;

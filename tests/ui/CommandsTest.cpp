@@ -64,10 +64,13 @@ public:
     int openCalls = 0;
     int saveCalls = 0;
     QWidget* lastOwner = nullptr;
+    // Runs while a chooser is open, when set.
+    std::function<void()> whileOpen;
 
 private:
     std::optional<ChosenFile> Next(std::deque<std::optional<ChosenFile>>& queue, QWidget* owner) {
         lastOwner = owner;
+        if (whileOpen) whileOpen();
         if (queue.empty()) return std::nullopt;
         std::optional<ChosenFile> next = queue.front();
         queue.pop_front();
@@ -374,6 +377,30 @@ TEST_F(CommandsTest, TheChosenSourceIsMeasuredAndPlanned) {
         EXPECT_EQ(Text(ui::IDC_FILE_SIZE), row.shownSize);
         EXPECT_FALSE(Dialog().Files().m_fileSource.IsOpen());
     }
+}
+
+// A source beyond 32 bits, as it goes onto a FAT32 stick: every digit of its length shown,
+// parts of 2000 MB planned and written, each holding its stretch of the source.
+TEST_F(CommandsTest, AFiveGiBSourceIsShownPlannedAndSplitIntoPartsOf2000MB) {
+    const std::string source = dir / "film.iso";
+    const std::vector<Marker> markers = FiveGiBMarkers();
+    MakeSparseSource(source, kFiveGiB, markers);
+    EXPECT_EQ(ChooseSource(source), kNone);
+    EXPECT_EQ(S().m_qwSourceLength, kFiveGiB);
+    EXPECT_EQ(Text(ui::IDC_FILE_SIZE), "5368709120");
+    ChooseDest(dir / "film");
+    Type(ui::IDC_PART_SIZE, "2000");
+    EXPECT_EQ(Click(ui::IDC_CALCULATE), kNone);
+    EXPECT_EQ(Text(ui::IDC_PART_COUNT), "3");
+    EXPECT_EQ(Text(ui::IDC_MINUTES), "1157.40740740741");
+
+    EXPECT_EQ(Click(ui::IDC_SPLIT), kNone);
+    const std::vector<std::string> parts = {dir / "film.aa", dir / "film.ab", dir / "film.ac"};
+    EXPECT_EQ(std::filesystem::file_size(parts[0]), 2000000000u);
+    EXPECT_EQ(std::filesystem::file_size(parts[1]), 2000000000u);
+    EXPECT_EQ(std::filesystem::file_size(parts[2]), kFiveGiB - 4000000000u);
+    EXPECT_EQ(MissingMarkers(parts, 2000000000, markers), "");
+    EXPECT_TRUE(PathExists(dir / "film.bat"));
 }
 
 TEST_F(CommandsTest, CancelledChoosersChangeNothing) {
@@ -705,6 +732,7 @@ struct WindowSeen {
     bool ownedByTheDialog = false;
     std::string barName;
     std::string lineName;
+    std::string cancelDescription;  // what a screen reader hears at the focused button
     std::string rateLine;
     std::string rateLineName;
 };
@@ -787,6 +815,8 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
                 seen.ownedByTheDialog = window->parentWidget() == &Dialog();
                 seen.barName = window->Bar()->accessibleName().toStdString();
                 seen.lineName = window->Line()->accessibleName().toStdString();
+                seen.cancelDescription =
+                    window->CancelButton()->accessibleDescription().toStdString();
                 seen.rateLine = window->RateLine()->text().toStdString();
                 seen.rateLineName = window->RateLine()->accessibleName().toStdString();
                 EXPECT_GE(clock.elapsed(), 500);
@@ -818,6 +848,7 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
         EXPECT_EQ(seen.title, "Tessaron");
         EXPECT_EQ(seen.line, row.line);
         EXPECT_EQ(seen.lineName, row.line);
+        EXPECT_EQ(seen.cancelDescription, row.line);
         // Shown after half a second, with bytes done: the rate is known by then.
         EXPECT_TRUE(std::regex_match(seen.rateLine, kRateLine)) << seen.rateLine;
         EXPECT_EQ(seen.rateLineName, seen.rateLine);
@@ -866,7 +897,65 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
                 break;
         }
         EXPECT_FALSE(Dialog().IsEnded());
+
+        // The dialog takes the keyboard back, and a screen reader hears at its focus how a
+        // run ended that showed no message.
+        std::string announced;
+        switch (row.end) {
+            case End::CancelButton:
+            case End::Escape:
+                announced = MessageOf(MessageId::CliCancelled).text;
+                break;
+            case End::PartFails:
+                break;
+            case End::GoOn:
+                announced = CliSplitDoneMessage(3, folder / "part").text;
+                break;
+        }
+        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &Dialog(); }));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(WaitFor([&] {
+            return focus->accessibleDescription().toStdString() == announced;
+        })) << focus->accessibleDescription().toStdString();
+        // The control's own description comes back when the focus leaves it.
+        Dialog().GetDlgItem(ui::IDC_BROWSE_SOURCE)->setFocus();
+        EXPECT_EQ(focus->accessibleDescription().toStdString(), "");
     }
+}
+
+// Whatever window the desktop leaves active when a chooser closes (chosen, typed or
+// cancelled), the dialog is the active window again, so that a screen reader says where the
+// user is.
+TEST_F(CommandsTest, AfterAChooserClosesTheDialogIsActiveAgain) {
+    const std::string source = dir / "data.bin";
+    WriteFileBytes(source, PatternBytes(10));
+    QWidget elsewhere;
+    Chooser().whileOpen = [&] {
+        elsewhere.show();
+        elsewhere.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    };
+    const struct {
+        int button;
+        bool chosen;
+    } kCases[] = {{ui::IDC_BROWSE_SOURCE, true},
+                  {ui::IDC_BROWSE_SOURCE, false},
+                  {ui::IDC_BROWSE_DEST, true},
+                  {ui::IDC_BROWSE_DEST, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.button) + (c.chosen ? " chosen" : " cancelled"));
+        if (c.chosen) {
+            (c.button == ui::IDC_BROWSE_SOURCE ? Chooser().opens : Chooser().saves)
+                .push_back(Chosen(c.button == ui::IDC_BROWSE_SOURCE ? source : dir / "part"));
+        }
+        QWidget* button = Dialog().GetDlgItem(c.button);
+        button->setFocus();
+        EXPECT_EQ(Click(c.button), kNone);
+        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &Dialog(); }));
+        EXPECT_EQ(QApplication::focusWidget(), button);
+    }
+    EXPECT_EQ(S().m_strSourcePath, source);
 }
 
 // While a split runs, the main dialog takes no input: a click on its buttons, Esc, and

@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,33 @@ TEST(DialogKeyboard, tab_visits_the_tab_stops_in_template_order_from_wherever_th
     d.dialog.GetDlgItem(kRadioA)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(d.Focused(), kPush);
+}
+
+// An edit reached with Tab or an arrow key shows its whole text selected; the selection
+// comes after the focus, so that a screen reader hears the field and its value once.
+TEST(DialogKeyboard, an_edit_reached_by_the_keyboard_is_selected_once_it_has_the_focus) {
+    const struct {
+        int from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {kRadioA, Qt::Key_Tab, Qt::NoModifier},
+        {kPush, Qt::Key_Backtab, Qt::ShiftModifier},
+        {kRadioB, Qt::Key_Down, Qt::NoModifier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("from " + std::to_string(c.from) + " key " + std::to_string(c.key));
+        SmallDialog d;
+        auto* edit = d.dialog.GetDlgItem<QLineEdit>(kEdit);
+        edit->setText("28.8");
+        std::vector<bool> selectedAtFocus;
+        FocusSpy probe(*edit, [&] { selectedAtFocus.push_back(edit->hasSelectedText()); });
+        d.dialog.GetDlgItem(c.from)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        EXPECT_EQ(d.Focused(), kEdit);
+        EXPECT_EQ(selectedAtFocus, std::vector<bool>{false});
+        EXPECT_EQ(edit->selectedText().toStdString(), "28.8");
+    }
 }
 
 TEST(DialogKeyboard, arrow_keys_move_within_the_group_and_click_the_radio_button_reached) {

@@ -135,7 +135,7 @@ const Row kExpected[] = {
     {1019, "radio", "&МБ", 233, 113, 24, 14, false, false},
     {-1, "label", "минут", 164, 154, 23, 14, false, false},
     {-1, "label", "kbps", 236, 154, 18, 14, false, false},
-    {1008, "push", "Вы&числить", 99, 181, 50, 14, true, false},
+    {1008, "push", "Выч&ислить", 99, 181, 50, 14, true, false},
     {1007, "push", "Ра&зрезать", 155, 181, 50, 14, true, false},
     {2, "push", "В&ыход", 211, 181, 50, 14, true, false},
     {-1, "label", "Конечный файл", 7, 32, 58, 14, false, false},
@@ -170,6 +170,28 @@ TEST(MainDialog, has_the_26_controls_of_its_template) {
     // The destination label alone keeps its text at the top of its box.
     EXPECT_TRUE(qobject_cast<QLabel*>(d.ControlAt(25))->alignment() & Qt::AlignTop);
     EXPECT_TRUE(qobject_cast<QLabel*>(d.ControlAt(0))->alignment() & Qt::AlignVCenter);
+}
+
+// The file size of the largest source that can be split has 13 digits; the field shows all
+// of them without scrolling: from its first digit to its last, the cursor moves by the
+// whole text's width. The test runs again at twice the scale (QT_SCALE_FACTOR=2).
+TEST(MainDialog, a_13_digit_file_size_is_shown_whole) {
+    RunningMainDialog run;
+    SplitterDialog& d = run.dialog;
+    d.Settings().m_qwSourceLength = 1451698945372u;
+    d.WriteForm();
+    auto* edit = d.GetDlgItem<QLineEdit>(ui::IDC_FILE_SIZE);
+    ASSERT_EQ(Utf8(edit->text()), "1451698945372");
+    const auto cursorAt = [edit](int position) {
+        edit->setCursorPosition(position);
+        edit->repaint();  // the edit scrolls its text when it paints
+        return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    };
+    const int start = cursorAt(0);
+    const int end = cursorAt(static_cast<int>(edit->text().size()));
+    EXPECT_EQ(end - start, edit->fontMetrics().horizontalAdvance(edit->text()));
+    EXPECT_EQ(cursorAt(0), start);
+    EXPECT_LT(end, edit->contentsRect().right());
 }
 
 TEST(MainDialog, tab_visits_the_tab_stops_in_template_order) {

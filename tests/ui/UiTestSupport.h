@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QEvent>
 #include <QMessageBox>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,6 +76,24 @@ struct RunningMainDialog {
 void WriteSet(const std::string& folder, const std::string& bytes, std::size_t partBytes,
               bool checksums, const std::string& source = "film.avi",
               const std::string& dest = "film");
+
+// Runs `seen` each time `widget` takes the focus, before the focus has any other effect
+// that a test can see.
+class FocusSpy : public QObject {
+public:
+    FocusSpy(QWidget& widget, std::function<void()> seen) : m_seen(std::move(seen)) {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) m_seen();
+        return false;
+    }
+
+private:
+    std::function<void()> m_seen;
+};
 
 // Processes events until `done` holds or about five seconds pass; returns `done()`.
 bool WaitFor(const std::function<bool()>& done);

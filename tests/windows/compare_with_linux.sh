@@ -34,9 +34,19 @@ for name in "${names[@]}"; do
   diff -r "linux$i" "windows$i" || fail "$name: the two programs wrote different files"
   [ "$(ls "windows$i" | wc -l)" -eq 6 ] || fail "$name: not 4 parts, a script and checksums"
 
+  # One part cut again, byte for byte as before.
+  rm "windows$i/$name.ab"
+  windows split "source$i/$name" "windows$i/$name" --size 100 --unit kb --part ab
+  diff -r "linux$i" "windows$i" || fail "$name: --part wrote another part"
+
   windows verify "windows$i/$name.bat" || fail "$name: verify of the Windows program"
   (cd "join$i" && windows join "../windows$i/$name.bat") || fail "$name: join"
   cmp "join$i/$name" "source$i/$name" || fail "$name: the joined file differs"
+  # An existing output is replaced only with --force.
+  status=0
+  (cd "join$i" && windows join "../windows$i/$name.bat") || status=$?
+  [ "$status" -eq 1 ] || fail "$name: a join over an existing output ended with $status"
+  (cd "join$i" && windows join "../windows$i/$name.bat" --force) || fail "$name: join --force"
 
   # Wine's cmd reads a script in its own code page and does not switch to UTF-8, so the
   # script of a non-ASCII name is compared as bytes above but not run. cmd's own command

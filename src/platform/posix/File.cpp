@@ -47,12 +47,17 @@ FileId IdOf(const struct stat& st) {
     throw FileException(ClassifyErrno(err), err, std::move(path));
 }
 
+// Whether `mode` opens a file to write it (creating it when missing).
+bool Writes(OpenMode mode) {
+    return mode == OpenMode::CreateExclusive || mode == OpenMode::HoldExclusive;
+}
+
 // Takes the share-mode lock over the whole file: a read lock lets other readers in and keeps
 // writers out; a write lock keeps everybody out. Open-file-description locks conflict with
 // every other open of the file, in this process or another, that asks for a lock.
 void LockShareMode(int fd, OpenMode mode, const std::string& path) {
     struct flock lock {};
-    lock.l_type = mode == OpenMode::CreateExclusive ? F_WRLCK : F_RDLCK;
+    lock.l_type = Writes(mode) ? F_WRLCK : F_RDLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
     lock.l_len = 0;  // to the end, however far the file grows
@@ -81,6 +86,31 @@ int OpenWaitingForLeases(const std::string& path, int flags) {
     }
 }
 
+void EmptyFile(int fd, const std::string& path) {
+    int rc;
+    do {
+        rc = ::ftruncate(fd, 0);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) ThrowErrno(errno, path);
+}
+
+// Reads until `count` bytes are in or the file ends, making the call again when a signal
+// interrupts it; `call(done)` reads the bytes from `done` on. Failures carry no path.
+template <typename Call>
+std::size_t ReadFully(std::size_t count, Call&& call) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = call(done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno, std::nullopt);
+        }
+        if (n == 0) break;  // end of the file
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
 }  // namespace
 
 File::~File() {
@@ -94,7 +124,7 @@ void File::Open(const std::string& path, OpenMode mode, std::span<const FileId> 
     // other end appears; the check cannot be raced by a name swapped after it. A part is
     // never opened with O_TRUNC: it is emptied only once it is known not to be a file that
     // must survive (the source, perhaps under another name).
-    const bool reading = mode != OpenMode::CreateExclusive;
+    const bool reading = !Writes(mode);
     const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
                       (reading ? O_RDONLY : O_WRONLY | O_CREAT) |
                       (mode == OpenMode::ReadNoLink ? O_NOFOLLOW : 0);
@@ -121,13 +151,7 @@ void File::Open(const std::string& path, OpenMode mode, std::span<const FileId> 
     if (std::find(mustNotBe.begin(), mustNotBe.end(), id) != mustNotBe.end())
         throw FileException(FileCause::SharingViolation, 0, path);
 
-    if (mode == OpenMode::CreateExclusive && st.st_size != 0) {
-        int rc;
-        do {
-            rc = ::ftruncate(fd.get(), 0);
-        } while (rc != 0 && errno == EINTR);
-        if (rc != 0) ThrowErrno(errno, path);
-    }
+    if (mode == OpenMode::CreateExclusive && st.st_size != 0) EmptyFile(fd.get(), path);
     m_fd = fd.release();
     // Later failures (writes) name the file by its full path; a relative path is taken
     // against the current folder at the time of the open.
@@ -140,17 +164,20 @@ std::size_t File::Read(void* buffer, std::size_t count) {
     if (count == 0) return 0;
     if (!IsOpen()) ThrowErrno(EBADF, std::nullopt);
     auto* bytes = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::read(m_fd, bytes + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ThrowErrno(errno, std::nullopt);
-        }
-        if (n == 0) break;  // end of the file
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
+    return ReadFully(count,
+                     [&](std::size_t done) { return ::read(m_fd, bytes + done, count - done); });
+}
+
+std::size_t File::ReadAt(void* buffer, std::size_t count, std::uint64_t offset) const {
+    if (count == 0) return 0;
+    if (!IsOpen()) ThrowErrno(EBADF, std::nullopt);
+    auto* bytes = static_cast<char*>(buffer);
+    return ReadFully(count, [&](std::size_t done) {
+        const std::uint64_t at = offset + done;
+        if (at > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+            throw FileException(FileCause::BadSeek, EOVERFLOW, std::nullopt);
+        return ::pread(m_fd, bytes + done, count - done, static_cast<off_t>(at));
+    });
 }
 
 void File::Seek(std::uint64_t offset) {
@@ -158,6 +185,10 @@ void File::Seek(std::uint64_t offset) {
     if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
         throw FileException(FileCause::BadSeek, EOVERFLOW, std::nullopt);
     if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0) ThrowErrno(errno, std::nullopt);
+}
+
+void File::Truncate() {
+    EmptyFile(m_fd, m_path);
 }
 
 void File::Write(const void* buffer, std::size_t count) {
@@ -222,6 +253,10 @@ void File::Abort() noexcept {
     m_path.clear();
 }
 
+bool ReadAtKeepsPosition() {
+    return true;  // pread
+}
+
 bool RemoveIfSameFile(const std::string& path, FileId id) noexcept {
     struct stat st {};
     // lstat: a link put in the file's place is not followed to what it points at.
@@ -233,7 +268,7 @@ bool RemoveIfSameFile(const std::string& path, FileId id) noexcept {
 void RemoveLeftoverName(const std::string& path, std::span<const FileId> keep) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return;
+        if (errno == ENOENT || errno == ENAMETOOLONG || errno == ENOTDIR) return;
         ThrowErrno(errno, path);
     }
     if (S_ISDIR(st.st_mode)) return;

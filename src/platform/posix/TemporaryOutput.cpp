@@ -102,26 +102,6 @@ bool TemporaryOutput::LinkToOutput() {
     return false;
 }
 
-void TemporaryOutput::Close() {
-    try {
-        m_file.Close();
-    } catch (const FileException& e) {
-        // A failure of close may mean that the data were not stored: the output's.
-        throw FileException(e.cause(), e.osError(), m_output);
-    }
-}
-
-PublishResult TemporaryOutput::Linked() {
-    m_published = true;
-    try {
-        Close();
-    } catch (const FileException&) {
-        RemoveIfSameFile(m_output, m_id);
-        throw;
-    }
-    return PublishResult::Done;
-}
-
 PublishResult TemporaryOutput::Publish(bool replace) {
     if (named()) return PublishNamed(replace);
     if (LinkToOutput()) return Linked();

@@ -52,6 +52,12 @@ bool MarkForRemoval(HANDLE handle) {
                                       sizeof disposition) != 0;
 }
 
+void EmptyFile(HANDLE handle, const std::string& path) {
+    FILE_END_OF_FILE_INFO end{};
+    if (!SetFileInformationByHandle(handle, FileEndOfFileInfo, &end, sizeof end))
+        ThrowLastError(path);
+}
+
 bool IsFolder(const BY_HANDLE_FILE_INFORMATION& info) {
     return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
@@ -65,11 +71,11 @@ File::~File() {
 void File::Open(const std::string& path, OpenMode mode, std::span<const FileId> mustNotBe) {
     Abort();
     const std::wstring name = win32::SystemPath(path);
-    const bool writing = mode == OpenMode::CreateExclusive;
+    const bool writing = mode == OpenMode::CreateExclusive || mode == OpenMode::HoldExclusive;
     // The source is shared with readers only; a part with nobody. A part is never opened
     // truncated: it is emptied only once it is known not to be a file that must survive
-    // (the source, perhaps under another name).
-    // ReadNoLink opens a link itself, to refuse it below.
+    // (the source, perhaps under another name). ReadNoLink opens a link itself, to refuse
+    // it below.
     const DWORD noLink = mode == OpenMode::ReadNoLink ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
     const HANDLE raw =
         CreateFileW(name.c_str(), writing ? GENERIC_WRITE | FILE_READ_ATTRIBUTES : GENERIC_READ,
@@ -103,15 +109,13 @@ void File::Open(const std::string& path, OpenMode mode, std::span<const FileId> 
     if (std::find(mustNotBe.begin(), mustNotBe.end(), id) != mustNotBe.end())
         throw FileException(FileCause::SharingViolation, 0, path);
 
-    if (writing && (info.nFileSizeHigh != 0 || info.nFileSizeLow != 0)) {
-        FILE_END_OF_FILE_INFO end{};
-        if (!SetFileInformationByHandle(handle.get(), FileEndOfFileInfo, &end, sizeof end))
-            ThrowLastError(path);
-    }
-    m_fd = KeptHandle(handle.release());
+    if (mode == OpenMode::CreateExclusive && (info.nFileSizeHigh != 0 || info.nFileSizeLow != 0))
+        EmptyFile(handle.get(), path);
     // Later failures (writes) name the file by its full path; a relative path is taken
     // against the current folder at the time of the open.
-    m_path = win32::Narrow(win32::FullPath(path));
+    std::string full = win32::Narrow(win32::FullPath(path));
+    m_fd = KeptHandle(handle.release());
+    m_path = std::move(full);
 }
 
 std::size_t File::Read(void* buffer, std::size_t count) {
@@ -133,6 +137,30 @@ std::size_t File::Read(void* buffer, std::size_t count) {
     return done;
 }
 
+std::size_t File::ReadAt(void* buffer, std::size_t count, std::uint64_t offset) const {
+    if (count == 0) return 0;
+    if (!IsOpen()) ThrowError(ERROR_INVALID_HANDLE, std::nullopt);
+    auto* bytes = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const std::uint64_t at = offset + done;
+        // A synchronous handle reads at the offset given and then moves its file pointer.
+        OVERLAPPED where{};
+        where.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+        where.OffsetHigh = static_cast<DWORD>(at >> 32);
+        const auto want = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+        DWORD got = 0;
+        if (!ReadFile(HandleOf(m_fd), bytes + done, want, &got, &where)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_HANDLE_EOF) break;
+            ThrowError(error, std::nullopt);
+        }
+        if (got == 0) break;  // end of the file
+        done += got;
+    }
+    return done;
+}
+
 void File::Seek(std::uint64_t offset) {
     if (!IsOpen()) ThrowError(ERROR_INVALID_HANDLE, std::nullopt);
     if (offset > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max()))
@@ -141,6 +169,11 @@ void File::Seek(std::uint64_t offset) {
     position.QuadPart = static_cast<LONGLONG>(offset);
     if (!SetFilePointerEx(HandleOf(m_fd), position, nullptr, FILE_BEGIN))
         ThrowLastError(std::nullopt);
+}
+
+void File::Truncate() {
+    if (!IsOpen()) ThrowError(ERROR_INVALID_HANDLE, m_path);
+    EmptyFile(HandleOf(m_fd), m_path);
 }
 
 void File::Write(const void* buffer, std::size_t count) {
@@ -194,6 +227,10 @@ void File::Abort() noexcept {
     m_path.clear();
 }
 
+bool ReadAtKeepsPosition() {
+    return false;
+}
+
 bool RemoveIfSameFile(const std::string& path, FileId id) noexcept {
     try {
         // The name itself: a link put in the file's place is not followed to what it leads
@@ -215,7 +252,10 @@ void RemoveLeftoverName(const std::string& path, std::span<const FileId> keep) {
     const PendingHandle handle(OpenNameForRemoval(win32::SystemPath(path)));
     if (!handle.valid()) {
         const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return;
+        // A name that cannot hold a file (too long, or not a name there) has nothing to remove.
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+            error == ERROR_FILENAME_EXCED_RANGE || error == ERROR_INVALID_NAME)
+            return;
         ThrowError(error, path);
     }
     const BY_HANDLE_FILE_INFORMATION info = InfoOf(handle.get(), path);

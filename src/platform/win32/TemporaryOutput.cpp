@@ -94,30 +94,6 @@ TemporaryOutput::~TemporaryOutput() {
     RemoveIfSameFile(m_name, m_id);
 }
 
-bool TemporaryOutput::LinkToOutput() {
-    return false;
-}
-
-void TemporaryOutput::Close() {
-    try {
-        m_file.Close();
-    } catch (const FileException& e) {
-        // A failure of close may mean that the data were not stored: the output's.
-        throw FileException(e.cause(), e.osError(), m_output);
-    }
-}
-
-PublishResult TemporaryOutput::Linked() {
-    m_published = true;
-    try {
-        Close();
-    } catch (const FileException&) {
-        RemoveIfSameFile(m_output, m_id);
-        throw;
-    }
-    return PublishResult::Done;
-}
-
 PublishResult TemporaryOutput::Publish(bool replace) {
     return PublishNamed(replace);
 }

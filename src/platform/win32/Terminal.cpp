@@ -46,28 +46,8 @@ protected:
     int sync() override { return WriteComplete() ? 0 : -1; }
 
 private:
-    // The length of the longest prefix of m_pending that ends at a character's end.
-    std::size_t CompleteLength() const {
-        const std::size_t end = m_pending.size();
-        // Back over at most three continuation bytes to the lead byte of the last one.
-        std::size_t lead = end;
-        for (int back = 0; back < 4 && lead > 0; ++back) {
-            const auto byte = static_cast<unsigned char>(m_pending[lead - 1]);
-            --lead;
-            if ((byte & 0xC0) != 0x80) {
-                const std::size_t length = byte < 0x80         ? 1
-                                           : (byte >> 5) == 6  ? 2
-                                           : (byte >> 4) == 14 ? 3
-                                           : (byte >> 3) == 30 ? 4
-                                                               : 1;
-                return end - lead >= length ? end : lead;
-            }
-        }
-        return end;
-    }
-
     bool WriteComplete() {
-        const std::size_t complete = CompleteLength();
+        const std::size_t complete = win32::CompleteUtf8Length(m_pending);
         if (complete == 0) return true;
         const std::wstring wide = Widen(std::string_view(m_pending).substr(0, complete));
         m_pending.erase(0, complete);

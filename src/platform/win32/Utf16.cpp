@@ -17,8 +17,7 @@ std::wstring Wide(std::string_view utf8) {
         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
     if (length <= 0) {
         const DWORD error = GetLastError();
-        throw FileException(ClassifyWin32Error(error), static_cast<int>(error),
-                            std::string(utf8));
+        throw FileException(ClassifyWin32Error(error), static_cast<int>(error), std::string(utf8));
     }
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), length);
@@ -36,13 +35,28 @@ std::string Narrow(std::wstring_view utf16) {
     return narrow;
 }
 
+std::size_t CompleteUtf8Length(std::string_view utf8) {
+    const std::size_t end = utf8.size();
+    // Back over at most three continuation bytes to the lead byte of the last character.
+    for (std::size_t lead = end; lead > 0 && end - lead < 4;) {
+        const auto byte = static_cast<unsigned char>(utf8[--lead]);
+        if ((byte & 0xC0) == 0x80) continue;
+        const std::size_t length = (byte & 0xE0) == 0xC0   ? 2
+                                   : (byte & 0xF0) == 0xE0 ? 3
+                                   : (byte & 0xF8) == 0xF0 ? 4
+                                                           : 1;
+        return end - lead >= length ? end : lead;
+    }
+    return end;
+}
+
 std::wstring FullPath(const std::string& path) {
     const std::wstring wide = Wide(path);
     if (wide.empty()) return wide;
     std::wstring full(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()),
-                                              full.data(), nullptr);
+        const DWORD length =
+            GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
         if (length == 0) {
             const DWORD error = GetLastError();
             throw FileException(ClassifyWin32Error(error), static_cast<int>(error), path);

@@ -11,6 +11,11 @@ std::wstring Wide(std::string_view utf8);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string Narrow(std::wstring_view utf16);
 
+// The length of the longest prefix of `utf8` that does not end inside a character: the
+// bytes of a character cut between two writes wait for the rest of it. Bytes that cannot
+// begin a character count as whole, so that they are shown (as U+FFFD) instead of waited on.
+std::size_t CompleteUtf8Length(std::string_view utf8);
+
 // The full form of the UTF-8 path `path`, as the system resolves it against the current
 // folder (forward slashes become backslashes, "." and ".." are resolved).
 std::wstring FullPath(const std::string& path);

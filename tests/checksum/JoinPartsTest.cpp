@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "checksum/JoinParts.h"
+#include "platform/TemporaryOutput.h"
+
+namespace tessaron {
+namespace {
+
+using test::PatternBytes;
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
+
+// Checks on the way that the join's progress never goes back and the read-back never
+// passes the copy; cancels at the call `cancelAtCall` (from 1) when it is set.
+class Watch : public JoinObserver {
+public:
+    bool OnJoinProgress(const JoinProgress& progress) override {
+        EXPECT_GE(progress.copying, last.copying);
+        EXPECT_GE(progress.bytesCopied, last.bytesCopied);
+        EXPECT_GE(progress.bytesChecked, last.bytesChecked);
+        EXPECT_LE(progress.bytesChecked, progress.bytesCopied);
+        last = progress;
+        return ++calls != cancelAtCall;
+    }
+    JoinProgress last;
+    int calls = 0;
+    int cancelAtCall = 0;
+};
+
+// Twelve parts of sizes across the copy's and the hash's steps, an empty one among them.
+class JoinPartsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::size_t sizes[] = {1'000'003, 0,         (std::size_t{17} << 20) + 5,
+                                     65'536,    1,         2'500'000,
+                                     999'999,   4'194'304, 123'457,
+                                     7'000'001, 333'333,   1'048'577};
+        for (std::size_t i = 0; i < std::size(sizes); ++i) {
+            contents.push_back(PatternBytes(sizes[i], static_cast<std::uint32_t>(i + 1)));
+            whole += contents.back();
+        }
+    }
+
+    // The parts written into `dir`, with their digests as the checksum file lists them.
+    std::vector<JoinPart> PlaceParts(const TempDir& dir) const {
+        std::vector<JoinPart> parts;
+        for (std::size_t i = 0; i < contents.size(); ++i) {
+            const std::string path = dir / ("p." + test::Suffix(static_cast<int>(i)).substr(1));
+            WriteFileBytes(path, contents[i]);
+            parts.push_back(JoinPart{path, Sha256Of(contents[i])});
+        }
+        return parts;
+    }
+
+    static void Flip(const std::string& path, std::size_t at) {
+        std::string bytes = ReadFileBytes(path);
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+        WriteFileBytes(path, bytes);
+    }
+
+    std::vector<std::string> contents;
+    std::string whole;
+};
+
+TEST_F(JoinPartsTest, TheFirstProblemInTheSetsOrderDecidesAndOnlyAFullMatchJoins) {
+    using Parts = std::vector<JoinPart>;
+    enum class Whole { Checked, Wrong, NotChecked };
+    const struct Row {
+        const char* what;
+        std::function<void(Parts&)> damage;
+        Whole whole;
+        JoinEnd end;
+        std::size_t part;
+        FileCause cause;
+    } rows[] = {
+        {"every digest matches", [](Parts&) {}, Whole::Checked, JoinEnd::Joined, 0,
+         FileCause::None},
+        {"nothing to check",
+         [](Parts& p) {
+             for (JoinPart& part : p) part.digest.reset();
+         },
+         Whole::NotChecked, JoinEnd::Joined, 0, FileCause::None},
+        {"the parts checked alone", [](Parts&) {}, Whole::NotChecked, JoinEnd::Joined, 0,
+         FileCause::None},
+        {"the whole's digest of another file", [](Parts&) {}, Whole::Wrong, JoinEnd::WholeDamaged,
+         0, FileCause::None},
+        {"a late part damaged", [](Parts& p) { Flip(p[10].path, 7); }, Whole::Checked,
+         JoinEnd::PartDamaged, 10, FileCause::None},
+        {"an early and a late part damaged",
+         [](Parts& p) {
+             Flip(p[10].path, 0);
+             Flip(p[2].path, (std::size_t{17} << 20) + 4);
+         },
+         Whole::Checked, JoinEnd::PartDamaged, 2, FileCause::None},
+        {"an early part missing and a late one damaged",
+         [](Parts& p) {
+             Flip(p[11].path, 1);
+             std::filesystem::remove(p[3].path);
+         },
+         Whole::Checked, JoinEnd::PartFailed, 3, FileCause::FileNotFound},
+        {"a part that is a folder",
+         [](Parts& p) {
+             std::filesystem::remove(p[5].path);
+             std::filesystem::create_directory(p[5].path);
+         },
+         Whole::Checked, JoinEnd::PartFailed, 5, FileCause::AccessDenied},
+        {"a part missing that is not checked",
+         [](Parts& p) {
+             p[6].digest.reset();
+             std::filesystem::remove(p[6].path);
+         },
+         Whole::Checked, JoinEnd::PartFailed, 6, FileCause::FileNotFound},
+        {"a damaged part that is not checked",
+         [](Parts& p) {
+             p[7].digest.reset();
+             Flip(p[7].path, 4'194'303);
+         },
+         Whole::Checked, JoinEnd::WholeDamaged, 0, FileCause::None},
+    };
+    const int threadsBefore = test::ThreadCount();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        std::vector<JoinPart> parts = PlaceParts(dir);
+        row.damage(parts);
+        TemporaryOutput output(dir / "joined");
+        Watch watch;
+        std::optional<Sha256Digest> digest;
+        if (row.whole != Whole::NotChecked)
+            digest = Sha256Of(row.whole == Whole::Checked ? whole : "another file");
+        const JoinOutcome outcome = JoinParts(parts, output.file(), digest, watch);
+        EXPECT_EQ(test::ThreadCount(), threadsBefore);
+        EXPECT_EQ(outcome.end, row.end);
+        if (row.end == JoinEnd::Joined) {
+            EXPECT_EQ(outcome.bytesCopied, whole.size());
+            ASSERT_EQ(output.Publish(false), PublishResult::Done);
+            EXPECT_TRUE(ReadFileBytes(dir / "joined") == whole);
+            continue;
+        }
+        EXPECT_EQ(outcome.part, row.part);
+        EXPECT_EQ(outcome.failure.has_value(), row.cause != FileCause::None);
+        if (outcome.failure) {
+            EXPECT_EQ(outcome.failure->cause(), row.cause);
+            EXPECT_EQ(outcome.failure->path(), parts[row.part].path);
+        }
+    }
+}
+
+// The output cannot grow past 20 MiB (a file-size limit, in a child process): the join
+// reports it only once every part is known to match, since a damaged part is the news.
+TEST_F(JoinPartsTest, AnOutputThatCannotBeWrittenIsReportedAfterTheDamagedPartsAreNamed) {
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "a late part damaged" : "every part matches");
+        TempDir dir;
+        std::vector<JoinPart> parts = PlaceParts(dir);
+        if (damaged) Flip(parts[11].path, 3);
+        const std::optional<std::string> got = test::RunInChild([&] {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{std::size_t{20} << 20, std::size_t{20} << 20};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+            TemporaryOutput output(dir / "joined");
+            Watch watch;
+            const JoinOutcome outcome = JoinParts(parts, output.file(), Sha256Of(whole), watch);
+            return std::to_string(static_cast<int>(outcome.end)) + " " +
+                   std::to_string(outcome.part) + " " +
+                   (outcome.failure ? outcome.failure->Message() : "-");
+        });
+        const std::string expected =
+            damaged ? std::to_string(static_cast<int>(JoinEnd::PartDamaged)) + " 11 -"
+                    : std::to_string(static_cast<int>(JoinEnd::OutputFailed)) + " 0 " +
+                          FileException(FileCause::DiskFull, 0, dir / "joined").Message();
+        EXPECT_EQ(got, expected);
+    }
+}
+
+// A join of good parts is told of its progress the same number of times on every run, so
+// that a cancel at any of those calls, the last one too, ends it.
+TEST_F(JoinPartsTest, ACancelAtAnyCallEndsEveryThread) {
+    TempDir dir;
+    const std::vector<JoinPart> parts = PlaceParts(dir);
+    const int threadsBefore = test::ThreadCount();
+    Watch full;
+    {
+        TemporaryOutput output(dir / "joined");
+        ASSERT_EQ(JoinParts(parts, output.file(), Sha256Of(whole), full).end, JoinEnd::Joined);
+    }
+    ASSERT_GT(full.calls, 3);
+    for (const int at : {1, 2, full.calls / 2, full.calls}) {
+        SCOPED_TRACE(at);
+        TemporaryOutput output(dir / "joined");
+        Watch watch;
+        watch.cancelAtCall = at;
+        EXPECT_EQ(JoinParts(parts, output.file(), Sha256Of(whole), watch).end, JoinEnd::Cancelled);
+        EXPECT_EQ(watch.calls, at);
+        EXPECT_EQ(test::ThreadCount(), threadsBefore);
+    }
+}
+
+}  // namespace
+}  // namespace tessaron

@@ -1,6 +1,7 @@
 #include "ui/SplitterDialog.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "checksum/SplitChecksums.h"
 #include "plan/Plan.h"
 #include "split/SourceMeasure.h"
 #include "ui/AboutDialog.h"
@@ -18,6 +20,7 @@
 #include "ui/FileDrop.h"
 #include "ui/JoinWindow.h"
 #include "ui/MessageBox.h"
+#include "ui/Remembered.h"
 #include "ui/Resources.h"
 #include "ui/SplitterTemplate.h"
 #include "ui/WindowMenu.h"
@@ -43,6 +46,7 @@ using Entry = TemplateDialog::CommandEntry<SplitterDialog>;
 SplitterDialog::SplitterDialog(QWidget* parent)
     : TemplateDialog(SplitterTemplate(), parent),
       m_hIcon(LoadIconResource(IDR_MAINFRAME)),
+      m_bChecksums(RememberedChecksums()),
       m_fileChooser(std::make_unique<DesktopFileChooser>()) {
     static const Entry kCommands[] = {
         {IDC_BROWSE_SOURCE, &SplitterDialog::OnBrowseSource},
@@ -68,6 +72,9 @@ bool SplitterDialog::OnInitDialog() {
     auto* sysMenu = new WindowMenu(*this);
     sysMenu->AppendSeparator();
     sysMenu->AppendEntry(IDM_JOIN, QString::fromUtf8(kJoinMenuText));
+    m_checksumsEntry = sysMenu->AppendEntry(IDM_CHECKSUMS, QString::fromUtf8(kChecksumsMenuText));
+    m_checksumsEntry->setCheckable(true);
+    m_checksumsEntry->setChecked(m_bChecksums);
     const QString aboutMenu = LoadString(IDS_ABOUTBOX);
     if (!aboutMenu.isEmpty()) {
         sysMenu->AppendSeparator();
@@ -111,6 +118,11 @@ void SplitterDialog::OnSysCommand(unsigned nID, std::intptr_t lParam) {
         activateWindow();
     } else if ((nID & 0xFFF0u) == IDM_JOIN) {
         OnJoinFromParts();
+    } else if ((nID & 0xFFF0u) == IDM_CHECKSUMS) {
+        m_bChecksums = !m_bChecksums;
+        // The entry checks itself when it is chosen; a command sent otherwise sets it too.
+        if (m_checksumsEntry) m_checksumsEntry->setChecked(m_bChecksums);
+        RememberChecksums(m_bChecksums);
     } else {
         TemplateDialog::OnSysCommand(nID, lParam);
     }
@@ -285,13 +297,21 @@ void SplitterDialog::OnSplit() {
     const SplitOutcome outcome =
         split.Execute([this](FormExchange& form, MessageSink& messages, WaitCursorHost& cursor,
                              SplitProgress& progress) {
-            return RunSplit(m_settings, form, messages, m_files, cursor, &progress);
+            // With "Контрольные суммы" on, the checksum file as `tessaron-cli split
+            // --checksums` writes it, after the script; its hashing begins beside the parts.
+            std::optional<SplitChecksums> checksums;
+            if (m_bChecksums) checksums.emplace(m_settings);
+            return RunSplit(m_settings, form, messages, m_files, cursor, &progress,
+                            PartSelection{}, checksums ? &*checksums : nullptr);
         });
     // A finished and a cancelled run show nothing; a screen reader says which it was. Every
     // other outcome has shown its message.
     std::optional<Message> said;
     if (outcome == SplitOutcome::Done) {
-        said = CliSplitDoneMessage(m_settings.m_nPartCount, m_settings.m_strDestPath);
+        said = m_bChecksums ? MessageWith(MessageId::CliSplitChecksumsDone,
+                                          {std::to_string(m_settings.m_nPartCount),
+                                           m_settings.m_strDestPath})
+                            : CliSplitDoneMessage(m_settings.m_nPartCount, m_settings.m_strDestPath);
     } else if (outcome == SplitOutcome::Cancelled) {
         said = MessageOf(MessageId::CliCancelled);
     }

@@ -14,6 +14,7 @@
 #include "ui/TemplateDialog.h"
 #include "ui/WaitCursor.h"
 
+class QAction;
 class QLineEdit;
 
 namespace tessaron::ui {
@@ -44,8 +45,9 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 
-    // A command of the window menu: the About command (16 to 31) opens the About box,
-    // every other goes to the default handling.
+    // A command of the window menu: the About command (16 to 31) opens the About box, the
+    // join command the join of a set, the checksums command turns the split's checksum file
+    // on or off; every other goes to the default handling.
     void OnSysCommand(unsigned nID, std::intptr_t lParam) override;
 
     // Takes the file at `path` that reached the program from outside its choosers (its
@@ -112,6 +114,10 @@ private:
     SplitSettings m_settings;
     SplitFiles m_files;
     QIcon m_hIcon;
+    // Whether the split writes the checksum file: the window menu's "Контрольные суммы",
+    // remembered between runs; its entry, once the menu is made.
+    bool m_bChecksums = false;
+    QAction* m_checksumsEntry = nullptr;
     // The four sizing edits, attached at the first exchange; the mode commands switch
     // their read-only state through them.
     QLineEdit* m_editPartSize = nullptr;

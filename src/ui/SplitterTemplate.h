@@ -28,6 +28,8 @@ inline constexpr int IDC_MODE_BY_TIME = 2002;
 // their texts.
 inline constexpr unsigned IDM_JOIN = 0x0030;
 inline constexpr const char* kJoinMenuText = "&Собрать из частей…";
+inline constexpr unsigned IDM_CHECKSUMS = 0x0040;  // checkable
+inline constexpr const char* kChecksumsMenuText = "&Контрольные суммы";
 
 // Template 102: 268 x 202 dialog units, 26 controls.
 const DialogTemplate& SplitterTemplate();

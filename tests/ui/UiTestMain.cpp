@@ -7,6 +7,9 @@
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // What the program remembers between runs goes to a folder of the test's own.
+    char config[] = "/tmp/tessaron-ui-config.XXXXXX";
+    if (mkdtemp(config) != nullptr) setenv("XDG_CONFIG_HOME", config, 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -42,12 +42,12 @@ void RightClick(QWidget* w, QPoint at) {
     QTest::mouseClick(top->windowHandle(), Qt::RightButton, {}, w->mapTo(top, at));
 }
 
-TEST(WindowMenu, holds_close_the_join_from_parts_and_the_about_entry_between_separators) {
+TEST(WindowMenu, holds_close_the_join_from_parts_the_checksums_and_the_about_entry) {
     RunningMainDialog run;
     QMenu* menu = MenuOf(run.dialog);
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> entries = menu->actions();
-    ASSERT_EQ(entries.size(), 5);
+    ASSERT_EQ(entries.size(), 6);
     EXPECT_EQ(entries[0]->text(), "&Close");
     EXPECT_EQ(entries[0]->data().toUInt(), 0xF060u);
     EXPECT_EQ(entries[0]->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
@@ -55,9 +55,12 @@ TEST(WindowMenu, holds_close_the_join_from_parts_and_the_about_entry_between_sep
     EXPECT_EQ(entries[2]->text().toStdString(), "&Собрать из частей…");
     EXPECT_EQ(entries[2]->data().toUInt(), 0x30u);
     EXPECT_FALSE(entries[2]->isCheckable());
-    EXPECT_TRUE(entries[3]->isSeparator());
-    EXPECT_EQ(entries[4]->text(), "&About Tessaron...");
-    EXPECT_EQ(entries[4]->data().toUInt(), 16u);
+    EXPECT_EQ(entries[3]->text().toStdString(), "&Контрольные суммы");
+    EXPECT_EQ(entries[3]->data().toUInt(), 0x40u);
+    EXPECT_TRUE(entries[3]->isCheckable());
+    EXPECT_TRUE(entries[4]->isSeparator());
+    EXPECT_EQ(entries[5]->text(), "&About Tessaron...");
+    EXPECT_EQ(entries[5]->data().toUInt(), 16u);
     EXPECT_EQ(menu->parentWidget(), &run.dialog);
     EXPECT_FALSE(menu->isVisible());
 }

@@ -427,11 +427,13 @@ machine, cut one damaged part again where the source is:
   tessaron-cli split film.avi /mnt/usb/film --size 100 --part ab
   tessaron-cli join /mnt/usb/film.bat                (writes film.avi here)
 
-Exit status: 0 done; 1 refused by the checks, by the answer No, or the source
-changed length; for join and verify, a part missing or not matching its
-checksum, or an existing output without --force; 2 invalid input or usage, or a
-script or checksum file that cannot be used; 3 a file failure; 128 + the
-signal's number when a signal cancelled the split.
+Exit status, the same cause giving the same status in every command: 0 done
+(verify: every part present and every file found matches); 1 refused by the
+checks or the answer No, the source changed while it was split, a part missing,
+not matching its checksum or of a length that does not fit its set, an existing
+output without --force; 2 invalid input or usage, or a script or checksum file
+that cannot be used; 3 a file failure; 128 + the signal's number when a signal
+cancelled the command.
 )";
 
 }  // namespace

@@ -104,7 +104,7 @@ SetRead RefusedScript(const std::string& path, const JoinScriptRead& read) {
 // The digests of the checksum file beside a script (DEST.sha256), which must list the
 // script's parts and then the rebuilt file; a set without one is left as it is.
 SetRead AddChecksumsBeside(ReceivedSet set) {
-    const std::string checksumName = set.destName + ".sha256";
+    const std::string checksumName = set.destName + std::string(kChecksumSuffix);
     // A split whose base name leaves no room for this name could not write the file.
     if (checksumName.size() > kMaxFileNameBytes) return SetRead{std::move(set), {}};
     const std::string checksums = set.PathOf(checksumName);

@@ -8,6 +8,7 @@
 #include "platform/Path.h"
 #include "receive/SetParts.h"
 #include "receive/ShownName.h"
+#include "split/JoinScript.h"
 
 namespace tessaron {
 
@@ -99,7 +100,7 @@ ReceiveOutcome WeightOf(const VerifiedFile& file, bool missingFails) {
 ReceiveResult WithoutDigests(const ReceivedSet& set) {
     const SetParts parts = LookAtParts(set);
     if (!parts.result.ok()) return parts.result;
-    const std::string checksums = set.PathOf(set.destName + ".sha256");
+    const std::string checksums = set.PathOf(set.destName + std::string(kChecksumSuffix));
     return ReceiveResult{ReceiveOutcome::Unusable,
                          MessageWith(MessageId::ReceiveNoChecksumFile, {ShownName(checksums)}),
                          checksums};

@@ -318,6 +318,16 @@ TEST_F(CliJoinRefuses, JoinAndVerifyShowTheirProgress) {
 
     EXPECT_EQ(RunCli({"join", "../parts/p.bat", "--force", "--quiet"}, dir / "out"),
               (CliResult{0, "", ""}));
+
+    // Without standard error (2>&-) the temporary output must not take its descriptor:
+    // the progress lines would go into the rebuilt file.
+    for (const std::vector<int>& closed : {std::vector<int>{2}, std::vector<int>{0, 1, 2}}) {
+        SCOPED_TRACE(closed.size());
+        CliRun blind{{"join", "../parts/p.bat", "--force", "--progress"}, dir / "out"};
+        blind.closedStreams = closed;
+        EXPECT_EQ(RunCli(blind).status, 0);
+        EXPECT_EQ(ReadFileBytes(dir / "out/src.bin"), source);
+    }
 }
 
 // The signal reaches a join that has copied p.aa into its temporary file and waits to open

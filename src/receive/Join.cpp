@@ -29,6 +29,13 @@ JoinResult Ended(ReceiveOutcome outcome, MessageId id, const std::string& path) 
     return Ended(outcome, MessageWith(id, {ShownName(path)}), path);
 }
 
+// The refusal of an output whose name holds a file that the request may replace.
+JoinResult OutputExists(const std::string& output) {
+    JoinResult result = Ended(ReceiveOutcome::Refused, MessageId::JoinOutputExists, output);
+    result.outputExists = true;
+    return result;
+}
+
 JoinResult Cancelled() {
     return Ended(ReceiveOutcome::Cancelled, MessageOf(MessageId::JoinCancelled), {});
 }
@@ -74,7 +81,7 @@ JoinResult CheckOutput(const std::string& output, bool replace, const std::vecto
         // What --force would not replace either is refused as such, not as an existing file.
         if (here.kind == PathKind::Other)
             return Ended(ReceiveOutcome::Refused, MessageId::JoinOutputNotReplaceable, output);
-        if (!replace) return Ended(ReceiveOutcome::Refused, MessageId::JoinOutputExists, output);
+        if (!replace) return OutputExists(output);
     } catch (const FileException& e) {
         return FileFailure(e, output);
     }
@@ -156,7 +163,7 @@ JoinResult Publish(TemporaryOutput& temporary, const std::string& output, bool r
         case PublishResult::Done:
             return {};
         case PublishResult::TargetExists:
-            return Ended(ReceiveOutcome::Refused, MessageId::JoinOutputExists, output);
+            return OutputExists(output);
         case PublishResult::TargetNotReplaceable:
             return Ended(ReceiveOutcome::Refused, MessageId::JoinOutputNotReplaceable, output);
         case PublishResult::Changed:

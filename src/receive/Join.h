@@ -24,6 +24,9 @@ struct JoinRequest {
 
 struct JoinResult : ReceiveResult {
     std::string outputPath;
+    // Refused because a file that may be replaced holds the output's name, and the request
+    // did not ask to replace it: the same request with `replace` set can go on.
+    bool outputExists = false;
 };
 
 // The path that a join of `set` writes for `output` (see JoinRequest::output).

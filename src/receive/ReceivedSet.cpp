@@ -32,6 +32,12 @@ SetRead Unusable(MessageId id, std::initializer_list<std::string_view> values,
     return Refused(ReceiveOutcome::Unusable, MessageWith(id, values), path);
 }
 
+// A refusal of the file given as one that is neither a script nor a checksum file.
+SetRead NotASetFile(SetRead refused) {
+    refused.notASetFile = true;
+    return refused;
+}
+
 // The bytes of a small regular file, or why they cannot be had (set is nullopt then).
 SetRead ReadSmallFile(const std::string& path, std::string& bytes) {
     const std::string shown = ShownName(path);
@@ -95,10 +101,11 @@ SetRead RefusedScript(const std::string& path, const JoinScriptRead& read) {
     const std::string shown = ShownName(path);
     if (read.lfLineEnds) return Unusable(MessageId::ReceiveScriptLfLineEnds, {shown}, path);
     const std::string line = std::to_string(read.differingLine);
-    if (read.endsBefore) return Unusable(MessageId::ReceiveScriptEndsEarly, {shown, line}, path);
+    if (read.endsBefore)
+        return NotASetFile(Unusable(MessageId::ReceiveScriptEndsEarly, {shown, line}, path));
     // A line of another program may be long; a line of the script is at most 1007.
     const std::string text = ShownName(read.differingText.substr(0, 1007));
-    return Unusable(MessageId::ReceiveNotAScript, {shown, line, text}, path);
+    return NotASetFile(Unusable(MessageId::ReceiveNotAScript, {shown, line, text}, path));
 }
 
 // The digests of the checksum file beside a script (DEST.sha256), which must list the
@@ -165,8 +172,8 @@ SetRead FromScript(const std::string& path, const std::string& bytes) {
 SetRead FromChecksumFile(const std::string& path, const std::string& bytes) {
     const ChecksumFileRead entries = ReadChecksumFile(bytes);
     if (!entries.ok()) {
-        return Unusable(MessageId::ReceiveNotAChecksumFile,
-                        {ShownName(path), std::to_string(entries.badLine)}, path);
+        return NotASetFile(Unusable(MessageId::ReceiveNotAChecksumFile,
+                                    {ShownName(path), std::to_string(entries.badLine)}, path));
     }
     for (const ChecksumEntry& entry : entries.entries) {
         if (const auto problem = NameProblem(entry.name))
@@ -188,6 +195,14 @@ SetRead FromChecksumFile(const std::string& path, const std::string& bytes) {
     return SetRead{std::move(set), {}};
 }
 
+// The bytes of the file given to read a set from; a folder, a file that is not a regular
+// one, or one too large to be a list is no list at all.
+SetRead ReadGivenFile(const std::string& path, std::string& bytes) {
+    SetRead read = ReadSmallFile(path, bytes);
+    if (!read.set && read.result.outcome == ReceiveOutcome::Unusable) read.notASetFile = true;
+    return read;
+}
+
 }  // namespace
 
 std::string ReceivedSet::PathOf(const std::string& name) const {
@@ -196,7 +211,7 @@ std::string ReceivedSet::PathOf(const std::string& name) const {
 
 SetRead ReadReceivedSet(const std::string& path, SetFile given) {
     std::string bytes;
-    if (SetRead failed = ReadSmallFile(path, bytes); !failed.set) return failed;
+    if (SetRead failed = ReadGivenFile(path, bytes); !failed.set) return failed;
     // A join script starts with the line that every script of the split starts with;
     // anything else is read as a checksum file.
     if (given == SetFile::ScriptOnly || bytes.starts_with(kScriptFirstLine))
@@ -206,7 +221,7 @@ SetRead ReadReceivedSet(const std::string& path, SetFile given) {
 
 SetRead ReadChecksumList(const std::string& path) {
     std::string bytes;
-    if (SetRead failed = ReadSmallFile(path, bytes); !failed.set) return failed;
+    if (SetRead failed = ReadGivenFile(path, bytes); !failed.set) return failed;
     return FromChecksumFile(path, bytes);
 }
 

@@ -36,6 +36,11 @@ inline constexpr std::size_t kMaxFileNameBytes = 255;
 struct SetRead {
     std::optional<ReceivedSet> set;
     ReceiveResult result;
+    // Without a set: the file given is no join script or checksum file at all (not in
+    // either form, a folder, not a regular file, too large to be one), rather than one that
+    // cannot be used (a script with LF line ends, names that lead out of its folder, a
+    // checksum file beside it that does not fit) or one that cannot be read.
+    bool notASetFile = false;
 };
 
 // What a file given to read a set from may be.

@@ -168,7 +168,7 @@ void JoinWindow::OnJoin() {
                 return;  // a cancelled join leaves nothing and says nothing, as a split
             case ReceiveOutcome::Refused:
                 // An output that exists: the user says whether it goes.
-                if (result.message.id == MessageId::JoinOutputExists && !request.replace) {
+                if (result.outputExists && !request.replace) {
                     const Message question =
                         MessageWith(MessageId::JoinReplaceOutput, {ShownName(result.path)});
                     if (ShowMessageBox(this, question, BoxIcon::Question, BoxButtons::YesNo) !=
@@ -228,20 +228,7 @@ OpenedFile LookAtOpenedFile(const std::string& path) {
     // The reader's refusals of the file itself as not of the split's form: another file.
     // A file that cannot be read is another file too: the source's measure says why.
     const OpenedFile other{OpenedFile::Kind::Other, std::nullopt, read.result.message};
-    if (read.result.outcome == ReceiveOutcome::FileFailure) return other;
-    if (read.result.path == path) {
-        switch (read.result.message.id) {
-            case MessageId::ReceiveNotAScript:
-            case MessageId::ReceiveScriptEndsEarly:
-            case MessageId::ReceiveNotAChecksumFile:
-            case MessageId::ReceiveTooLarge:
-            case MessageId::ReceiveIsFolder:
-            case MessageId::ReceiveNotRegular:
-                return other;
-            default:
-                break;
-        }
-    }
+    if (read.notASetFile || read.result.outcome == ReceiveOutcome::FileFailure) return other;
     return {OpenedFile::Kind::UnusableSet, std::nullopt, read.result.message};
 }
 

@@ -150,6 +150,8 @@ TEST_F(JoinSet, ReplacesOnlyARegularFileOrALink) {
             const JoinResult result = JoinInto(output, row.replace, naming);
             EXPECT_EQ(result.outcome, row.outcome) << result.message.text;
             EXPECT_EQ(result.message.id, row.id);
+            // Only a file that --force may replace lets the caller ask to replace it.
+            EXPECT_EQ(result.outputExists, row.id == MessageId::JoinOutputExists);
             struct stat st {};
             ASSERT_EQ(::lstat(output.c_str(), &st), 0);
             if (row.outcome == ReceiveOutcome::Done) {

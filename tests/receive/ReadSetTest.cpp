@@ -48,51 +48,55 @@ TEST(ReadReceivedSet, RefusesCraftedAndDamagedFilesNamingTheCause) {
         ReceiveOutcome outcome;
         MessageId id;
         std::string text;  // the message's text, with "D/" for the folder
+        bool notASetFile;  // no script or checksum file at all, rather than an unusable one
     } rows[] = {
         {"a script with LF line ends", "p.bat", WithLf(JoinScriptText("src.bin", "p", 3)),
          ReceiveOutcome::Unusable, MessageId::ReceiveScriptLfLineEnds,
          "D/p.bat is not a join script that Tessaron wrote: the script has LF line ends, not CR "
-         "LF"},
+         "LF",
+         false},
         {"an edited script", "p.bat", JoinScriptText("src.bin", "p", 3) + "DEL *\r\n",
          ReceiveOutcome::Unusable, MessageId::ReceiveNotAScript,
-         "D/p.bat is not a join script that Tessaron wrote: line 7 differs: DEL *"},
+         "D/p.bat is not a join script that Tessaron wrote: line 7 differs: DEL *", true},
         {"an escape sequence in a differing line", "p.bat", "@ECHO OFF\r\n\x1b[2J\r\n",
          ReceiveOutcome::Unusable, MessageId::ReceiveNotAScript,
-         "D/p.bat is not a join script that Tessaron wrote: line 2 differs: \\x1B[2J"},
+         "D/p.bat is not a join script that Tessaron wrote: line 2 differs: \\x1B[2J", true},
         {"a script naming a folder", "p.bat", JoinScriptText("..", "p", 3),
          ReceiveOutcome::Unusable, MessageId::ReceiveUnusableScriptName,
-         "D/p.bat names a file that cannot be used here: \"..\". It names a folder, not a file."},
+         "D/p.bat names a file that cannot be used here: \"..\". It names a folder, not a file.",
+         false},
         {"a checksum name outside the folder", "q.sha256", hex + "  ../x\n" + hex + "  y\n",
          ReceiveOutcome::Unusable, MessageId::ReceiveUnusableName,
-         "D/q.sha256 names a file that cannot be used here: \"../x\""},
+         "D/q.sha256 names a file that cannot be used here: \"../x\"", false},
         {"a checksum name longer than a file name", "q.sha256",
          hex + "  " + std::string(300, 'n') + "\n" + hex + "  y\n", ReceiveOutcome::Unusable,
          MessageId::ReceiveNameTooLong,
          "D/q.sha256 names a file whose name is longer than a file name can be: \"" +
-             std::string(64, 'n') + "...\""},
+             std::string(64, 'n') + "...\"",
+         false},
         {"a checksum name with an override", "q.sha256", hex + "  a/\xe2\x80\xae\n" + hex + "  y\n",
          ReceiveOutcome::Unusable, MessageId::ReceiveUnusableName,
-         "D/q.sha256 names a file that cannot be used here: \"a/\\u202E\""},
+         "D/q.sha256 names a file that cannot be used here: \"a/\\u202E\"", false},
         // A backslash or a colon would lead out of the folder where they are path syntax;
         // the split never writes either into a name.
         {"a checksum name with a backslash", "q.sha256", hex + "  ..\\x.aa\n" + hex + "  y\n",
          ReceiveOutcome::Unusable, MessageId::ReceiveUnusableName,
-         "D/q.sha256 names a file that cannot be used here: \"..\\\\x.aa\""},
+         "D/q.sha256 names a file that cannot be used here: \"..\\\\x.aa\"", false},
         {"a checksum name with a colon", "q.sha256", hex + "  c:x.aa\n" + hex + "  y\n",
          ReceiveOutcome::Unusable, MessageId::ReceiveUnusableName,
-         "D/q.sha256 names a file that cannot be used here: \"c:x.aa\""},
+         "D/q.sha256 names a file that cannot be used here: \"c:x.aa\"", false},
         // With only the joined file listed there would be nothing that must be there.
         {"a checksum file without parts", "q.sha256", "# one line\n" + hex + "  y\n",
          ReceiveOutcome::Unusable, MessageId::ReceiveChecksumsWithoutParts,
-         "D/q.sha256 lists no part before the joined file"},
+         "D/q.sha256 lists no part before the joined file", false},
         {"not a checksum line", "q.sha256", hex + "  a\nnot one\n", ReceiveOutcome::Unusable,
          MessageId::ReceiveNotAChecksumFile,
-         "D/q.sha256 is not a checksum file: line 2 is not a checksum line"},
+         "D/q.sha256 is not a checksum file: line 2 is not a checksum line", true},
         {"an empty checksum file", "q.sha256", "\n", ReceiveOutcome::Unusable,
          MessageId::ReceiveNotAChecksumFile,
-         "D/q.sha256 is not a checksum file: line 1 is not a checksum line"},
+         "D/q.sha256 is not a checksum file: line 1 is not a checksum line", true},
         {"a folder", "q.sha256", "", ReceiveOutcome::Unusable, MessageId::ReceiveIsFolder,
-         "D/q.sha256 is a folder, not a file"},
+         "D/q.sha256 is a folder, not a file", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -110,6 +114,7 @@ TEST(ReadReceivedSet, RefusesCraftedAndDamagedFilesNamingTheCause) {
         text.replace(0, 1, dir.path());
         EXPECT_EQ(read.result.message.text, text);
         EXPECT_EQ(read.result.path, dir / row.file);
+        EXPECT_EQ(read.notASetFile, row.notASetFile);
     }
 }
 

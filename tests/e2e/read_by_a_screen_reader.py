@@ -8,11 +8,10 @@ dialog never showed on the bus, 1 otherwise.
 """
 
 import sys
-import time
 
 import pyatspi
 
-WAIT_SECONDS = 30
+from accessibility_bus import NOT_ON_BUS, check, controls, failures, find_window, poll, read_controls
 
 # role, name, description; in the dialog's order (its template order).
 EXPECTED = [
@@ -43,48 +42,6 @@ EXPECTED = [
     ("push button", "Выход", ""),
     ("label", "Конечный файл", ""),
 ]
-
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL: " + what, file=sys.stderr)
-    return condition
-
-
-def poll(what, probe, status=1):
-    """Calls probe until it returns something true, at most WAIT_SECONDS; then exits with
-    status."""
-    deadline = time.monotonic() + WAIT_SECONDS
-    while True:
-        try:
-            value = probe()
-        except Exception:  # the tree may change while it is read
-            value = None
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            print("FAIL: timed out waiting for " + what, file=sys.stderr)
-            sys.exit(status)
-        time.sleep(0.1)
-
-
-def find_dialog():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is None or app.name != "tessaron":
-            continue
-        for window in app:
-            if window is not None and window.getRoleName() == "dialog" and window.name == "Tessaron":
-                if window.childCount == len(EXPECTED):
-                    return window
-    return None
-
-
-def controls(dialog):
-    dialog.clearCache()
-    return [dialog.getChildAtIndex(i) for i in range(dialog.childCount)]
 
 
 def has_state(accessible, state):
@@ -117,15 +74,9 @@ def invoke(accessible, names):
     return False
 
 
-# The run script tries once more, from the start, when the dialog never shows.
-NOT_ON_BUS = 3
-dialog = poll("the dialog on the accessibility bus", find_dialog, NOT_ON_BUS)
-
-said = [(c.getRoleName(), c.name, c.description) for c in controls(dialog)]
-for i, (expected, got) in enumerate(zip(EXPECTED, said)):
-    check(expected == got, "control %d: expected %s, read %s" % (i + 1, expected, got))
-for role, name, description in said:
-    print("  %s %r%s" % (role, name, " (" + description + ")" if description else ""))
+dialog = poll("the dialog on the accessibility bus", lambda: find_window("Tessaron", len(EXPECTED)),
+              NOT_ON_BUS)
+read_controls(dialog, EXPECTED)
 
 # The starting mode and unit are checked; the part size alone can be edited.
 check(has_state(by_role_and_name(dialog, "radio button", "Размер каждой части"), pyatspi.STATE_CHECKED),

@@ -35,13 +35,12 @@ join_window=${2:-}
 # The Debian interpreter: pyatspi is a Debian package, not one of a private Python.
 python=/usr/bin/python3
 
+# require_tools, use_own_folders, stop_child, start_xvfb and await_app_end, which the
+# end-to-end tests share.
+source "$here/x_server.sh"
+
 if [ -z "${TESSARON_PRIVATE_BUS:-}" ]; then
-  for tool in Xvfb dbus-run-session "$python" /usr/libexec/at-spi-bus-launcher; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "SKIP: $tool is not installed (scripts/install-deps installs it)"
-      exit "$kSkip"
-    fi
-  done
+  require_tools Xvfb dbus-run-session "$python" /usr/libexec/at-spi-bus-launcher
   if ! "$python" -c 'import pyatspi' 2>/dev/null; then
     echo "SKIP: python3-pyatspi is not installed (scripts/install-deps installs it)"
     exit "$kSkip"
@@ -62,9 +61,7 @@ if [ -z "${TESSARON_PRIVATE_BUS:-}" ]; then
     mkdir -m 700 "$work/home" "$work/config" "$work/cache" "$work/data" "$work/runtime"
     local status=0
     (
-      export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-      export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
-      unset DISPLAY WAYLAND_DISPLAY XAUTHORITY AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
+      use_own_folders
       export TESSARON_A11Y_WORK="$work" TESSARON_PRIVATE_BUS=1
       exec timeout "$kRunSeconds" dbus-run-session -- bash "$0" "$@"
     ) || status=$?
@@ -86,9 +83,6 @@ if [ -z "${TESSARON_PRIVATE_BUS:-}" ]; then
   [ "$status" -ne "$kNotOnBus" ] || status=1
   exit "$status"
 fi
-
-# stop_child, start_xvfb and await_app_end, which the end-to-end tests share.
-source "$here/x_server.sh"
 
 work=$TESSARON_A11Y_WORK
 xvfb_pid=""
@@ -145,7 +139,10 @@ app_pid=$!
 
 echo "-- reading it as a screen reader does"
 status=0
-TESSARON_SET_FOLDER="$work/set" timeout $((kWaitSeconds * 3)) "$python" "$reader" || status=$?
+# The reader imports accessibility_bus.py from its folder; no compiled copy of it is left
+# in the source tree.
+TESSARON_SET_FOLDER="$work/set" PYTHONDONTWRITEBYTECODE=1 timeout $((kWaitSeconds * 3)) \
+  "$python" "$reader" || status=$?
 if [ "$status" -eq "$kNotOnBus" ]; then
   report "the dialog did not show on the accessibility bus"
   exit "$kNotOnBus"

@@ -9,12 +9,11 @@ window never showed on the bus, 1 otherwise.
 
 import os
 import sys
-import time
 
 import pyatspi
 
-WAIT_SECONDS = 30
-NOT_ON_BUS = 3
+from accessibility_bus import NOT_ON_BUS, check, failures, find_window, poll, read_controls
+
 TITLE = "Собрать из частей"
 
 # role, name, description; in the window's order (its template order).
@@ -47,51 +46,9 @@ SHOWN = {
     "Конечный файл": os.path.join(os.environ["TESSARON_SET_FOLDER"], "film.avi"),
 }
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL: " + what, file=sys.stderr)
-    return condition
-
-
-def poll(what, probe, status=1):
-    deadline = time.monotonic() + WAIT_SECONDS
-    while True:
-        try:
-            value = probe()
-        except Exception:  # the tree may change while it is read
-            value = None
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            print("FAIL: timed out waiting for " + what, file=sys.stderr)
-            sys.exit(status)
-        time.sleep(0.1)
-
-
-def find_window():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is None or app.name != "tessaron":
-            continue
-        for window in app:
-            if window is not None and window.getRoleName() == "dialog" and window.name == TITLE:
-                if window.childCount == len(EXPECTED):
-                    return window
-    return None
-
-
-window = poll("the join window on the accessibility bus", find_window, NOT_ON_BUS)
-window.clearCache()
-controls = [window.getChildAtIndex(i) for i in range(window.childCount)]
-
-said = [(c.getRoleName(), c.name, c.description) for c in controls]
-for i, (expected, got) in enumerate(zip(EXPECTED, said)):
-    check(expected == got, "control %d: expected %s, read %s" % (i + 1, expected, got))
-for role, name, description in said:
-    print("  %s %r%s" % (role, name, " (" + description + ")" if description else ""))
+window = poll("the join window on the accessibility bus", lambda: find_window(TITLE, len(EXPECTED)),
+              NOT_ON_BUS)
+controls = read_controls(window, EXPECTED)
 
 for control in controls:
     if control.getRoleName() == "text" and control.name in SHOWN:

@@ -29,18 +29,13 @@ app=$(realpath -- "$1")
 shot_dir=$2
 hold_lease=${3:-}
 
-for tool in Xvfb xdotool import identify; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/install-deps installs it)"
-    exit "$kSkip"
-  fi
-done
+# require_tools, stop_child, start_xvfb and await_app_end, which the end-to-end tests share.
+source "$(dirname "$0")/x_server.sh"
+
+require_tools Xvfb xdotool import identify
 [ -x "$app" ] || { echo "FAIL: $app is not an executable" >&2; exit 1; }
 mkdir -p "$shot_dir"
 rm -f "$shot_dir/e2e-failure.png" "$shot_dir/e2e-progress-window.png"
-
-# stop_child, start_xvfb and await_app_end, which the end-to-end tests share.
-source "$(dirname "$0")/x_server.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaron-e2e.XXXXXX")
 xvfb_pid=""

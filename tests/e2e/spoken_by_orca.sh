@@ -31,14 +31,13 @@ hold_lease=$(realpath -- "$2")
 # The Debian interpreter: Orca and pyatspi are Debian packages.
 python=/usr/bin/python3
 
+# require_tools, use_own_folders, stop_child and start_xvfb, which the end-to-end tests
+# share.
+source "$here/x_server.sh"
+
 if [ -z "${TESSARON_ORCA_WORK:-}" ]; then
-  for tool in Xvfb openbox xdotool setxkbmap dbus-run-session orca speech-dispatcher \
-      localedef script "$python" /usr/libexec/at-spi-bus-launcher; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "SKIP: $tool is not installed (scripts/install-deps installs it)"
-      exit "$kSkip"
-    fi
-  done
+  require_tools Xvfb openbox xdotool setxkbmap dbus-run-session orca speech-dispatcher \
+    localedef script "$python" /usr/libexec/at-spi-bus-launcher
   if ! ls /usr/lib/speech-dispatcher-modules/sd_espeak-ng >/dev/null 2>&1; then
     echo "SKIP: speech-dispatcher-espeak-ng is not installed (scripts/install-deps installs it)"
     exit "$kSkip"
@@ -57,9 +56,7 @@ if [ -z "${TESSARON_ORCA_WORK:-}" ]; then
     }
     local status=0
     (
-      export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-      export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
-      unset DISPLAY WAYLAND_DISPLAY XAUTHORITY AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
+      use_own_folders
       unset SPEECHD_ADDRESS SPEECHD_HOST SPEECHD_PORT
       export TESSARON_ORCA_WORK="$work"
       exec timeout "$kRunSeconds" dbus-run-session -- bash "$0" "$@"
@@ -90,9 +87,6 @@ if [ -z "${TESSARON_ORCA_WORK:-}" ]; then
   [ "$status" -ne "$kNotSpoken" ] || status=1
   exit "$status"
 fi
-
-# stop_child and start_xvfb, which the end-to-end tests share.
-source "$here/x_server.sh"
 
 work=$TESSARON_ORCA_WORK
 xvfb_pid=""

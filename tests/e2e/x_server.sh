@@ -1,6 +1,27 @@
 # Shell functions that the end-to-end tests source. They expect `work` (the test's own
-# folder), `kWaitSeconds`, `app_pid` (the program's process, empty when none) and a
-# function `fail MESSAGE` that reports and ends the test.
+# folder), `kWaitSeconds`, `kSkip` (the status of a skipped test), `app_pid` (the program's
+# process, empty when none) and a function `fail MESSAGE` that reports and ends the test.
+
+# Skips the test, with status kSkip, when one of the tools named is not installed.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed (scripts/install-deps installs it)"
+      exit "$kSkip"
+    fi
+  done
+}
+
+# Gives the shell and what it starts HOME and the XDG folders in the test's own folder
+# (home, config, cache, data and runtime, which the caller makes), and no display, session
+# bus or accessibility bus of the caller's: a run from a desktop session, or two runs at
+# once, would otherwise share them. For a subshell that starts a session bus of its own.
+use_own_folders() {
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+  export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+  unset DISPLAY WAYLAND_DISPLAY XAUTHORITY AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
+}
 
 # Ends a child of ours: TERM, a bounded wait, then KILL.
 stop_child() {

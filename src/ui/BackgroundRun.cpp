@@ -161,7 +161,7 @@ void BackgroundRun::Execute(const std::function<void(RunSide& side)>& work) {
         const std::optional<RunProgress> latest = side.Latest();
         if (!latest || side.windowHeld || finished) return;
         window.ShowProgress(Clamped(latest->part), Clamped(latest->partCount), latest->partName,
-                            latest->bytesDone, latest->bytesTotal);
+                            latest->bytesDone, latest->bytesTotal, latest->countsFiles);
         window.ShowRate(EstimateRate(latest->bytesDone, latest->bytesTotal,
                                      std::chrono::milliseconds(clock.elapsed())));
         if (!window.isVisible() && clock.elapsed() >= kShowAfterMs) {

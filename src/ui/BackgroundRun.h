@@ -17,6 +17,9 @@ struct RunProgress {
     std::string partName;  // without its folder
     std::uint64_t bytesDone = 0;
     std::uint64_t bytesTotal = 0;
+    // The steps are files, the rebuilt one among them (a check that looks for it too), not
+    // parts alone.
+    bool countsFiles = false;
 };
 
 // What the working thread of a BackgroundRun reaches the window through.

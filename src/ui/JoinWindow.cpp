@@ -33,8 +33,9 @@ public:
     RunReports(RunSide& side, ReceiveProgress* watch) : m_side(side), m_watch(watch) {}
 
     ProgressAnswer OnProgress(const ReceiveProgressReport& report) override {
-        const bool goOn = m_side.Report({report.file, report.fileCount, FileNameOf(report.path),
-                                         report.bytesDone, report.bytesTotal});
+        const bool goOn =
+            m_side.Report({report.file, report.fileCount, FileNameOf(report.path), report.bytesDone,
+                           report.bytesTotal, report.rebuiltFileAmong});
         if (m_watch && m_watch->OnProgress(report) == ProgressAnswer::Cancel)
             return ProgressAnswer::Cancel;
         return goOn ? ProgressAnswer::Continue : ProgressAnswer::Cancel;

@@ -18,8 +18,10 @@ constexpr qint64 kSayLineEveryMs = 1000;
 
 }  // namespace
 
-std::string ProgressLine(std::int32_t part, std::int32_t partCount, const std::string& partName) {
-    return "Part " + std::to_string(part) + " of " + std::to_string(partCount) + ": " + partName;
+std::string ProgressLine(std::int32_t part, std::int32_t partCount, const std::string& partName,
+                         bool countsFiles) {
+    return (countsFiles ? "File " : "Part ") + std::to_string(part) + " of " +
+           std::to_string(partCount) + ": " + partName;
 }
 
 ProgressWindow::ProgressWindow(QWidget* owner)
@@ -62,8 +64,9 @@ ProgressWindow::ProgressWindow(QWidget* owner)
 
 void ProgressWindow::ShowProgress(std::int32_t part, std::int32_t partCount,
                                   const std::string& partName, std::uint64_t bytesDone,
-                                  std::uint64_t bytesTotal) {
-    const QString line = QString::fromStdString(ProgressLine(part, partCount, partName));
+                                  std::uint64_t bytesTotal, bool countsFiles) {
+    const QString line =
+        QString::fromStdString(ProgressLine(part, partCount, partName, countsFiles));
     if (m_line->text() != line) {
         m_line->setText(line);
         m_line->setAccessibleName(line);

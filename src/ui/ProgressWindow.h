@@ -28,9 +28,10 @@ class ProgressWindow : public QDialog {
 public:
     explicit ProgressWindow(QWidget* owner);
 
-    // Shows where the run stands; `partName` is the part's file name without its folder.
+    // Shows where the run stands; `partName` is the part's file name without its folder,
+    // and `countsFiles` says that the steps are files rather than parts (see ProgressLine).
     void ShowProgress(std::int32_t part, std::int32_t partCount, const std::string& partName,
-                      std::uint64_t bytesDone, std::uint64_t bytesTotal);
+                      std::uint64_t bytesDone, std::uint64_t bytesTotal, bool countsFiles = false);
 
     // Shows the rate and the time left in the second line; an unknown rate leaves it empty.
     void ShowRate(const std::optional<TransferRate>& rate);
@@ -65,7 +66,8 @@ private:
     QTimer m_sayLine;          // gives it the latest line once a second has passed
 };
 
-// "Part 2 of 7: film.avi.ab".
-std::string ProgressLine(std::int32_t part, std::int32_t partCount, const std::string& partName);
+// "Part 2 of 7: film.avi.ab"; "File 8 of 8: film.avi" where the steps are files.
+std::string ProgressLine(std::int32_t part, std::int32_t partCount, const std::string& partName,
+                         bool countsFiles = false);
 
 }  // namespace tessaron::ui

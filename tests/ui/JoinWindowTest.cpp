@@ -348,8 +348,8 @@ TEST(JoinWindow, ALongJoinShowsTheProgressWindowWhoseCancelLeavesNothingAndSaysN
         const char* line;
     } rows[] = {
         {"a join cancelled", ui::IDC_JOIN, true, "Part 1 of 3: film.aa"},
-        // The check counts the rebuilt file, which it looks for too.
-        {"a check cancelled", ui::IDC_JOIN_VERIFY, true, "Part 1 of 4: film.aa"},
+        // The check counts files, the rebuilt one among them, as tessaron-cli verify does.
+        {"a check cancelled", ui::IDC_JOIN_VERIFY, true, "File 1 of 4: film.aa"},
         {"a join that goes on", ui::IDC_JOIN, false, "Part 1 of 3: film.aa"},
     };
     for (const auto& row : rows) {

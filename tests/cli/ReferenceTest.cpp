@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -73,6 +74,133 @@ TEST(ManualPage, ListsEveryCommandAndOptionOfTheTableAndNamesNoOtherOption) {
         EXPECT_NE(printed.find(item), std::string::npos) << name;
     }
     EXPECT_EQ(OptionWords(printed), TableOptions());
+}
+
+// The words of one line of roff as it prints: a macro's arguments (those of .BR and its
+// kind printed without spaces between them), without font changes, "\-" and "\e" as the
+// characters they print; a line ending in "\c" runs on into the next.
+std::string RoffLineText(const std::string& line) {
+    std::string text = line;
+    if (line.starts_with('.')) {
+        const std::size_t space = line.find(' ');
+        const std::string macro = line.substr(0, space);
+        const bool alternating = macro.size() == 3;  // .BR, .RB, .IR, .RI, .BI, .IB
+        std::vector<std::string> args;
+        if (space != std::string::npos) {
+            std::string arg;
+            bool quoted = false;
+            bool started = false;
+            for (const char c : line.substr(space + 1)) {
+                if (c == '"') {
+                    quoted = !quoted;
+                    started = true;
+                } else if (c == ' ' && !quoted) {
+                    if (started) args.push_back(arg);
+                    arg.clear();
+                    started = false;
+                } else {
+                    arg += c;
+                    started = true;
+                }
+            }
+            if (started) args.push_back(arg);
+        }
+        text.clear();
+        for (const std::string& arg : args) text += (text.empty() || alternating ? "" : " ") + arg;
+    }
+    std::string printed;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\\' || at + 1 == text.size()) {
+            printed += text[at];
+        } else if (text[at + 1] == 'f') {
+            at += 2;  // a font change: \fB, \fI, \fR, \fP
+        } else if (text[at + 1] == '-') {
+            printed += '-';
+            ++at;
+        } else if (text[at + 1] == 'e') {
+            printed += '\\';
+            ++at;
+        } else {
+            printed += text.substr(at, 2);  // \c, kept to join the lines
+            ++at;
+        }
+    }
+    return printed;
+}
+
+std::string OneSpaced(const std::string& text) {
+    std::istringstream words(text);
+    std::string out;
+    for (std::string word; words >> word;) out += (out.empty() ? "" : " ") + word;
+    return out;
+}
+
+// Each status of the manual page's EXIT STATUS section and what it says.
+std::map<std::string, std::string> ManualPageStatuses(const std::string& page) {
+    std::map<std::string, std::string> statuses;
+    const std::size_t start = page.find(".SH \"EXIT STATUS\"");
+    if (start == std::string::npos) return statuses;
+    std::istringstream lines(page.substr(start, page.find("\n.SH ", start + 1) - start));
+    std::string status;
+    std::string text;
+    bool tag = false;
+    const auto end = [&] {
+        if (!status.empty()) statuses[status] = OneSpaced(text);
+        text.clear();
+    };
+    for (std::string line; std::getline(lines, line);) {
+        if (line == ".TP") {
+            end();
+            tag = true;
+        } else if (tag) {
+            status = OneSpaced(RoffLineText(line));
+            tag = false;
+        } else if (!status.empty()) {
+            const std::string printed = RoffLineText(line);
+            if (text.ends_with("\\c")) {
+                text.resize(text.size() - 2);
+                text += printed;
+            } else {
+                text += " " + printed;
+            }
+        }
+    }
+    end();
+    return statuses;
+}
+
+// Each status of the README's table of exit statuses and what it says, as it reads.
+std::map<std::string, std::string> ReadmeStatuses(const std::string& readme) {
+    std::map<std::string, std::string> statuses;
+    const std::size_t start = readme.find("| Status | Meaning |\n");
+    if (start == std::string::npos) return statuses;
+    std::istringstream lines(readme.substr(start, readme.find("\n\n", start) - start));
+    std::string line;
+    std::getline(lines, line);  // the heading
+    std::getline(lines, line);  // the rule under it
+    while (std::getline(lines, line)) {
+        std::vector<std::string> cells(1);
+        for (std::size_t at = 1; at < line.size(); ++at) {
+            if (line[at] == '\\' && at + 1 < line.size() && line[at + 1] == '|') {
+                cells.back() += '|';
+                ++at;
+            } else if (line[at] == '|') {
+                cells.emplace_back();
+            } else if (line[at] != '`') {
+                cells.back() += line[at];
+            }
+        }
+        if (cells.size() >= 2) statuses[OneSpaced(cells[0])] = OneSpaced(cells[1]);
+    }
+    return statuses;
+}
+
+// The manual page's exit statuses say what the README's table says, word for word.
+TEST(ManualPage, GivesTheExitStatusesOfTheReadme) {
+    const auto page = ManualPageStatuses(ReadFileBytes(TESSARON_CLI_MANUAL_PAGE));
+    const auto readme = ReadmeStatuses(ReadFileBytes(TESSARON_README));
+    ASSERT_EQ(readme.size(), 5u);
+    EXPECT_EQ(page, readme);
 }
 
 TEST(Help, NamesNoOptionThatTheTableLacks) {

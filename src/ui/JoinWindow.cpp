@@ -194,7 +194,8 @@ void JoinWindow::OnVerify() {
     std::vector<VerifiedFile> verdicts;
     BackgroundRun(*this).Execute([&](RunSide& side) {
         RunReports reports(side, m_runWatch);
-        result = Verify(m_set, &reports);
+        // The rebuilt file is looked for at the output shown, not in the program's folder.
+        result = Verify(m_set, &reports, JoinOutputPath(m_set, m_strOutputPath));
         verdicts = std::move(reports.verdicts);
     });
     switch (result.outcome) {

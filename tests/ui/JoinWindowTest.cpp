@@ -313,6 +313,34 @@ TEST(JoinWindow, EveryOutcomeOfACheckEndsInOneBox) {
     }
 }
 
+// A check looks for the rebuilt file where the window puts it, the output that it shows,
+// and beside the parts; the folder that the program happens to run in is none of the set's:
+// a file of the source's name there is not the rebuilt one.
+TEST(JoinWindow, ACheckLooksForTheRebuiltFileWhereTheWindowShowsItNotInTheProgramsFolder) {
+    TempDir dir;
+    TempDir programFolder;
+    TempDir elsewhere;
+    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteFileBytes(programFolder / "film.avi", "another file of the same name");
+    WorkingFolderGuard here(programFolder.path());
+    ShownJoinWindow shown(dir / "film.bat");
+    const Box allParts{"3 files checked: every one matches film.sha256.", kInformation};
+    EXPECT_EQ(shown.Click(ui::IDC_JOIN_VERIFY), Boxes{allParts});
+
+    // Joined where the user chose: the check finds it there.
+    const std::string output = elsewhere / "copy of film.avi";
+    shown.window.SetFileChooser(std::make_unique<OneSaveChooser>(output));
+    EXPECT_EQ(shown.Click(ui::IDC_JOIN_BROWSE), Boxes{});
+    EXPECT_EQ(shown.Click(ui::IDC_JOIN).size(), 1u);
+    EXPECT_EQ(shown.Click(ui::IDC_JOIN_VERIFY),
+              (Boxes{{"4 files checked: every one matches film.sha256.", kInformation}}));
+    WriteFileBytes(output, "XXXXXXXXXX");
+    EXPECT_EQ(shown.Click(ui::IDC_JOIN_VERIFY),
+              (Boxes{{"Not every file matches the checksum file:\n" + output + ": FAILED",
+                      kWarning}}));
+    EXPECT_EQ(ReadFileBytes(programFolder / "film.avi"), "another file of the same name");
+}
+
 // Holds a run at its `gateAt`-th report until the test opens the gate, or cancels it
 // there; every wait is bounded.
 class GateProgress : public ReceiveProgress {

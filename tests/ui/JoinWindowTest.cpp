@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -47,11 +48,14 @@ public:
     std::optional<ui::ChosenFile> ChooseSave(QWidget* owner) override {
         ++calls;
         lastOwner = owner;
+        if (whileOpen) whileOpen();
         if (!m_path) return std::nullopt;
         return ui::ChosenFile{*m_path, std::filesystem::path(*m_path).filename().string()};
     }
     int calls = 0;
     QWidget* lastOwner = nullptr;
+    // Runs while the chooser is open, when set.
+    std::function<void()> whileOpen;
 
 private:
     std::optional<std::string> m_path;
@@ -254,6 +258,34 @@ TEST(JoinWindow, TheSaveChooserPicksTheOutputAndAFileFailureSaysItsCause) {
     EXPECT_EQ(failed[0].icon, kError);
     EXPECT_NE(failed[0].text.find(elsewhere.path()), std::string::npos) << failed[0].text;
     std::filesystem::create_directory(elsewhere.path());  // for the folder's removal
+}
+
+// Whatever window the desktop leaves active when the output's chooser closes (chosen or
+// cancelled), the join window is the active window again, so that a screen reader says
+// where the user is.
+TEST(JoinWindow, AfterTheChooserClosesTheWindowIsActiveAgain) {
+    TempDir dir;
+    TempDir elsewhere;
+    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    ShownJoinWindow shown(dir / "film.bat");
+    QWidget other;
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "chosen" : "cancelled");
+        auto chooser = std::make_unique<OneSaveChooser>(
+            chosen ? std::optional<std::string>(elsewhere / "copy") : std::nullopt);
+        chooser->whileOpen = [&] {
+            other.show();
+            other.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+        };
+        shown.window.SetFileChooser(std::move(chooser));
+        QWidget* button = shown.window.GetDlgItem(ui::IDC_JOIN_BROWSE);
+        button->setFocus();
+        EXPECT_EQ(shown.Click(ui::IDC_JOIN_BROWSE), Boxes{});
+        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &shown.window; }));
+        EXPECT_EQ(QApplication::focusWidget(), button);
+        other.hide();
+    }
 }
 
 TEST(JoinWindow, AnExistingOutputIsReplacedOnlyWhenTheUserSaysYes) {

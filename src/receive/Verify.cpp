@@ -34,15 +34,15 @@ bool IsThere(const std::string& path, PathInfo& info) {
     return info.kind != PathKind::Missing;
 }
 
-// Every part, then the rebuilt file here and beside the checksum file: the same file under
-// both names is checked once.
-std::vector<Check> ChecksOf(const ReceivedSet& set) {
+// Every part, then the rebuilt file here (`rebuiltAt`, or the current folder) and beside
+// the checksum file: the same file under both names is checked once.
+std::vector<Check> ChecksOf(const ReceivedSet& set, const std::optional<std::string>& rebuiltAt) {
     std::vector<Check> checks;
     for (std::size_t i = 0; i < set.partNames.size(); ++i) {
         checks.push_back({set.partNames[i], set.PathOf(set.partNames[i]), set.partDigests[i], true,
                           FollowLinks::No});
     }
-    const std::string here = set.sourceName;
+    const std::string here = rebuiltAt.value_or(set.sourceName);
     const std::string beside = set.PathOf(set.sourceName);
     PathInfo hereInfo;
     PathInfo besideInfo;
@@ -187,9 +187,10 @@ private:
 
 }  // namespace
 
-ReceiveResult Verify(const ReceivedSet& set, VerifyObserver* observer) {
+ReceiveResult Verify(const ReceivedSet& set, VerifyObserver* observer,
+                     const std::optional<std::string>& rebuiltAt) {
     if (!set.hasDigests()) return WithoutDigests(set);
-    const std::vector<Check> checks = ChecksOf(set);
+    const std::vector<Check> checks = ChecksOf(set, rebuiltAt);
     std::vector<std::optional<VerifiedFile>> known;
     std::vector<FileToHash> toHash;
     std::vector<std::size_t> hashedCheck;

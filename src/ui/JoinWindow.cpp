@@ -11,6 +11,7 @@
 #include "receive/SetParts.h"
 #include "receive/ShownName.h"
 #include "receive/Verify.h"
+#include "ui/Accessibility.h"
 #include "ui/BackgroundRun.h"
 #include "ui/JoinTemplate.h"
 #include "ui/MessageBox.h"
@@ -141,6 +142,8 @@ void JoinWindow::OnOK() {}
 
 void JoinWindow::OnBrowseOutput() {
     const std::optional<ChosenFile> chosen = m_fileChooser->ChooseSave(this);
+    // The window takes the keyboard back, and a screen reader says where the user is.
+    ReturnKeyboardTo(*this);
     if (!chosen) return;
     m_strOutputPath = chosen->path;
     UpdateData(false);
@@ -194,7 +197,8 @@ void JoinWindow::OnVerify() {
     std::vector<VerifiedFile> verdicts;
     BackgroundRun(*this).Execute([&](RunSide& side) {
         RunReports reports(side, m_runWatch);
-        result = Verify(m_set, &reports);
+        // The rebuilt file is looked for at the output shown, not in the program's folder.
+        result = Verify(m_set, &reports, JoinOutputPath(m_set, m_strOutputPath));
         verdicts = std::move(reports.verdicts);
     });
     switch (result.outcome) {

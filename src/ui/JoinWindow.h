@@ -16,8 +16,9 @@ namespace tessaron::ui {
 // where the rebuilt file goes, by default the source's name in the folder of the parts as
 // the script puts it there; "Путь" chooses another place. "Собрать" joins the parts there
 // with the split's progress window, "Проверить" only checks them against the checksum
-// file. Each outcome ends in one message box; an output that exists is replaced only when
-// the user says so; a cancel leaves nothing and shows nothing.
+// file (and the rebuilt file, at that output and beside the parts). Each outcome ends in
+// one message box; an output that exists is replaced only when the user says so; a cancel
+// leaves nothing and shows nothing.
 class JoinWindow : public TemplateDialog {
     Q_OBJECT
 

@@ -213,6 +213,8 @@ void SplitterDialog::OpenFile(const std::string& path) {
 
 void SplitterDialog::OnJoinFromParts() {
     const std::optional<ChosenFile> chosen = m_fileChooser->ChooseSet(this);
+    // The dialog takes the keyboard back, and a screen reader says where the user is.
+    ReturnKeyboardTo(*this);
     if (!chosen) return;
     OpenedFile opened = LookAtOpenedFile(chosen->path);
     if (opened.kind != OpenedFile::Kind::Set) {

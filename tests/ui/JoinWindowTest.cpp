@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -47,11 +48,14 @@ public:
     std::optional<ui::ChosenFile> ChooseSave(QWidget* owner) override {
         ++calls;
         lastOwner = owner;
+        if (whileOpen) whileOpen();
         if (!m_path) return std::nullopt;
         return ui::ChosenFile{*m_path, std::filesystem::path(*m_path).filename().string()};
     }
     int calls = 0;
     QWidget* lastOwner = nullptr;
+    // Runs while the chooser is open, when set.
+    std::function<void()> whileOpen;
 
 private:
     std::optional<std::string> m_path;
@@ -256,6 +260,34 @@ TEST(JoinWindow, TheSaveChooserPicksTheOutputAndAFileFailureSaysItsCause) {
     std::filesystem::create_directory(elsewhere.path());  // for the folder's removal
 }
 
+// Whatever window the desktop leaves active when the output's chooser closes (chosen or
+// cancelled), the join window is the active window again, so that a screen reader says
+// where the user is.
+TEST(JoinWindow, AfterTheChooserClosesTheWindowIsActiveAgain) {
+    TempDir dir;
+    TempDir elsewhere;
+    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    ShownJoinWindow shown(dir / "film.bat");
+    QWidget other;
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "chosen" : "cancelled");
+        auto chooser = std::make_unique<OneSaveChooser>(
+            chosen ? std::optional<std::string>(elsewhere / "copy") : std::nullopt);
+        chooser->whileOpen = [&] {
+            other.show();
+            other.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+        };
+        shown.window.SetFileChooser(std::move(chooser));
+        QWidget* button = shown.window.GetDlgItem(ui::IDC_JOIN_BROWSE);
+        button->setFocus();
+        EXPECT_EQ(shown.Click(ui::IDC_JOIN_BROWSE), Boxes{});
+        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &shown.window; }));
+        EXPECT_EQ(QApplication::focusWidget(), button);
+        other.hide();
+    }
+}
+
 TEST(JoinWindow, AnExistingOutputIsReplacedOnlyWhenTheUserSaysYes) {
     TempDir dir;
     WriteSet(dir.path(), PatternBytes(10), 4, true);
@@ -311,6 +343,34 @@ TEST(JoinWindow, EveryOutcomeOfACheckEndsInOneBox) {
         EXPECT_EQ(shown.Click(ui::IDC_JOIN_VERIFY), Boxes{row.box(dir)});
         EXPECT_EQ(Listing(dir), before);
     }
+}
+
+// A check looks for the rebuilt file where the window puts it, the output that it shows,
+// and beside the parts; the folder that the program happens to run in is none of the set's:
+// a file of the source's name there is not the rebuilt one.
+TEST(JoinWindow, ACheckLooksForTheRebuiltFileWhereTheWindowShowsItNotInTheProgramsFolder) {
+    TempDir dir;
+    TempDir programFolder;
+    TempDir elsewhere;
+    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteFileBytes(programFolder / "film.avi", "another file of the same name");
+    WorkingFolderGuard here(programFolder.path());
+    ShownJoinWindow shown(dir / "film.bat");
+    const Box allParts{"3 files checked: every one matches film.sha256.", kInformation};
+    EXPECT_EQ(shown.Click(ui::IDC_JOIN_VERIFY), Boxes{allParts});
+
+    // Joined where the user chose: the check finds it there.
+    const std::string output = elsewhere / "copy of film.avi";
+    shown.window.SetFileChooser(std::make_unique<OneSaveChooser>(output));
+    EXPECT_EQ(shown.Click(ui::IDC_JOIN_BROWSE), Boxes{});
+    EXPECT_EQ(shown.Click(ui::IDC_JOIN).size(), 1u);
+    EXPECT_EQ(shown.Click(ui::IDC_JOIN_VERIFY),
+              (Boxes{{"4 files checked: every one matches film.sha256.", kInformation}}));
+    WriteFileBytes(output, "XXXXXXXXXX");
+    EXPECT_EQ(shown.Click(ui::IDC_JOIN_VERIFY),
+              (Boxes{{"Not every file matches the checksum file:\n" + output + ": FAILED",
+                      kWarning}}));
+    EXPECT_EQ(ReadFileBytes(programFolder / "film.avi"), "another file of the same name");
 }
 
 // Holds a run at its `gateAt`-th report until the test opens the gate, or cancels it

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <QUrl>
 #include <filesystem>
 #include <functional>
@@ -403,6 +404,7 @@ public:
     std::optional<ui::ChosenFile> ChooseSet(QWidget* owner) override {
         ++calls;
         lastOwner = owner;
+        if (whileOpen) whileOpen();
         if (paths.empty()) return std::nullopt;
         const std::string path = paths.front();
         paths.erase(paths.begin());
@@ -411,6 +413,8 @@ public:
     std::vector<std::string> paths;
     int calls = 0;
     QWidget* lastOwner = nullptr;
+    // Runs while the chooser is open, when set.
+    std::function<void()> whileOpen;
 };
 
 TEST(OpenFile, TheWindowMenusJoinEntryChoosesASetAndOpensTheJoinWindow) {
@@ -449,6 +453,26 @@ TEST(OpenFile, TheWindowMenusJoinEntryChoosesASetAndOpensTheJoinWindow) {
         EXPECT_EQ(OutcomeOf(run.dialog, boxes).boxes, row.boxes);
         EXPECT_TRUE(run.dialog.Settings().m_strSourcePath.empty());
     }
+}
+
+// Whatever window the desktop leaves active when the chooser of a set is cancelled, the
+// main dialog is the active window again, with the focus where it was, so that a screen
+// reader says where the user is.
+TEST(OpenFile, AfterTheSetChooserIsCancelledTheDialogIsActiveAgain) {
+    RunningMainDialog run;
+    auto chooser = std::make_unique<SetChooser>();
+    QWidget other;
+    chooser->whileOpen = [&] {
+        other.show();
+        other.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+    };
+    run.dialog.SetFileChooser(std::move(chooser));
+    QWidget* focus = run.dialog.GetDlgItem(ui::IDC_BROWSE_DEST);
+    focus->setFocus();
+    run.dialog.SendSysCommand(ui::IDM_JOIN, 0);
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &run.dialog; }));
+    EXPECT_EQ(QApplication::focusWidget(), focus);
 }
 
 }  // namespace

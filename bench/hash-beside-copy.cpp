@@ -94,7 +94,8 @@ std::string HashStretch(const std::string& path, std::uint64_t offset, std::uint
     std::vector<char> buffer(std::size_t{1} << 20);
     Hash hash;
     while (length > 0) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size()));
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size()));
         const ssize_t n = ::pread(fd, buffer.data(), want, static_cast<off_t>(offset));
         if (n <= 0) Fail("pread");
         hash.Update(buffer.data(), static_cast<std::size_t>(n));
@@ -119,8 +120,8 @@ void KernelCopy(int in, const std::string& folder, std::uint64_t size, std::uint
     }
 }
 
-std::string Reread(const std::string& source, int in, const std::string& folder,
-                   std::uint64_t size, std::uint64_t partBytes) {
+std::string Reread(const std::string& source, int in, const std::string& folder, std::uint64_t size,
+                   std::uint64_t partBytes) {
     std::string whole;
     std::thread wholeThread([&] { whole = HashStretch(source, 0, size); });
     const std::size_t parts = static_cast<std::size_t>((size + partBytes - 1) / partBytes);
@@ -130,7 +131,8 @@ std::string Reread(const std::string& source, int in, const std::string& folder,
     for (int t = 0; t < 2; ++t) {
         partThreads.emplace_back([&] {
             for (std::size_t p; (p = next++) < parts;)
-                partHashes[p] = HashStretch(source, p * partBytes, std::min(partBytes, size - p * partBytes));
+                partHashes[p] =
+                    HashStretch(source, p * partBytes, std::min(partBytes, size - p * partBytes));
         });
     }
     KernelCopy(in, folder, size, partBytes);
@@ -151,12 +153,13 @@ struct Ring {
     std::vector<Slot> slots = std::vector<Slot>(kSlots);
     std::mutex mutex;
     std::condition_variable changed;
-    std::size_t produced = 0;             // slots filled so far
+    std::size_t produced = 0;               // slots filled so far
     std::array<std::size_t, 2> consumed{};  // slots each hash thread is done with
     bool finished = false;
 };
 
-std::string Buffered(int in, const std::string& folder, std::uint64_t size, std::uint64_t partBytes) {
+std::string Buffered(int in, const std::string& folder, std::uint64_t size,
+                     std::uint64_t partBytes) {
     Ring ring;
     std::string whole;
     const auto consumer = [&](std::size_t who) {
@@ -188,12 +191,14 @@ std::string Buffered(int in, const std::string& folder, std::uint64_t size, std:
             {
                 std::unique_lock lock(ring.mutex);
                 ring.changed.wait(lock, [&] {
-                    return ring.produced - std::min(ring.consumed[0], ring.consumed[1]) < Ring::kSlots;
+                    return ring.produced - std::min(ring.consumed[0], ring.consumed[1]) <
+                           Ring::kSlots;
                 });
                 at = ring.produced;
             }
             Ring::Slot& slot = ring.slots[at % Ring::kSlots];
-            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, Ring::kSize));
+            const std::size_t want =
+                static_cast<std::size_t>(std::min<std::uint64_t>(left, Ring::kSize));
             const ssize_t n = ::read(in, slot.bytes.data(), want);
             if (n <= 0) Fail("read");
             WriteAll(out, slot.bytes.data(), static_cast<std::size_t>(n));
@@ -222,7 +227,8 @@ std::string Buffered(int in, const std::string& folder, std::uint64_t size, std:
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: hash-beside-copy SOURCE FOLDER PART_BYTES buffer|reread|plain\n");
+        std::fprintf(stderr,
+                     "usage: hash-beside-copy SOURCE FOLDER PART_BYTES buffer|reread|plain\n");
         return 2;
     }
     const std::string source = argv[1];

@@ -48,8 +48,7 @@ FileDropTarget::FileDropTarget(QWidget& window, std::function<void(const std::st
 
 bool FileDropTarget::eventFilter(QObject* /*watched*/, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-        return false;
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
     auto* drag = static_cast<QDropEvent*>(event);
     const QMimeData* data = drag->mimeData();
     if (!data || !data->hasUrls()) return false;

@@ -81,7 +81,11 @@ bool SplitterDialog::OnInitDialog() {
         sysMenu->AppendEntry(IDM_ABOUTBOX, aboutMenu);
     }
     setWindowIcon(m_hIcon);  // one icon for the large and the small image
-    new FileDropTarget(*this, [this](const std::string& path) { OpenFile(path); });
+    // The file is taken once the drop has ended; a run or a box that began meanwhile keeps
+    // the dialog's settings as they are.
+    new FileDropTarget(*this, [this](const std::string& path) {
+        if (TakesInput(*this)) OpenFile(path);
+    });
     WriteForm();
     return true;  // the first tab stop, the source browse button, takes the focus
 }
@@ -303,17 +307,18 @@ void SplitterDialog::OnSplit() {
             // --checksums` writes it, after the script; its hashing begins beside the parts.
             std::optional<SplitChecksums> checksums;
             if (m_bChecksums) checksums.emplace(m_settings);
-            return RunSplit(m_settings, form, messages, m_files, cursor, &progress,
-                            PartSelection{}, checksums ? &*checksums : nullptr);
+            return RunSplit(m_settings, form, messages, m_files, cursor, &progress, PartSelection{},
+                            checksums ? &*checksums : nullptr);
         });
     // A finished and a cancelled run show nothing; a screen reader says which it was. Every
     // other outcome has shown its message.
     std::optional<Message> said;
     if (outcome == SplitOutcome::Done) {
-        said = m_bChecksums ? MessageWith(MessageId::CliSplitChecksumsDone,
-                                          {std::to_string(m_settings.m_nPartCount),
-                                           m_settings.m_strDestPath})
-                            : CliSplitDoneMessage(m_settings.m_nPartCount, m_settings.m_strDestPath);
+        said =
+            m_bChecksums
+                ? MessageWith(MessageId::CliSplitChecksumsDone,
+                              {std::to_string(m_settings.m_nPartCount), m_settings.m_strDestPath})
+                : CliSplitDoneMessage(m_settings.m_nPartCount, m_settings.m_strDestPath);
     } else if (outcome == SplitOutcome::Cancelled) {
         said = MessageOf(MessageId::CliCancelled);
     }

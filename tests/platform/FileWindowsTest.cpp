@@ -107,9 +107,9 @@ TEST(FileOnWindows, AFileAnotherProgramWritesIsASharingViolation) {
     const std::string path = dir / "held";
     WriteFileBytes(path, "held");
     // As an editor holds it: open for writing, sharing reading and writing.
-    const HANDLE held = CreateFileW(Wide(path).c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE held =
+        CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     for (const OpenMode mode : {OpenMode::ReadDenyWrite, OpenMode::CreateExclusive}) {
         File file;

@@ -44,8 +44,8 @@ TEST(TransferRate, DurationsAreShownAsAClockShowsThem) {
         std::uint64_t seconds;
         const char* text;
     } cases[] = {
-        {0, "0 s"}, {59, "59 s"}, {60, "1:00"}, {65, "1:05"}, {3599, "59:59"}, {3600, "1:00:00"},
-        {90061, "25:01:01"},
+        {0, "0 s"},      {59, "59 s"},      {60, "1:00"},        {65, "1:05"},
+        {3599, "59:59"}, {3600, "1:00:00"}, {90061, "25:01:01"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatDuration(c.seconds), c.text) << c.seconds;
 }

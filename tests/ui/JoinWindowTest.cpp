@@ -367,9 +367,9 @@ TEST(JoinWindow, ACheckLooksForTheRebuiltFileWhereTheWindowShowsItNotInTheProgra
     EXPECT_EQ(shown.Click(ui::IDC_JOIN_VERIFY),
               (Boxes{{"4 files checked: every one matches film.sha256.", kInformation}}));
     WriteFileBytes(output, "XXXXXXXXXX");
-    EXPECT_EQ(shown.Click(ui::IDC_JOIN_VERIFY),
-              (Boxes{{"Not every file matches the checksum file:\n" + output + ": FAILED",
-                      kWarning}}));
+    EXPECT_EQ(
+        shown.Click(ui::IDC_JOIN_VERIFY),
+        (Boxes{{"Not every file matches the checksum file:\n" + output + ": FAILED", kWarning}}));
     EXPECT_EQ(ReadFileBytes(programFolder / "film.avi"), "another file of the same name");
 }
 

@@ -1,7 +1,7 @@
 #include "platform/Sha256Engine.h"
 
-#include <windows.h>
 #include <bcrypt.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <mutex>

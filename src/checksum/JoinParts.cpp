@@ -151,8 +151,13 @@ void ReadBack(Board& board, const File& output, std::span<char> buffer, Sha256& 
             // The output was cut short under the copy.
             if (n == 0) throw FileException(FileCause::EndOfFile, 0, std::nullopt);
             hash.Update(buffer.data(), n);
+            const std::uint64_t from = at;
             at += n;
             board.bytesChecked = at;
+            // The kernel's copy may end long before the hash of what it wrote: every step of
+            // the read-back is news too, so that the observer is still asked (and can
+            // cancel) until the whole is hashed.
+            if (at / kCopyStep != from / kCopyStep) board.Tell([] {}, true, true);
         }
         if (ended) {
             const Sha256Digest digest = hash.Finish();

@@ -186,7 +186,14 @@ int RunSplitCommand(const Request& request, Terminal& t) {
     const SplitSettings planned = ComputePlan(s, request.mode);
     SplitWrites writes;
     if (!request.parts.empty()) {
-        if (int status = CheckPartsToCut(request, planned, t)) return status;
+        // A plan of fewer than 2 or more than 676 parts has no part to cut again: the run's
+        // checks refuse it with their own message, before any part of it is named or the
+        // source is read.
+        const bool planCanBeCut =
+            planned.m_nPartCount >= 2 && planned.m_nPartCount <= PartSuffix::kCount;
+        if (planCanBeCut) {
+            if (int status = CheckPartsToCut(request, planned, t)) return status;
+        }
         writes.parts.only.insert(request.parts.begin(), request.parts.end());
     }
     if (request.checksums) writes.checksumsOf = &planned;

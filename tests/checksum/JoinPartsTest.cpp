@@ -4,14 +4,17 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
 #include "checksum/JoinParts.h"
+#include "platform/FileCopy.h"
 #include "platform/TemporaryOutput.h"
 
 namespace tessaron {
@@ -183,6 +186,39 @@ TEST_F(JoinPartsTest, AnOutputThatCannotBeWrittenIsReportedAfterTheDamagedPartsA
                           FileException(FileCause::DiskFull, 0, dir / "joined").Message();
         EXPECT_EQ(got, expected);
     }
+}
+
+// The kernel's copy may run far ahead of the hash of the output read back behind it: the
+// observer is told of every step of that read-back too (with the bytes checked past each
+// multiple of kCopyStep), not only of its end, so that a cancel is heard there and the
+// progress does not stand still until the whole is hashed.
+TEST_F(JoinPartsTest, TheObserverIsToldOfEveryStepOfTheReadBack) {
+    TempDir dir;
+    const std::vector<JoinPart> parts = PlaceParts(dir);
+    std::set<std::uint64_t> stepsSeen;
+    class StepWatch : public Watch {
+    public:
+        explicit StepWatch(std::set<std::uint64_t>& steps) : m_steps(steps) {}
+        bool OnJoinProgress(const JoinProgress& progress) override {
+            m_steps.insert(progress.bytesChecked / kCopyStep);
+            return Watch::OnJoinProgress(progress);
+        }
+
+    private:
+        std::set<std::uint64_t>& m_steps;
+    } watch(stepsSeen);
+    TemporaryOutput output(dir / "joined");
+    ASSERT_EQ(JoinParts(parts, output.file(), Sha256Of(whole), watch).end, JoinEnd::Joined);
+    const std::uint64_t readBackSteps = whole.size() / kCopyStep;
+    ASSERT_GE(readBackSteps, 2u);
+    for (std::uint64_t step = 0; step <= readBackSteps; ++step)
+        EXPECT_TRUE(stepsSeen.contains(step)) << step;
+    // The start, every step of every part's copy (an empty part's too), every step of the
+    // read-back and its end.
+    std::uint64_t copySteps = 0;
+    for (const std::string& part : contents)
+        copySteps += std::max<std::uint64_t>(1, (part.size() + kCopyStep - 1) / kCopyStep);
+    EXPECT_EQ(static_cast<std::uint64_t>(watch.calls), 1 + copySteps + readBackSteps + 1);
 }
 
 // A join of good parts is told of its progress the same number of times on every run, so

@@ -153,6 +153,20 @@ TEST_F(CliChecksumsOfASplit, APartCutAgainIsTheOneOfTheWholeRunAndOnlyFromTheSam
     EXPECT_EQ(ReadFileBytes(dir / "parts/p.ab"), parts[1]);
 }
 
+// A plan that the checks refuse (no part, or fewer than two) is refused as a whole split's
+// plan is, before any part of it is looked for or named.
+TEST_F(CliChecksumsOfASplit, APartOfAPlanThatTheChecksRefuseIsRefusedWithThePlan) {
+    ASSERT_EQ(Shell(dir / "parts", "rm p.ab"), 0);
+    for (const char* count : {"0", "-3", "1"}) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(
+            RunCli({"split", "../src.bin", "p", "--count", count, "--part", "aa"}, dir / "parts"),
+            (CliResult{1, "", "tessaron-cli: Try splitting the file into more than one part!\n"}));
+        EXPECT_EQ(FolderNames(dir / "parts"),
+                  (std::vector<std::string>{"p.aa", "p.ac", "p.bat", "p.sha256"}));
+    }
+}
+
 // 10 bytes in 8 parts: five of 2 bytes, then three empty ones that start at the end.
 TEST(CliPart, EmptyTrailingPartsAndTheLastOfAPlanByCount) {
     TempDir dir;

@@ -147,13 +147,15 @@ public:
 
 // The checks before single parts are cut again (see CheckRecut); a signal cancels them.
 // Their read of the source shows on a status line, but not as plain lines, which name the
-// parts that the split writes. Returns the exit status of a refusal, or kExitDone.
-int CheckPartsToCut(const Request& request, const SplitSettings& planned, Terminal& t) {
+// parts that the split writes. Returns the exit status of a refusal, or kExitDone with
+// the stamp of the source as it was checked in `checkedSource`.
+int CheckPartsToCut(const Request& request, const SplitSettings& planned, Terminal& t,
+                    std::optional<FileStamp>& checkedSource) {
     const ProgressStyle style = StyleFor(request, t);
     StatusLine line(t.err, style == ProgressStyle::StatusLine ? style : ProgressStyle::None,
                     t.errorColumns);
     ReceiveStatus status(&line);
-    const ReceiveResult checked = CheckRecut(planned, request.parts, &status);
+    const ReceiveResult checked = CheckRecut(planned, request.parts, &status, &checkedSource);
     line.Clear();
     if (checked.ok()) return kExitDone;
     WriteErrorLines(t.err, checked.message);
@@ -192,7 +194,8 @@ int RunSplitCommand(const Request& request, Terminal& t) {
         const bool planCanBeCut =
             planned.m_nPartCount >= 2 && planned.m_nPartCount <= PartSuffix::kCount;
         if (planCanBeCut) {
-            if (int status = CheckPartsToCut(request, planned, t)) return status;
+            if (int status = CheckPartsToCut(request, planned, t, writes.parts.checkedSource))
+                return status;
         }
         writes.parts.only.insert(request.parts.begin(), request.parts.end());
     }

@@ -38,12 +38,15 @@ std::vector<Stretch> StretchesOf(const SplitSettings& planned,
     return stretches;
 }
 
-// The digests of the stretches of `source`, in their order (fewer when cancelled).
+// The digests of the stretches of `source`, in their order (fewer when cancelled), and the
+// stamp that the source kept while they were read.
 ReceiveResult HashStretches(const std::string& source, const std::vector<Stretch>& stretches,
-                            ReceiveProgress* progress, std::vector<Sha256Digest>& digests) {
+                            ReceiveProgress* progress, std::vector<Sha256Digest>& digests,
+                            FileStamp& stamp) {
     try {
         File file;
         file.Open(source, OpenMode::ReadDenyWrite);
+        stamp = file.Stamp();
         std::uint64_t bytes = 0;
         for (const Stretch& s : stretches) bytes += s.length.value_or(file.GetLength64());
         ProgressTracker tracker(progress, static_cast<std::int64_t>(stretches.size()), bytes);
@@ -53,6 +56,11 @@ ReceiveResult HashStretches(const std::string& source, const std::vector<Stretch
             const FileHash hash = HashFile(file, &tracker, stretches[i].length);
             if (hash.stopped || !tracker.End()) break;
             digests.push_back(hash.digest);
+        }
+        // A writer that ignored the share mode leaves digests of no one state of the file.
+        if (digests.size() == stretches.size() && file.Stamp() != stamp) {
+            return ReceiveResult{ReceiveOutcome::Refused, MessageOf(MessageId::SourceModified),
+                                 source};
         }
     } catch (const FileException& e) {
         return ReceiveResult{ReceiveOutcome::FileFailure, FileFailureOf(e, ShownName(source)),
@@ -92,7 +100,7 @@ bool SamePlan(const SplitSettings& planned, std::span<const std::int32_t> parts,
 }  // namespace
 
 ReceiveResult CheckRecut(const SplitSettings& planned, std::span<const std::int32_t> parts,
-                         ReceiveProgress* progress) {
+                         ReceiveProgress* progress, std::optional<FileStamp>* checkedSource) {
     if (ReceiveResult outside = PartsOfThePlan(planned, parts); !outside.ok()) return outside;
     const std::string path = ChecksumFilePath(planned);
     // A base name that leaves no room for the checksum file's name has none.
@@ -105,9 +113,11 @@ ReceiveResult CheckRecut(const SplitSettings& planned, std::span<const std::int3
     const SetRead read = ReadChecksumList(path);
     if (!read.set) return read.result;
     std::vector<Sha256Digest> digests;
-    const ReceiveResult hashed =
-        HashStretches(planned.m_strSourcePath, StretchesOf(planned, parts), progress, digests);
+    FileStamp stamp;
+    const ReceiveResult hashed = HashStretches(planned.m_strSourcePath, StretchesOf(planned, parts),
+                                               progress, digests, stamp);
     if (!hashed.ok()) return hashed;
+    if (checkedSource) *checkedSource = stamp;
     const std::string shown = ShownName(path);
     if (digests[0] != *read.set->sourceDigest)
         return ReceiveResult{ReceiveOutcome::Refused,

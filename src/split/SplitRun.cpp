@@ -246,6 +246,10 @@ private:
         if (m_files.m_fileSource.GetLength64() != m_s.m_qwSourceLength)
             return TakeChangedLength(m_s, m_form, m_messages, m_files.m_fileSource);
         m_opened = m_files.m_fileSource.Stamp();
+        if (m_selection.checkedSource && *m_selection.checkedSource != m_opened) {
+            m_messages.ShowMessage(MessageOf(MessageId::SourceModified), MessageKind::Warning);
+            return SplitOutcome::SourceModified;
+        }
         m_source = m_files.m_fileSource.Identity();
         m_mustSurvive = {m_source};
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -57,6 +58,10 @@ enum class SplitOutcome {
 // part that was lost or damaged on its way, byte for byte as the whole run cut it).
 struct PartSelection {
     std::set<std::int32_t> only;  // empty: every part
+    // The source's stamp when the checks before the cut read it (against the checksum
+    // file): a source that the run opens with another stamp was changed in between, and the
+    // run ends as for a source written to while it is split, before any part is emptied.
+    std::optional<FileStamp> checkedSource;
     bool All() const { return only.empty(); }
     bool Includes(std::int32_t part) const { return All() || only.contains(part); }
 };

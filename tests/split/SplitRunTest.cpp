@@ -1100,6 +1100,36 @@ TEST_F(SplitRunTest, AWatchedRunOfSomePartsCountsTheBytesOfThosePartsAlone) {
     EXPECT_FALSE(PathExists(Part(".aa")));
 }
 
+// Parts cut again from a source that was checked against the checksum file: a source whose
+// stamp is no longer the checked one was changed in between, and the run ends with the
+// warning before it empties any part; the checked stamp lets it cut.
+TEST_F(SplitRunTest, ARunOfSomePartsCutsOnlyTheSourceAsItWasChecked) {
+    Source("0123456789");
+    PlanBySize(4);
+    WriteFileBytes(Part(".ab"), "old!");
+    selection.only = {1};
+    FileStamp checked;
+    {
+        File file;
+        file.Open(s.m_strSourcePath, OpenMode::ReadDenyWrite);
+        checked = file.Stamp();
+    }
+    FileStamp other = checked;
+    other.modified += 1;
+    selection.checkedSource = other;
+    ASSERT_FALSE(Run());
+    EXPECT_EQ(outcome, SplitOutcome::SourceModified);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.starts_with("Input file was changed while it was split!"));
+    EXPECT_EQ(ReadFileBytes(Part(".ab")), "old!");
+
+    messages.shown.clear();
+    selection.checkedSource = checked;
+    ASSERT_FALSE(Run());
+    EXPECT_EQ(outcome, SplitOutcome::Done);
+    EXPECT_EQ(ReadFileBytes(Part(".ab")), "4567");
+}
+
 // Inside a part the run reports at least once per 16 MiB copied, and never after fewer bytes
 // than the observer asks for (a request above 16 MiB counts as 16 MiB).
 TEST_F(SplitRunTest, ReportsInsideAPartAreAsFarApartAsAskedAndAtMost16MiB) {

@@ -1,7 +1,9 @@
 #include "platform/Sha256Engine.h"
 
-#include <bcrypt.h>
+// bcrypt.h takes its types from windows.h, which must come first.
 #include <windows.h>
+
+#include <bcrypt.h>
 
 #include <algorithm>
 #include <mutex>

@@ -265,6 +265,7 @@ JoinOutcome JoinParts(std::span<const JoinPart> parts, File& output,
     std::size_t limit = parts.size();
     std::size_t nextChecked = 0;
     std::uint64_t changesSeen = 0;
+    JoinProgress lastTold;
     for (;;) {
         std::deque<JoinProgress> news;
         std::optional<FileException> copyFailure;
@@ -310,9 +311,15 @@ JoinOutcome JoinParts(std::span<const JoinPart> parts, File& output,
         if (partsKnown && outputFailure)
             return finish(JoinOutcome{JoinEnd::OutputFailed, 0, outputFailure, 0});
 
+        // After a failure the copy and the read-back tell nothing more, while the parts
+        // before it may still be hashed for the first damaged one (all of them, when the
+        // output failed): every change of those hashes is news then, so that a cancel is
+        // still heard.
+        if ((copyFailure || outputFailure) && news.empty()) news.push_back(lastTold);
         for (const JoinProgress& progress : news) {
             if (!observer.OnJoinProgress(progress))
                 return finish(JoinOutcome{JoinEnd::Cancelled, 0, std::nullopt, 0});
+            lastTold = progress;
         }
         // Every thread's last change is in: the observer has been told of all its news.
         if (partsKnown && copyEnded && (!whole || wholeDigest)) {

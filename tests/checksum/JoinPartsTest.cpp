@@ -188,6 +188,36 @@ TEST_F(JoinPartsTest, AnOutputThatCannotBeWrittenIsReportedAfterTheDamagedPartsA
     }
 }
 
+// An output that fails at once (a file-size limit of 1 MiB, in a child process) leaves the
+// hashes of the parts to name a damaged one: the observer is still asked while they run, so
+// that a cancel is heard then instead of once the whole set has been read.
+TEST_F(JoinPartsTest, ACancelIsHeardWhileThePartsAreHashedAfterTheOutputFailed) {
+    TempDir dir;
+    std::vector<JoinPart> parts;
+    std::string all;
+    for (int i = 0; i < 4; ++i) {
+        const std::string bytes =
+            PatternBytes(std::size_t{48} << 20, static_cast<std::uint32_t>(i));
+        const std::string path = dir / ("big." + test::Suffix(i).substr(1));
+        WriteFileBytes(path, bytes);
+        parts.push_back(JoinPart{path, Sha256Of(bytes)});
+        all += bytes;
+    }
+    const Sha256Digest wholeDigest = Sha256Of(all);
+    all.clear();
+    const std::optional<std::string> got = test::RunInChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{std::size_t{1} << 20, std::size_t{1} << 20};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+        TemporaryOutput output(dir / "joined");
+        Watch watch;
+        watch.cancelAtCall = 2;
+        const JoinOutcome outcome = JoinParts(parts, output.file(), wholeDigest, watch);
+        return std::to_string(static_cast<int>(outcome.end)) + " " + std::to_string(watch.calls);
+    });
+    EXPECT_EQ(got, std::to_string(static_cast<int>(JoinEnd::Cancelled)) + " 2");
+}
+
 // The kernel's copy may run far ahead of the hash of the output read back behind it: the
 // observer is told of every step of that read-back too (with the bytes checked past each
 // multiple of kCopyStep), not only of its end, so that a cancel is heard there and the

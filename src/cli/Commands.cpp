@@ -166,8 +166,9 @@ int RunSplitCommand(const Request& request, Terminal& t) {
     // From here on a signal cancels the command instead of ending the process; a run
     // that it reaches removes what it wrote.
     const CancelSignals signals;
-    // A destination names the base of the part files: a folder cannot be one.
-    if (request.dest.back() == '/' || IsFolder(request.dest)) {
+    // A destination names the base of the part files: a folder cannot be one, nor a name
+    // that ends where a folder's does (in '/', and on Windows in '\\' as well).
+    if (NameComponent(request.dest).empty() || IsFolder(request.dest)) {
         WriteErrorLines(t.err, CliDestIsFolderMessage(request.dest));
         return kExitInvalid;
     }

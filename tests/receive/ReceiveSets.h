@@ -15,6 +15,11 @@ namespace tessaron::test {
 void WriteSet(const std::string& folder, const std::string& source, std::size_t partBytes,
               bool checksums);
 
+// The source "src.bin" (`source`) and its set of parts of 100 bytes with the checksum file
+// (WriteSet), in `folder`; returns the plan that cut them, as a split of it into "p" would
+// be planned again.
+SplitSettings WriteSourceAndSet(const std::string& folder, const std::string& source);
+
 // The set read from `folder`/p.bat; fails the test when it cannot be read.
 ReceivedSet SetIn(const std::string& folder);
 

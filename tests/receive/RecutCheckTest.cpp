@@ -14,17 +14,7 @@ namespace {
 
 class RecutCheck : public testing::Test {
 protected:
-    void SetUp() override {
-        WriteFileBytes(dir / "src.bin", source);
-        WriteSet(dir.path(), source, 100, true);
-        planned.m_strSourcePath = dir / "src.bin";
-        planned.m_strSourceName = "src.bin";
-        planned.m_strDestPath = dir / "p";
-        planned.m_strDestName = "p";
-        planned.m_qwSourceLength = source.size();
-        planned.m_nPartBytes = 100;
-        planned.m_nPartCount = 3;
-    }
+    void SetUp() override { planned = WriteSourceAndSet(dir.path(), source); }
     TempDir dir;
     const std::string source = PatternBytes(250, 7);
     SplitSettings planned;

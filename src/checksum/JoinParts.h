@@ -36,10 +36,9 @@ public:
     // At the start (before anything is read or written), after every step of the copy (at
     // most kCopyStep bytes, and the end of each part), each time the read-back passes a
     // multiple of kCopyStep bytes, and at the end of the read-back; a join of good parts
-    // therefore always gives the same number of calls. The hashes of the
-    // parts run beside the copy and are not told of, but once the copy has stopped at a
-    // failure, every step and result of those still running is. Returning false cancels
-    // the join.
+    // therefore always gives the same number of calls. The hashes of the parts run beside
+    // the copy and are not told of, but once the copy has stopped at a failure, every step
+    // and result of those still running is. Returning false cancels the join.
     virtual bool OnJoinProgress(const JoinProgress& progress) = 0;
 };
 

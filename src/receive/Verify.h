@@ -29,15 +29,14 @@ public:
     virtual void OnVerified(const VerifiedFile& file) = 0;
 };
 
-// Checks every part of `set` against its digest, then the rebuilt file where the script
-// and the join put it (the current folder, or `rebuiltAt` when given: the output that a
-// window shows, for a window's current folder is none the user sees) and beside the
-// checksum file; the rebuilt
-// file's absence is no failure (the parts may not have been joined yet), a part's is. The
-// outcome is the heaviest of the files': Done when all matched, Refused when one is
-// missing, damaged or not a regular file, FileFailure when one could not be read,
-// Cancelled (with its message) when the observer cancelled. The verdicts are the
-// observer's to show: an outcome that comes from them has no message. A set without digests has
+// Checks every part of `set` against its digest, then the rebuilt file where the script and
+// the join put it (the current folder, or `rebuiltAt` when given: the output that a window
+// shows, for a window's current folder is none the user sees) and beside the checksum file;
+// the rebuilt file's absence is no failure (the parts may not have been joined yet), a
+// part's is. The outcome is the heaviest of the files': Done when all matched, Refused when
+// one is missing, damaged or not a regular file, FileFailure when one could not be read,
+// Cancelled (with its message) when the observer cancelled. The verdicts are the observer's
+// to show: an outcome that comes from them has no message. A set without digests has
 // nothing to compare: its parts are checked as a join checks them, and it is then refused
 // as Unusable for want of a checksum file.
 ReceiveResult Verify(const ReceivedSet& set, VerifyObserver* observer,

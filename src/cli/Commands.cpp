@@ -279,10 +279,8 @@ namespace {
 // The line on standard output of a run that wrote everything it was asked to.
 std::string DoneText(const SplitSettings& s, const SplitWrites& writes) {
     if (writes.parts.All()) {
-        return writes.checksumsOf ? MessageWith(MessageId::CliSplitChecksumsDone,
-                                                {std::to_string(s.m_nPartCount), s.m_strDestPath})
-                                        .text
-                                  : CliSplitDoneMessage(s.m_nPartCount, s.m_strDestPath).text;
+        return CliSplitDoneMessage(s.m_nPartCount, s.m_strDestPath, writes.checksumsOf != nullptr)
+            .text;
     }
     std::string names;
     for (const std::int32_t part : writes.parts.only) {

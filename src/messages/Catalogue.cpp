@@ -309,8 +309,9 @@ Message CliDestIsFolderMessage(std::string_view path) {
     return Built(MessageId::CliDestIsFolder, {path});
 }
 
-Message CliSplitDoneMessage(std::int32_t parts, std::string_view destPath) {
-    return Built(MessageId::CliSplitDone, {std::to_string(parts), destPath});
+Message CliSplitDoneMessage(std::int32_t parts, std::string_view destPath, bool withChecksums) {
+    return Built(withChecksums ? MessageId::CliSplitChecksumsDone : MessageId::CliSplitDone,
+                 {std::to_string(parts), destPath});
 }
 
 Message CliUnknownCommandMessage(std::string_view command) {

@@ -210,7 +210,10 @@ Message CliUsageErrorMessage(std::string_view problem);
 Message CliSourceIsFolderMessage(std::string_view path);
 Message CliSourceNotRegularMessage(std::string_view path);
 Message CliDestIsFolderMessage(std::string_view path);
-Message CliSplitDoneMessage(std::int32_t parts, std::string_view destPath);
+// The line of a whole split that wrote its parts and script, and the checksum file too
+// when `withChecksums`.
+Message CliSplitDoneMessage(std::int32_t parts, std::string_view destPath,
+                            bool withChecksums = false);
 Message CliUnknownCommandMessage(std::string_view command);
 Message CliUnknownOptionMessage(std::string_view option);
 Message CliOptionTakesNoValueMessage(std::string_view option);

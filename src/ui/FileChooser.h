@@ -41,7 +41,7 @@ public:
     std::optional<ChosenFile> ChooseSet(QWidget* owner) override;
 };
 
-// The filter entry of both dialogs.
+// The filter of the open and save dialogs, and the set chooser's second one.
 inline constexpr const char* kAllFilesFilter = "All Files (*)";
 inline constexpr const char* kSetFilesFilter = "Join scripts and checksum files (*.bat *.sha256)";
 

@@ -18,7 +18,7 @@ inline constexpr int IDC_JOIN = 1108;             // "&Собрать"
 // What the checksum field says when the set has no checksum file.
 inline constexpr const char* kNoChecksumFile = "нет";
 
-// Template 130: the join window, 268 x 134 dialog units.
+// Template 130: the join window, 268 x 137 dialog units.
 const DialogTemplate& JoinTemplate();
 
 }  // namespace tessaron::ui

@@ -15,8 +15,8 @@ class QPushButton;
 
 namespace tessaron::ui {
 
-// The small modal window over the main dialog while a long split runs: one line that
-// names the part being written ("Part 2 of 7: film.avi.ab"), under it the rate and the
+// The small modal window over its owner while a long split, join or check runs: one line
+// that names the part being written ("Part 2 of 7: film.avi.ab"), under it the rate and the
 // time left once they are known ("95.3 MiB/s  5 s left"), a bar of the bytes done out of
 // all, and the button "Отмена". The button, Esc and the close box all ask to cancel;
 // the window stays until its owner closes it when the run has ended. A screen reader hears

@@ -314,11 +314,7 @@ void SplitterDialog::OnSplit() {
     // other outcome has shown its message.
     std::optional<Message> said;
     if (outcome == SplitOutcome::Done) {
-        said =
-            m_bChecksums
-                ? MessageWith(MessageId::CliSplitChecksumsDone,
-                              {std::to_string(m_settings.m_nPartCount), m_settings.m_strDestPath})
-                : CliSplitDoneMessage(m_settings.m_nPartCount, m_settings.m_strDestPath);
+        said = CliSplitDoneMessage(m_settings.m_nPartCount, m_settings.m_strDestPath, m_bChecksums);
     } else if (outcome == SplitOutcome::Cancelled) {
         said = MessageOf(MessageId::CliCancelled);
     }

@@ -62,6 +62,32 @@ bool IsFolder(const BY_HANDLE_FILE_INFORMATION& info) {
     return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// Reads `count` bytes or up to the end of the file, in reads of at most 1 GiB (a DWORD
+// count): at the file pointer, or from `offset` on without regard to it (a synchronous
+// handle reads at the offset given and then moves its pointer).
+std::size_t ReadFully(HANDLE handle, char* bytes, std::size_t count,
+                      std::optional<std::uint64_t> offset) {
+    std::size_t done = 0;
+    while (done < count) {
+        OVERLAPPED where{};
+        if (offset) {
+            const std::uint64_t at = *offset + done;
+            where.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+            where.OffsetHigh = static_cast<DWORD>(at >> 32);
+        }
+        const auto want = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+        DWORD got = 0;
+        if (!ReadFile(handle, bytes + done, want, &got, offset ? &where : nullptr)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_HANDLE_EOF) break;
+            ThrowError(error, std::nullopt);
+        }
+        if (got == 0) break;  // end of the file
+        done += got;
+    }
+    return done;
+}
+
 }  // namespace
 
 File::~File() {
@@ -121,44 +147,13 @@ void File::Open(const std::string& path, OpenMode mode, std::span<const FileId> 
 std::size_t File::Read(void* buffer, std::size_t count) {
     if (count == 0) return 0;
     if (!IsOpen()) ThrowError(ERROR_INVALID_HANDLE, std::nullopt);
-    auto* bytes = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const auto want = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
-        DWORD got = 0;
-        if (!ReadFile(HandleOf(m_fd), bytes + done, want, &got, nullptr)) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_HANDLE_EOF) break;
-            ThrowError(error, std::nullopt);
-        }
-        if (got == 0) break;  // end of the file
-        done += got;
-    }
-    return done;
+    return ReadFully(HandleOf(m_fd), static_cast<char*>(buffer), count, std::nullopt);
 }
 
 std::size_t File::ReadAt(void* buffer, std::size_t count, std::uint64_t offset) const {
     if (count == 0) return 0;
     if (!IsOpen()) ThrowError(ERROR_INVALID_HANDLE, std::nullopt);
-    auto* bytes = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const std::uint64_t at = offset + done;
-        // A synchronous handle reads at the offset given and then moves its file pointer.
-        OVERLAPPED where{};
-        where.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
-        where.OffsetHigh = static_cast<DWORD>(at >> 32);
-        const auto want = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
-        DWORD got = 0;
-        if (!ReadFile(HandleOf(m_fd), bytes + done, want, &got, &where)) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_HANDLE_EOF) break;
-            ThrowError(error, std::nullopt);
-        }
-        if (got == 0) break;  // end of the file
-        done += got;
-    }
-    return done;
+    return ReadFully(HandleOf(m_fd), static_cast<char*>(buffer), count, offset);
 }
 
 void File::Seek(std::uint64_t offset) {

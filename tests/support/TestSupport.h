@@ -98,7 +98,7 @@ struct Marker {
 // A sparse file of `length` bytes (holes, which take no space) with each marker written at
 // its offset.
 void MakeSparseSource(const std::string& path, std::uint64_t length,
-                      const std::vector<Marker>& markers);
+                      const std::vector<Marker>& markers = {});
 // The source of 5 GiB that the tests of big sources cut into 2,000,000,000-byte parts:
 // markers at its start, on both sides of 2^32, across the two part boundaries, and at its
 // end.

@@ -83,11 +83,6 @@ ChosenFile Chosen(const std::string& path) {
 }
 
 // A file of `size` bytes that takes no room on disk.
-void MakeSparseFile(const std::string& path, std::uintmax_t size) {
-    WriteFileBytes(path, "");
-    std::filesystem::resize_file(path, size);
-}
-
 // The read-only state of the sizing edits in their order: part size, count, minutes, kbps.
 using Arrangement = std::array<bool, 4>;
 constexpr Arrangement kBySizeArrangement{false, true, true, true};
@@ -206,7 +201,7 @@ const Messages kNone;
 TEST_F(CommandsTest, ATypicalSequenceOfClicksAndTypingThroughTheRealChoosers) {
     Dialog().SetFileChooser(std::make_unique<ui::DesktopFileChooser>());
     const std::string source = dir / "data.bin";
-    MakeSparseFile(source, 10'000'000);
+    MakeSparseSource(source, 10'000'000);
 
     {
         FileDialogAnswerer answerer(
@@ -303,7 +298,7 @@ TEST_F(CommandsTest, EveryModeClickArrangesTheSizingEditsAlsoWithoutASource) {
 }
 
 TEST_F(CommandsTest, AModeClickAfterAnInvalidFieldStillArrangesTheEdits) {
-    MakeSparseFile(dir / "data.bin", 1'000'000);
+    MakeSparseSource(dir / "data.bin", 1'000'000);
     EXPECT_EQ(ChooseSource(dir / "data.bin"), kNone);
     EXPECT_EQ(Click(ui::IDC_MODE_BY_TIME), kNone);
     Type(ui::IDC_KBPS, "abc");
@@ -341,7 +336,7 @@ TEST_F(CommandsTest, AUnitChangeWithoutASourceReexpressesOnlyThePartSize) {
 
 TEST_F(CommandsTest, TypedValuesGiveWayToTheSettingsWhenAFileIsChosen) {
     const std::string source = dir / "data.bin";
-    MakeSparseFile(source, 3'000'000);
+    MakeSparseSource(source, 3'000'000);
 
     Type(ui::IDC_PART_SIZE, "2.5");
     EXPECT_EQ(ChooseSource(source), kNone);
@@ -370,7 +365,7 @@ TEST_F(CommandsTest, TheChosenSourceIsMeasuredAndPlanned) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string source = dir / row.name;
-        MakeSparseFile(source, row.size);
+        MakeSparseSource(source, row.size);
         EXPECT_EQ(ChooseSource(source), kNone);
         EXPECT_EQ(S().m_qwSourceLength, row.size);
         EXPECT_EQ(S().m_nPartCount, row.parts);
@@ -405,7 +400,7 @@ TEST_F(CommandsTest, AFiveGiBSourceIsShownPlannedAndSplitIntoPartsOf2000MB) {
 
 TEST_F(CommandsTest, CancelledChoosersChangeNothing) {
     const std::string source = dir / "data.bin";
-    MakeSparseFile(source, 10'000'000);
+    MakeSparseSource(source, 10'000'000);
     EXPECT_EQ(ChooseSource(source), kNone);
     ChooseDest(dir / "part");
     const SplitSettings before = S();
@@ -525,7 +520,7 @@ TEST_F(CommandsTest, CalculateRunsTheChecksOfASplitAndWritesNothing) {
         Restart();
         TempDir folder;
         if (row.sourceSize) {
-            MakeSparseFile(folder / "src", *row.sourceSize);
+            MakeSparseSource(folder / "src", *row.sourceSize);
             EXPECT_EQ(ChooseSource(folder / "src"), kNone);
         }
         if (row.dest) ChooseDest(folder / "part");

@@ -111,13 +111,6 @@ struct ShownJoinWindow {
     JoinWindow window;
 };
 
-std::set<std::string> Listing(const TempDir& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 TEST(JoinWindow, ShowsTheSetAndTheOutputBesideItsParts) {
     const struct {
         const char* name;
@@ -213,7 +206,7 @@ TEST(JoinWindow, EveryOutcomeOfAJoinEndsInOneBox) {
         WriteSet(dir.path(), bytes, 4, row.damage != Damage::NoChecksums);
         if (row.damage == Damage::PartChanged) WriteFileBytes(dir / "film.ab", "XXXX");
         if (row.damage == Damage::PartMissing) std::filesystem::remove(dir / "film.ac");
-        const std::set<std::string> before = Listing(dir);
+        const std::vector<std::string> before = FolderNames(dir.path());
         ShownJoinWindow shown(dir / "film.bat");
         if (row.damage == Damage::OutputIsAPart) {
             shown.window.SetFileChooser(std::make_unique<OneSaveChooser>(dir / "film.ab"));
@@ -223,7 +216,7 @@ TEST(JoinWindow, EveryOutcomeOfAJoinEndsInOneBox) {
         if (row.rebuilt) {
             EXPECT_EQ(ReadFileBytes(dir / "film.avi"), bytes);
         } else {
-            EXPECT_EQ(Listing(dir), before);  // nothing written, no temporary file left
+            EXPECT_EQ(FolderNames(dir.path()), before);  // nothing written, no temporary file left
         }
         EXPECT_TRUE(shown.window.isVisible());
     }
@@ -337,11 +330,11 @@ TEST(JoinWindow, EveryOutcomeOfACheckEndsInOneBox) {
         WriteSet(dir.path(), PatternBytes(10), 4, row.checksums);
         if (row.damaged) WriteFileBytes(dir / "film.ab", "XXXX");
         if (row.joined) WriteFileBytes(dir / "film.avi", PatternBytes(10));
-        const std::set<std::string> before = Listing(dir);
+        const std::vector<std::string> before = FolderNames(dir.path());
         ShownJoinWindow shown(dir / "film.bat");
         WorkingFolderGuard here(dir.path());
         EXPECT_EQ(shown.Click(ui::IDC_JOIN_VERIFY), Boxes{row.box(dir)});
-        EXPECT_EQ(Listing(dir), before);
+        EXPECT_EQ(FolderNames(dir.path()), before);
     }
 }
 
@@ -416,7 +409,7 @@ TEST(JoinWindow, ALongJoinShowsTheProgressWindowWhoseCancelLeavesNothingAndSaysN
         SCOPED_TRACE(row.name);
         TempDir dir;
         WriteSet(dir.path(), PatternBytes(10), 4, true);
-        const std::set<std::string> before = Listing(dir);
+        const std::vector<std::string> before = FolderNames(dir.path());
         ShownJoinWindow shown(dir / "film.bat");
         GateProgress gate(2);
         shown.window.SetRunWatch(&gate);
@@ -440,7 +433,7 @@ TEST(JoinWindow, ALongJoinShowsTheProgressWindowWhoseCancelLeavesNothingAndSaysN
         EXPECT_TRUE(std::regex_match(rateLine, std::regex(R"(.+/s  .+ left)"))) << rateLine;
         if (row.cancel) {
             EXPECT_EQ(boxes, Boxes{});
-            EXPECT_EQ(Listing(dir), before);
+            EXPECT_EQ(FolderNames(dir.path()), before);
         } else {
             EXPECT_EQ(boxes.size(), 1u);
             EXPECT_EQ(ReadFileBytes(dir / "film.avi"), PatternBytes(10));

@@ -116,17 +116,12 @@ Outcome StartedWith(const std::string& argument, bool expectBox) {
     return seen.value_or(Outcome{});
 }
 
-void MakeSparseFile(const std::string& path, std::uintmax_t size) {
-    WriteFileBytes(path, "");
-    std::filesystem::resize_file(path, size);
-}
-
 TEST(OpenFile, TheArgumentIsTakenAsTheSourceExactlyAsTheSourceChooserTakesIt) {
     TempDir dir;
     WriteFileBytes(dir / "film.avi", PatternBytes(3'000'000));
     WriteFileBytes(dir / "empty", "");
     std::filesystem::create_directory(dir / "folder");
-    MakeSparseFile(dir / "huge.bin", 4'294'967'296u);
+    MakeSparseSource(dir / "huge.bin", 4'294'967'296u);
     const struct {
         const char* name;
         std::string path;

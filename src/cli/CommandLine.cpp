@@ -187,7 +187,8 @@ private:
         return arg.size() >= 2 && arg[0] == '-' && (arg[1] < '0' || arg[1] > '9');
     }
 
-    // One argument that begins with "--": "--name=value" and "--name value" are the same.
+    // One argument that looks like an option ("--name", or a dash and a letter, which no
+    // option is): "--name=value" and "--name value" are the same.
     std::optional<ParseResult> ReadOption(const std::string& arg) {
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);

@@ -2,7 +2,6 @@
 #include "cli/Receive.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <csignal>
@@ -12,7 +11,6 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
-#include <system_error>
 
 #include "checksum/SplitChecksums.h"
 #include "cli/ReceiveStatus.h"
@@ -189,15 +187,8 @@ int RunSplitCommand(const Request& request, Terminal& t) {
     const SplitSettings planned = ComputePlan(s, request.mode);
     SplitWrites writes;
     if (!request.parts.empty()) {
-        // A plan of fewer than 2 or more than 676 parts has no part to cut again: the run's
-        // checks refuse it with their own message, before any part of it is named or the
-        // source is read.
-        const bool planCanBeCut =
-            planned.m_nPartCount >= 2 && planned.m_nPartCount <= PartSuffix::kCount;
-        if (planCanBeCut) {
-            if (int status = CheckPartsToCut(request, planned, t, writes.parts.checkedSource))
-                return status;
-        }
+        if (int status = CheckPartsToCut(request, planned, t, writes.parts.checkedSource))
+            return status;
         writes.parts.only.insert(request.parts.begin(), request.parts.end());
     }
     if (request.checksums) writes.checksumsOf = &planned;

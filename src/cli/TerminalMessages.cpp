@@ -4,7 +4,6 @@
 #include <cctype>
 #include <istream>
 #include <ostream>
-#include <system_error>
 
 #include "cli/StatusLine.h"
 #include "platform/FileException.h"

@@ -3,7 +3,6 @@
 // placeholders filled in from tessaron-cli's option table. Exit status 0 written, 1 not.
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>

@@ -82,11 +82,11 @@ public:
     void Truncate();
 
     // Writes all `count` bytes, retrying partial writes; when the system stores nothing
-    // more the failure is classified from errno (a full disk is DiskFull). A count of 0
-    // does not reach the system. Failures carry the file's path.
+    // more the failure is classified from the system's error (a full disk is DiskFull). A count of
+    // 0 does not reach the system. Failures carry the file's path.
     void Write(const void* buffer, std::size_t count);
 
-    // The length of the open file, measured by seeking to its end and back; every length
+    // The length of the open file, as the system reports it for the open file; every length
     // the system can give fits. Failures carry no path.
     std::uint64_t GetLength64() const;
 

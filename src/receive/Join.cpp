@@ -135,9 +135,7 @@ private:
 // as they landed against the source's digest; nothing is published unless all match.
 JoinResult CopyAndCheck(const ReceivedSet& set, const std::string& output, File& target,
                         const std::vector<JoinPart>& parts, JoinWatch& watch) {
-    const std::optional<Sha256Digest> whole =
-        set.hasDigests() ? set.sourceDigest : std::optional<Sha256Digest>();
-    const JoinOutcome joined = JoinParts(parts, target, whole, watch);
+    const JoinOutcome joined = JoinParts(parts, target, set.sourceDigest, watch);
     switch (joined.end) {
         case JoinEnd::Joined:
             return {};

@@ -28,10 +28,6 @@ struct ReceivedSet {
     bool hasDigests() const { return sourceDigest.has_value(); }
 };
 
-// The longest file name that the file systems of both sides hold, in bytes: a longer name
-// is none that a split could have written.
-inline constexpr std::size_t kMaxFileNameBytes = 255;
-
 // What reading a set gave: the set, or the outcome and message of why not.
 struct SetRead {
     std::optional<ReceivedSet> set;

@@ -1,6 +1,5 @@
 #include "receive/RecutCheck.h"
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -101,6 +100,10 @@ bool SamePlan(const SplitSettings& planned, std::span<const std::int32_t> parts,
 
 ReceiveResult CheckRecut(const SplitSettings& planned, std::span<const std::int32_t> parts,
                          ReceiveProgress* progress, std::optional<FileStamp>* checkedSource) {
+    // A plan of fewer than 2 or more than 676 parts has no part to cut again: the run's
+    // checks refuse it with their own message, before any part of it is named or the
+    // source is read.
+    if (planned.m_nPartCount < 2 || planned.m_nPartCount > PartSuffix::kCount) return {};
     if (ReceiveResult outside = PartsOfThePlan(planned, parts); !outside.ok()) return outside;
     const std::string path = ChecksumFilePath(planned);
     // A base name that leaves no room for the checksum file's name has none.

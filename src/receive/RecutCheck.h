@@ -12,7 +12,8 @@
 namespace tessaron {
 
 // The checks before single parts of a split are cut again (`parts`, indexes from 0, of the
-// plan `planned` that the run will cut): each must be a part of the plan (else Unusable);
+// plan `planned` that the run will cut; a plan outside 2 to 676 parts has none to check,
+// and is left to the run's checks): each must be a part of the plan (else Unusable);
 // and where the first split left its checksum file (DEST.sha256), the source must be the one
 // it lists (its digest), cut by the same plan (the parts' names, and the digests of the
 // parts to cut, from the source's bytes that the plan gives them), else Refused. Reads the

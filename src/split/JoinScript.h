@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +11,10 @@
 #include "platform/File.h"
 
 namespace tessaron {
+
+// The longest file name that the file systems of both sides hold, in bytes: a longer name
+// is none that a split could have written.
+inline constexpr std::size_t kMaxFileNameBytes = 255;
 
 // The ending of the name of the checksum file that a split may write beside its parts,
 // DEST.sha256.

@@ -11,7 +11,6 @@ namespace tessaron {
 namespace {
 
 constexpr std::string_view kCrLf = kScriptLineEnd;
-constexpr std::size_t kMaxNameBytes = 255;
 constexpr std::int32_t kMaxParts = PartSuffix::kCount;
 
 // A batch file reads %% as one %; every other byte of a name stands for itself.
@@ -111,7 +110,8 @@ JoinScriptRead ReadWithCrLf(std::string_view bytes) {
     if (firstCopy >= lines.size()) return Differs(firstCopy, lines);
     auto contents = NamesOfFirstCopy(lines[firstCopy]);
     if (!contents || contents->sourceName.empty() || contents->destName.empty() ||
-        contents->sourceName.size() > kMaxNameBytes || contents->destName.size() > kMaxNameBytes) {
+        contents->sourceName.size() > kMaxFileNameBytes ||
+        contents->destName.size() > kMaxFileNameBytes) {
         return Differs(firstCopy, lines);
     }
     // The code-page line is there exactly when a name needs it.

@@ -1,6 +1,5 @@
 #include "split/SourceMeasure.h"
 
-#include <cerrno>
 #include <utility>
 
 #include "platform/FileException.h"

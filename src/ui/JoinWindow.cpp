@@ -2,11 +2,11 @@
 
 #include <QLineEdit>
 #include <algorithm>
-#include <filesystem>
 #include <set>
 #include <string_view>
 #include <vector>
 
+#include "platform/Path.h"
 #include "receive/Join.h"
 #include "receive/SetParts.h"
 #include "receive/ShownName.h"
@@ -22,10 +22,6 @@ namespace tessaron::ui {
 namespace {
 
 using Entry = TemplateDialog::CommandEntry<JoinWindow>;
-
-std::string FileNameOf(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
 
 // The reports of a join or a check, handed to the window's side of the run; the verdicts
 // of a check, kept for the message at its end.

@@ -26,6 +26,12 @@ struct PathInfo {
 
 enum class FollowLinks { Yes, No };
 
+// Whether a rename or a publish that replaces may take a name that holds `kind`: nothing,
+// a regular file, or a symbolic link (the link is replaced, never followed).
+inline bool MayBeReplaced(PathKind kind) {
+    return kind == PathKind::Missing || kind == PathKind::Regular || kind == PathKind::SymbolicLink;
+}
+
 // The folder of the UTF-8 path `path` ("." for a bare name), and its last component (its
 // name in its folder), by the system's rules for paths ('/' on POSIX; '/', '\\' and
 // drives on Windows). Pure text: nothing is looked at.

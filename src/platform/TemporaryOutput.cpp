@@ -1,9 +1,20 @@
 #include "platform/TemporaryOutput.h"
 
+#include <cstdio>
+#include <random>
+#include <string>
+
 #include "platform/FileException.h"
 
 // The steps of publishing that are the same on every system.
 namespace tessaron {
+
+std::string TemporaryOutput::RandomName() {
+    static thread_local std::random_device random;
+    char name[32];
+    std::snprintf(name, sizeof name, ".tessaron-join-%08x", static_cast<unsigned>(random()));
+    return name;
+}
 
 void TemporaryOutput::Close() {
     try {

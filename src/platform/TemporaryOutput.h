@@ -58,6 +58,8 @@ public:
     PublishResult Publish(bool replace);
 
 private:
+    // A name for the temporary file that no file of the folder is likely to have.
+    static std::string RandomName();
     void CreateNamed();
     // Links the unnamed file to the output's name; false when something has that name.
     bool LinkToOutput();

@@ -61,9 +61,7 @@ RenameResult RenameNoReplace(const std::string& from, const std::string& to) {
 }
 
 RenameResult RenameReplacingRegular(const std::string& from, const std::string& to) {
-    const PathKind kind = LookAt(to, FollowLinks::No).kind;
-    if (kind != PathKind::Missing && kind != PathKind::Regular && kind != PathKind::SymbolicLink)
-        return RenameResult::TargetNotReplaceable;
+    if (!MayBeReplaced(LookAt(to, FollowLinks::No).kind)) return RenameResult::TargetNotReplaceable;
     if (::rename(from.c_str(), to.c_str()) != 0) ThrowErrno(errno, to);
     return RenameResult::Done;
 }

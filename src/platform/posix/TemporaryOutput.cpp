@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <random>
 
 #include "platform/FileException.h"
 #include "platform/Path.h"
@@ -21,14 +19,6 @@ namespace {
 
 std::string InFolder(const std::string& folder, const std::string& name) {
     return folder == "." ? name : folder + "/" + name;
-}
-
-// A name that no file of the folder is likely to have.
-std::string RandomName() {
-    static thread_local std::random_device random;
-    char name[32];
-    std::snprintf(name, sizeof name, ".tessaron-join-%08x", static_cast<unsigned>(random()));
-    return name;
 }
 
 // Keeps every other opener that asks for a lock out of the file, as File does.
@@ -110,8 +100,7 @@ PublishResult TemporaryOutput::Publish(bool replace) {
     // its place: what is at the output's name goes first, and the file is linked there. A
     // link fails for the same causes as the first one, before anything was removed.
     const PathKind kind = LookAt(m_output, FollowLinks::No).kind;
-    if (kind != PathKind::Regular && kind != PathKind::SymbolicLink && kind != PathKind::Missing)
-        return PublishResult::TargetNotReplaceable;
+    if (!MayBeReplaced(kind)) return PublishResult::TargetNotReplaceable;
     if (kind != PathKind::Missing && ::unlink(m_output.c_str()) != 0 && errno != ENOENT)
         ThrowErrno(errno, m_output);
     // Something that took the name meanwhile was put there by another program.

@@ -18,6 +18,7 @@ namespace {
 using win32::HandleOf;
 using win32::IdOf;
 using win32::KeptHandle;
+using win32::MarkForRemoval;
 using PendingHandle = win32::Handle;
 
 [[noreturn]] void ThrowError(DWORD error, std::optional<std::string> path) {
@@ -42,14 +43,6 @@ HANDLE OpenNameForRemoval(const std::wstring& path) {
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
                        nullptr);
-}
-
-// Removes the name open as `handle` (by OpenNameForRemoval); it goes when the handle closes.
-bool MarkForRemoval(HANDLE handle) {
-    FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
-    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
-                                      sizeof disposition) != 0;
 }
 
 void EmptyFile(HANDLE handle, const std::string& path) {

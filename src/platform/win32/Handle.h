@@ -39,4 +39,13 @@ inline FileId IdOf(const BY_HANDLE_FILE_INFORMATION& info) {
                   (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
+// Removes the file open as `handle` (a handle that may delete it); it goes when the
+// handle closes.
+inline bool MarkForRemoval(HANDLE handle) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                      sizeof disposition) != 0;
+}
+
 }  // namespace tessaron::win32

@@ -75,9 +75,7 @@ RenameResult RenameNoReplace(const std::string& from, const std::string& to) {
 }
 
 RenameResult RenameReplacingRegular(const std::string& from, const std::string& to) {
-    const PathKind kind = LookAt(to, FollowLinks::No).kind;
-    if (kind != PathKind::Missing && kind != PathKind::Regular && kind != PathKind::SymbolicLink)
-        return RenameResult::TargetNotReplaceable;
+    if (!MayBeReplaced(LookAt(to, FollowLinks::No).kind)) return RenameResult::TargetNotReplaceable;
     if (!Move(from, to, MOVEFILE_REPLACE_EXISTING)) ThrowError(GetLastError(), to);
     return RenameResult::Done;
 }

@@ -2,9 +2,7 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "platform/FileException.h"
@@ -24,14 +22,6 @@ std::string InFolder(const std::string& folder, const std::string& name) {
     if (folder == ".") return name;
     const char last = folder.back();
     return last == '/' || last == '\\' ? folder + name : folder + "/" + name;
-}
-
-// A name that no file of the folder is likely to have.
-std::string RandomName() {
-    static thread_local std::random_device random;
-    char name[32];
-    std::snprintf(name, sizeof name, ".tessaron-join-%08x", static_cast<unsigned>(random()));
-    return name;
 }
 
 // Renames the open file itself: no name is looked up on the way, so nothing put at the
@@ -84,11 +74,7 @@ TemporaryOutput::~TemporaryOutput() {
     if (m_file.IsOpen()) {
         // Removed through the handle, which is the file written; it goes when the handle
         // closes, just after.
-        FILE_DISPOSITION_INFO disposition{};
-        disposition.DeleteFile = TRUE;
-        if (SetFileInformationByHandle(win32::HandleOf(m_file.m_fd), FileDispositionInfo,
-                                       &disposition, sizeof disposition))
-            return;
+        if (win32::MarkForRemoval(win32::HandleOf(m_file.m_fd))) return;
     }
     m_file.Abort();
     RemoveIfSameFile(m_name, m_id);
@@ -101,12 +87,8 @@ PublishResult TemporaryOutput::Publish(bool replace) {
 // Renamed while it is still open, through its handle, then closed: on Windows a file's
 // name can be changed by the handle, so the temporary name is never looked up again.
 PublishResult TemporaryOutput::PublishNamed(bool replace) {
-    if (replace) {
-        const PathKind kind = LookAt(m_output, FollowLinks::No).kind;
-        if (kind != PathKind::Missing && kind != PathKind::Regular &&
-            kind != PathKind::SymbolicLink)
-            return PublishResult::TargetNotReplaceable;
-    }
+    if (replace && !MayBeReplaced(LookAt(m_output, FollowLinks::No).kind))
+        return PublishResult::TargetNotReplaceable;
     if (!m_file.IsOpen()) return PublishResult::Changed;
     if (!RenameHandle(win32::HandleOf(m_file.m_fd), m_output, replace)) {
         const DWORD error = GetLastError();

@@ -82,7 +82,7 @@ TEST(HashFilesTest, EveryFileIsReportedInTheListsOrderWithItsDigestOrItsFailure)
     const int threadsBefore = test::ThreadCount();
     Recorder recorder;
     EXPECT_EQ(HashFiles(files, recorder), HashFilesEnd::Done);
-    EXPECT_EQ(test::ThreadCount(), threadsBefore);
+    EXPECT_EQ(test::ThreadCountOnceDownTo(threadsBefore), threadsBefore);
     ASSERT_EQ(recorder.results.size(), files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i].path);
@@ -121,7 +121,7 @@ TEST(HashFilesTest, ACancelWhileSeveralFilesHashEndsEveryThreadAndReportsNothing
     recorder.cancelAt = 1;
     EXPECT_EQ(HashFiles(files, recorder), HashFilesEnd::Cancelled);
     EXPECT_TRUE(recorder.results.empty());
-    EXPECT_EQ(test::ThreadCount(), threadsBefore);
+    EXPECT_EQ(test::ThreadCountOnceDownTo(threadsBefore), threadsBefore);
     if (std::thread::hardware_concurrency() > 1) {
         EXPECT_GT(recorder.mostThreads, threadsBefore + 1);
     }

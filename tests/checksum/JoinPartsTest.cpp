@@ -144,7 +144,7 @@ TEST_F(JoinPartsTest, TheFirstProblemInTheSetsOrderDecidesAndOnlyAFullMatchJoins
         if (row.whole != Whole::NotChecked)
             digest = Sha256Of(row.whole == Whole::Checked ? whole : "another file");
         const JoinOutcome outcome = JoinParts(parts, output.file(), digest, watch);
-        EXPECT_EQ(test::ThreadCount(), threadsBefore);
+        EXPECT_EQ(test::ThreadCountOnceDownTo(threadsBefore), threadsBefore);
         EXPECT_EQ(outcome.end, row.end);
         if (row.end == JoinEnd::Joined) {
             EXPECT_EQ(outcome.bytesCopied, whole.size());
@@ -270,7 +270,7 @@ TEST_F(JoinPartsTest, ACancelAtAnyCallEndsEveryThread) {
         watch.cancelAtCall = at;
         EXPECT_EQ(JoinParts(parts, output.file(), Sha256Of(whole), watch).end, JoinEnd::Cancelled);
         EXPECT_EQ(watch.calls, at);
-        EXPECT_EQ(test::ThreadCount(), threadsBefore);
+        EXPECT_EQ(test::ThreadCountOnceDownTo(threadsBefore), threadsBefore);
     }
 }
 

@@ -129,7 +129,7 @@ TEST(Verify, ACancelWhileSeveralFilesAreHashedEndsEveryThreadAndLeavesNothing) {
     CancelWhileHashing verifying;
     EXPECT_EQ(Verify(SetIn(d.path()), &verifying).outcome, ReceiveOutcome::Cancelled);
     EXPECT_EQ(verifying.verdicts, 0);
-    EXPECT_EQ(ThreadCount(), threadsBefore);
+    EXPECT_EQ(ThreadCountOnceDownTo(threadsBefore), threadsBefore);
     if (std::thread::hardware_concurrency() > 1) {
         EXPECT_GT(verifying.mostThreads, threadsBefore + 1);
     }
@@ -138,7 +138,7 @@ TEST(Verify, ACancelWhileSeveralFilesAreHashedEndsEveryThreadAndLeavesNothing) {
     const JoinResult joined =
         Join(SetIn(d.path()), JoinRequest{d / "out", false, TemporaryName::Always}, &joining);
     EXPECT_EQ(joined.outcome, ReceiveOutcome::Cancelled);
-    EXPECT_EQ(ThreadCount(), threadsBefore);
+    EXPECT_EQ(ThreadCountOnceDownTo(threadsBefore), threadsBefore);
     EXPECT_GT(joining.mostThreads, threadsBefore + 1);
     EXPECT_EQ(FolderNames(d / "out"), std::vector<std::string>{});
     EXPECT_EQ(FolderNames(d.path()), before);

@@ -87,6 +87,10 @@ std::vector<std::string> FolderNames(const std::string& folder);
 std::string PatternBytes(std::size_t size, std::uint32_t seed = 1);
 // Number of threads of this process, the calling one included (POSIX only).
 int ThreadCount();
+// The same, once it has come down to `expected` or a bounded wait (2 s) has passed: a
+// thread that was joined may still be listed for a moment, since the system wakes the
+// joiner before it has taken the thread out of the process's list.
+int ThreadCountOnceDownTo(int expected);
 // Number of open descriptors of this process (POSIX only, as the three below).
 int OpenDescriptorCount();
 

@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
+#include <thread>
 
 // The helpers that only POSIX systems have: processes forked, mounts, descriptors listed.
 namespace tessaron::test {
@@ -51,6 +53,16 @@ int ThreadCount() {
             if (entry->d_name[0] != '.') ++count;
         }
         closedir(dir);
+    }
+    return count;
+}
+
+int ThreadCountOnceDownTo(int expected) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    int count = ThreadCount();
+    while (count > expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        count = ThreadCount();
     }
     return count;
 }

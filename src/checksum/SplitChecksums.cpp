@@ -78,10 +78,22 @@ std::optional<std::vector<HashPool::Result>> SplitChecksums::WaitForHashes(
     return finished.get();
 }
 
-SplitCompanion::Outcome SplitChecksums::Write(const SplitSettings& s,
+std::uint64_t SplitChecksums::Bytes(const SplitSettings& s) const {
+    // A line's length does not depend on its digest.
+    std::uint64_t bytes = ChecksumLine({Sha256Digest{}, s.m_strSourceName}).size();
+    for (std::int32_t part = 0; part < s.m_nPartCount; ++part)
+        bytes += ChecksumLine({Sha256Digest{}, s.m_strDestName + PartSuffixText(part)}).size();
+    return bytes;
+}
+
+SplitCompanion::Outcome SplitChecksums::Write(const SplitSettings& s, const std::string& path,
                                               std::span<const FileId> mustNotBe,
                                               const std::function<bool()>& cancelled) {
-    const std::string path = ChecksumFilePath(s);
+    if (m_text) {
+        if (!m_source || LookAtSource(s.m_strSourcePath) != m_source)
+            return {Result::SourceChanged, MessageWith(MessageId::ChecksumsSourceChanged, {path})};
+        return WriteFile(path, *m_text, mustNotBe);
+    }
     // The run derives its plan itself; should it have cut other stretches than the ones
     // being hashed, they are hashed again, after the run.
     if (s.m_nPartBytes != m_partBytes || s.m_nPartCount != m_partCount) {
@@ -108,6 +120,7 @@ SplitCompanion::Outcome SplitChecksums::Write(const SplitSettings& s,
         text += ChecksumLine({*(*results)[i].digest, s.m_strDestName + PartSuffixText(part)});
     }
     text += ChecksumLine({*(*results)[0].digest, s.m_strSourceName});
+    m_text = text;
     return WriteFile(path, text, mustNotBe);
 }
 

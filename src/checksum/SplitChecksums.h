@@ -32,9 +32,12 @@ public:
     // under its name. The file is created like the script: never one of `mustNotBe`. Nothing
     // is written when the source was written to meanwhile (SourceChanged); a file that
     // cannot be written whole is removed (Failed, whose message says whether it went).
-    Outcome Write(const SplitSettings& s, std::span<const FileId> mustNotBe,
+    // A second Write (the copy in another folder of the set) writes the same lines again.
+    Outcome Write(const SplitSettings& s, const std::string& path,
+                  std::span<const FileId> mustNotBe,
                   const std::function<bool()>& cancelled) override;
     void Remove() noexcept override;
+    std::uint64_t Bytes(const SplitSettings& s) const override;
 
 private:
     // What the source is when hashing begins, to tell a source written to meanwhile.
@@ -55,7 +58,8 @@ private:
     std::int32_t m_partBytes = 0;
     std::int32_t m_partCount = 0;
     std::optional<SourceSeen> m_source;  // the source when hashing began
-    std::string m_path;                  // the file written, while it stands
+    std::optional<std::string> m_text;   // the lines, once the hashes are in
+    std::string m_path;                  // the file written last, while it stands
     std::optional<FileId> m_written;
 };
 

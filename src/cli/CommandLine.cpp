@@ -50,6 +50,11 @@ constexpr OptionSpec kOptions[] = {
      "and no script; repeatable. Give the sizing of the first split. A DEST.sha256 there must "
      "list the source's checksum and that part's, or nothing is written",
      Part},
+    {"--continue-in", "DIR", kInSplit, OfCommands,
+     "when the parts do not all fit in DEST's folder, write the rest in DIR, with the join "
+     "script (and DEST.sha256) there as well; repeatable, the folders taken in order. The room "
+     "of every folder is checked before anything is written",
+     Folders},
     {"--output", "PATH", kInJoin, OfCommands, "write the rebuilt file to PATH (a folder: into it)",
      Text, nullptr, &Request::output},
     {"--force", "", kInJoin, OfCommands, "replace an existing output", Flag, &Request::force},
@@ -141,6 +146,9 @@ std::optional<Message> StoreValue(const OptionSpec& option, const std::string& v
                 r.parts.push_back(part->Index());
             return std::nullopt;
         }
+        case Folders:
+            r.continueIn.push_back(value);
+            return std::nullopt;
         case Text: {
             std::optional<std::string>& field = r.*(option.text);
             if (field) return CliOptionRepeatedMessage(option.name);
@@ -245,6 +253,8 @@ std::optional<Message> CheckSizing(const Request& r) {
     if (sizing > 1) return MessageOf(MessageId::CliSizingOptionsExclusive);
     if (r.unit && sizing == 0) return MessageOf(MessageId::CliUnitNeedsSizing);
     if (r.checksums && !r.parts.empty()) return MessageOf(MessageId::CliPartWithChecksums);
+    if (!r.continueIn.empty() && !r.parts.empty())
+        return MessageOf(MessageId::CliPartWithContinueIn);
     return std::nullopt;
 }
 

@@ -44,6 +44,8 @@ struct Request {
     bool checksums = false;  // split: write DEST.sha256 as well
     // split: the parts to write alone, by index from 0, in the order given
     std::vector<std::int32_t> parts;
+    // split: the folders, in order, for the parts that do not fit in DEST's folder
+    std::vector<std::string> continueIn;
 };
 
 // The outcome of parsing: a request, or what is wrong with the command line.
@@ -69,6 +71,7 @@ enum class OptionKind {
     Text,     // its value is kept as typed, for the read rules
     Unit,     // bytes, kb or mb
     Part,     // a part's suffix letters, aa to zz; may be repeated
+    Folders,  // a folder, kept in order; may be repeated
     Help,     // prints the help, wherever it stands
     Version,  // prints the version, wherever it stands
 };

@@ -160,6 +160,36 @@ int CheckPartsToCut(const Request& request, const SplitSettings& planned, Termin
     return ExitStatusOf(checked.outcome);
 }
 
+// The folders of --continue-in must be folders, each one given once and none DEST's own:
+// two names of one folder would write two parts' worth of the set into it, and two scripts.
+int CheckContinueIn(const Request& request, std::ostream& err) {
+    std::vector<FileId> folders;
+    if (!request.continueIn.empty()) {
+        try {
+            folders.push_back(LookAt(FolderOf(request.dest)).id);
+        } catch (const FileException&) {
+            // DEST's folder is reported by the open of its first part.
+        }
+    }
+    for (const std::string& folder : request.continueIn) {
+        PathInfo info;
+        try {
+            info = LookAt(folder);
+        } catch (const FileException&) {
+        }
+        if (info.kind != PathKind::Folder) {
+            WriteErrorLines(err, MessageWith(MessageId::CliContinueInNotFolder, {folder}));
+            return kExitInvalid;
+        }
+        if (std::find(folders.begin(), folders.end(), info.id) != folders.end()) {
+            WriteErrorLines(err, MessageWith(MessageId::CliContinueInRepeated, {folder}));
+            return kExitInvalid;
+        }
+        folders.push_back(info.id);
+    }
+    return kExitDone;
+}
+
 int RunSplitCommand(const Request& request, Terminal& t) {
     // From here on a signal cancels the command instead of ending the process; a run
     // that it reaches removes what it wrote.
@@ -170,6 +200,7 @@ int RunSplitCommand(const Request& request, Terminal& t) {
         WriteErrorLines(t.err, CliDestIsFolderMessage(request.dest));
         return kExitInvalid;
     }
+    if (int status = CheckContinueIn(request, t.err)) return status;
     SplitSettings s;
     s.m_strSourcePath = request.source;
     s.m_strSourceName = NameComponent(request.source);
@@ -192,6 +223,7 @@ int RunSplitCommand(const Request& request, Terminal& t) {
         writes.parts.only.insert(request.parts.begin(), request.parts.end());
     }
     if (request.checksums) writes.checksumsOf = &planned;
+    writes.continueIn = request.continueIn;
     const QuestionPolicy policy = request.yes         ? QuestionPolicy::AnswerYes
                                   : t.inputIsTerminal ? QuestionPolicy::AskTerminal
                                                       : QuestionPolicy::AnswerNo;
@@ -268,11 +300,8 @@ std::string PlanJson(const SplitSettings& s) {
 namespace {
 
 // The line on standard output of a run that wrote everything it was asked to.
-std::string DoneText(const SplitSettings& s, const SplitWrites& writes) {
-    if (writes.parts.All()) {
-        return CliSplitDoneMessage(s.m_nPartCount, s.m_strDestPath, writes.checksumsOf != nullptr)
-            .text;
-    }
+std::string DoneText(const SplitSettings& s, const SplitWrites& writes, const SplitMedia& media) {
+    if (writes.parts.All()) return SplitDoneMessage(s, media, writes.checksumsOf != nullptr).text;
     std::string names;
     for (const std::int32_t part : writes.parts.only) {
         if (!names.empty()) names += ", ";
@@ -301,11 +330,13 @@ int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messa
     // Failures the run has no message of its own for leave it; they are reported as the
     // application frame reports a failed command.
     SplitOutcome outcome = SplitOutcome::Done;
+    SplitMedia media;
+    media.continueIn = writes.continueIn;
     try {
         std::optional<SplitChecksums> checksums;
         if (writes.checksumsOf) checksums.emplace(*writes.checksumsOf);
         outcome = RunSplit(s, form, messages, files, cursor, watch ? &*watch : nullptr,
-                           writes.parts, checksums ? &*checksums : nullptr);
+                           writes.parts, checksums ? &*checksums : nullptr, &media);
     } catch (const FileException& e) {
         clearStatus();
         WriteErrorLines(err, Message{e.messageId(), e.Message(), e.osError()});
@@ -320,10 +351,11 @@ int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messa
     // read, which answers No: that run was cancelled too, before it wrote anything.
     const int signal = CancelSignals::Received();
     if (outcome == SplitOutcome::Cancelled || (signal != 0 && outcome == SplitOutcome::Declined)) {
-        WriteErrorLines(err, MessageText(MessageId::CliCancelled));
+        WriteErrorLines(err, SplitCancelledMessage(media));
         return ExitStatusOfSignal(signal != 0 ? signal : SIGINT);
     }
-    if (outcome == SplitOutcome::Done && !reporting.quiet) out << DoneText(s, writes) << '\n';
+    if (outcome == SplitOutcome::Done && !reporting.quiet)
+        out << DoneText(s, writes, media) << '\n';
     return ExitStatusOf(outcome);
 }
 

@@ -56,6 +56,8 @@ struct SplitWrites {
     // The checksum file as well, hashed beside the run from this plan (the one the run
     // cuts); none: no checksum file.
     const SplitSettings* checksumsOf = nullptr;
+    // The folders for the parts that do not fit in DEST's folder, in order.
+    std::vector<std::string> continueIn;
 };
 
 // Runs the split on settings whose paths, names and source length are set and whose form

@@ -145,13 +145,17 @@ std::string CompletionLists() {
            OptionNames([](const OptionSpec& o) { return o.kind == OptionKind::Unit; }) + "'\n" +
            "_tessaron_cli_path_options='" +
            OptionNames([](const OptionSpec& o) { return o.argument == "PATH"; }) + "'\n" +
+           "_tessaron_cli_folder_options='" +
+           OptionNames([](const OptionSpec& o) { return o.kind == OptionKind::Folders; }) + "'\n" +
            "_tessaron_cli_value_options='" + OptionNames([&](const OptionSpec& o) {
-               return takesValue(o) && o.kind != OptionKind::Unit && o.argument != "PATH";
+               return takesValue(o) && o.kind != OptionKind::Unit && o.argument != "PATH" &&
+                      o.kind != OptionKind::Folders;
            }) +
-           "'\n" + "_tessaron_cli_repeatable_options='" +
-           OptionNames([](const OptionSpec& o) { return o.kind == OptionKind::Part; }) + "'\n" +
-           "_tessaron_cli_units='" + units + "'\n" + "_tessaron_cli_options() {\n    case $1 in\n" +
-           cases + "    esac\n}\n";
+           "'\n" + "_tessaron_cli_repeatable_options='" + OptionNames([](const OptionSpec& o) {
+               return o.kind == OptionKind::Part || o.kind == OptionKind::Folders;
+           }) +
+           "'\n" + "_tessaron_cli_units='" + units + "'\n" +
+           "_tessaron_cli_options() {\n    case $1 in\n" + cases + "    esac\n}\n";
 }
 
 std::optional<std::string> FillReference(std::string_view source) {

@@ -17,6 +17,8 @@ struct Entry {
 // The numbered messages share the string numbers of the form's rejections (61840 on) and
 // of the file failures (61856 plus the cause).
 constexpr unsigned kFileFailureBase = 61856;
+// The destination without room for the split, after the file failures.
+constexpr unsigned kNoRoomHelp = 61872;
 
 // Every message, in the order of MessageId.
 constexpr Entry kCatalogue[] = {
@@ -199,6 +201,34 @@ constexpr Entry kCatalogue[] = {
      0},
     {MessageId::ChecksumsNotRemoved,
      "the checksum file %1 could not be written whole, nor removed; delete it", 0},
+    {MessageId::NoRoom,
+     "Not enough room in %1!\nThe split needs %2 bytes there, and %3 bytes are free.", kNoRoomHelp},
+    {MessageId::NoRoomContinue,
+     "Not enough room in %1!\nThe split needs %2 bytes there, and %3 bytes are free.\nWrite the "
+     "parts that fit there (%4 of %5) and continue on another disk?",
+     kNoRoomHelp},
+    {MessageId::ChooseNextDisk, "Insert the next disk and choose its folder", 0},
+    {MessageId::MediumUsedAlready,
+     "%1 already holds parts of this split!\nPlease choose the folder of another disk.", 0},
+    {MessageId::CliContinueInNotFolder, "--continue-in must name a folder: %1", 0},
+    {MessageId::CliSplitMediaDone,
+     "Wrote %1 parts over %2 folders, each with the join script %3.bat", 0},
+    {MessageId::CliSplitMediaChecksumsDone,
+     "Wrote %1 parts over %2 folders, each with the join script %3.bat and the checksums "
+     "%3.sha256",
+     0},
+    {MessageId::MediaFolderParts, "%1: %2 to %3", 0},
+    {MessageId::MediaFolderPart, "%1: %2", 0},
+    {MessageId::CliCancelledMedia,
+     "cancelled; the parts written in the folder in progress were removed; the folders "
+     "finished keep their parts and join script: %1",
+     0},
+    {MessageId::VerifyPartsFound, "%1 of the %2 parts are here; the others may be on another disk",
+     0},
+    {MessageId::CliPartWithContinueIn,
+     "--part writes single parts into DEST's folder: leave out --continue-in", 0},
+    {MessageId::CliContinueInRepeated,
+     "--continue-in names DEST's folder or a folder given before: %1", 0},
 };
 
 constexpr bool InIdOrder() {
@@ -208,7 +238,8 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::ChecksumsNotRemoved) + 1 == std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::CliContinueInRepeated) + 1 ==
+                  std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {
@@ -312,6 +343,24 @@ Message CliDestIsFolderMessage(std::string_view path) {
 Message CliSplitDoneMessage(std::int32_t parts, std::string_view destPath, bool withChecksums) {
     return Built(withChecksums ? MessageId::CliSplitChecksumsDone : MessageId::CliSplitDone,
                  {std::to_string(parts), destPath});
+}
+
+Message NoRoomMessage(std::string_view folder, std::uint64_t needed, std::uint64_t free) {
+    return Built(MessageId::NoRoom, {folder, std::to_string(needed), std::to_string(free)});
+}
+
+Message SplitMediaDoneMessage(std::int32_t parts, std::string_view destName,
+                              std::span<const FolderOfParts> folders, bool withChecksums) {
+    Message done =
+        Built(withChecksums ? MessageId::CliSplitMediaChecksumsDone : MessageId::CliSplitMediaDone,
+              {std::to_string(parts), std::to_string(folders.size()), destName});
+    for (const FolderOfParts& f : folders) {
+        done.text += '\n';
+        done.text += f.firstPart == f.lastPart
+                         ? Fill(MessageId::MediaFolderPart, {f.folder, f.firstPart})
+                         : Fill(MessageId::MediaFolderParts, {f.folder, f.firstPart, f.lastPart});
+    }
+    return done;
 }
 
 Message CliUnknownCommandMessage(std::string_view command) {

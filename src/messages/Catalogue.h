@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -166,6 +167,21 @@ enum class MessageId : int {
     // The split's checksum file that could not be written whole.
     ChecksumsRemoved,     // %1: the checksum file's path
     ChecksumsNotRemoved,  // %1: the checksum file's path
+
+    // The room of the destination, and one set written over several folders (disks).
+    NoRoom,                  // %1: the folder, %2: the bytes needed, %3: the bytes free
+    NoRoomContinue,          // as NoRoom; %4: the parts that fit there, %5: all the parts
+    ChooseNextDisk,          // the title of the folder chooser for the next disk
+    MediumUsedAlready,       // %1: the folder
+    CliContinueInNotFolder,  // %1: the path
+    CliSplitMediaDone,       // %1: the number of parts, %2: of folders, %3: the destination name
+    CliSplitMediaChecksumsDone,  // as CliSplitMediaDone
+    MediaFolderParts,            // %1: the folder, %2: its first part's name, %3: its last part's
+    MediaFolderPart,             // %1: the folder, %2: its one part's name
+    CliCancelledMedia,           // %1: the folders finished
+    VerifyPartsFound,            // %1: the parts found, %2: the parts of the set
+    CliPartWithContinueIn,       // inside CliUsageError
+    CliContinueInRepeated,       // %1: the folder
 };
 
 // A message as shown: its identifier and its finished text.
@@ -214,6 +230,18 @@ Message CliDestIsFolderMessage(std::string_view path);
 // when `withChecksums`.
 Message CliSplitDoneMessage(std::int32_t parts, std::string_view destPath,
                             bool withChecksums = false);
+// The refusal of a split whose files need `needed` bytes in `folder`, which has `free`.
+Message NoRoomMessage(std::string_view folder, std::uint64_t needed, std::uint64_t free);
+// The line of a split written over several folders: the parts, the folders, the script
+// (and the checksum file when `withChecksums`) in each, then one line per folder with the
+// names of its first and last parts.
+struct FolderOfParts {
+    std::string folder;
+    std::string firstPart;
+    std::string lastPart;
+};
+Message SplitMediaDoneMessage(std::int32_t parts, std::string_view destName,
+                              std::span<const FolderOfParts> folders, bool withChecksums);
 Message CliUnknownCommandMessage(std::string_view command);
 Message CliUnknownOptionMessage(std::string_view option);
 Message CliOptionTakesNoValueMessage(std::string_view option);

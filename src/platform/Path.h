@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/File.h"
@@ -26,6 +27,20 @@ struct PathInfo {
 
 enum class FollowLinks { Yes, No };
 
+// What a file system says of its room: the bytes that this program may still write there,
+// and the size of the blocks that its files take (a file takes whole blocks).
+struct FileSystemRoom {
+    std::uint64_t freeBytes = 0;
+    std::uint64_t blockBytes = 1;
+    friend bool operator==(const FileSystemRoom&, const FileSystemRoom&) = default;
+};
+
+// The room of the file system that holds the folder `folder`; nullopt when it gives no
+// figure: some network and FUSE file systems answer 0 for their size or their free room,
+// and a folder that cannot be asked (missing, not a folder) gives none either, for the
+// open of the first file there to say why.
+std::optional<FileSystemRoom> RoomIn(const std::string& folder);
+
 // Whether a rename or a publish that replaces may take a name that holds `kind`: nothing,
 // a regular file, or a symbolic link (the link is replaced, never followed).
 inline bool MayBeReplaced(PathKind kind) {
@@ -37,6 +52,9 @@ inline bool MayBeReplaced(PathKind kind) {
 // drives on Windows). Pure text: nothing is looked at.
 std::string FolderOf(const std::string& path);
 std::string FileNameOf(const std::string& path);
+// The path of the file `name` in the folder `folder`, with the system's separator where
+// the folder does not end in one.
+std::string PathInFolder(const std::string& folder, const std::string& name);
 
 // Looks at `path`, following a final symbolic link or not. A name that is not there is
 // Missing; any other failure to look throws FileException with `path`.

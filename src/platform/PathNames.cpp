@@ -28,4 +28,8 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? "." : folder;
 }
 
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+    return ToUtf8(FromUtf8(folder) / FromUtf8(name));
+}
+
 }  // namespace tessaron

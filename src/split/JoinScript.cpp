@@ -175,8 +175,14 @@ std::string Escaped(const std::string& name) {
 }  // namespace
 
 FileId WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe) {
+    return WriteJoinScriptAt(s, s.m_strDestPath, mustNotBe);
+}
+
+FileId WriteJoinScriptAt(const SplitSettings& s, const std::string& base,
+                         std::span<const FileId> mustNotBe) {
+    const std::string path = base + ".bat";
     File script;
-    script.Open(s.m_strDestPath + ".bat", OpenMode::CreateExclusive, mustNotBe);
+    script.Open(path, OpenMode::CreateExclusive, mustNotBe);
     const FileId id = script.Identity();
     try {
         ForEachScriptPiece(
@@ -186,7 +192,7 @@ FileId WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe
     } catch (...) {
         // A script cut short would join only the parts it names.
         script.Abort();
-        RemoveIfSameFile(s.m_strDestPath + ".bat", id);
+        RemoveIfSameFile(path, id);
         throw;
     }
     return id;

@@ -29,6 +29,10 @@ inline constexpr std::string_view kChecksumSuffix = ".sha256";
 // leave as FileException; the file is closed first. Returns the script's identity, so that
 // a run that is undone removes that file and no other put under its name.
 FileId WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe = {});
+// The same script as base + ".bat": the copy that each folder of a set written over
+// several folders holds.
+FileId WriteJoinScriptAt(const SplitSettings& s, const std::string& base,
+                         std::span<const FileId> mustNotBe = {});
 
 // The fixed lines of every join script, without their CR LF: the first, the one that
 // switches the console to UTF-8 (second, only when a name needs it), the two that follow

@@ -11,6 +11,7 @@
 #include "plan/Plan.h"
 #include "platform/FileCopy.h"
 #include "platform/FileException.h"
+#include "platform/Path.h"
 #include "split/JoinScript.h"
 #include "split/PartRange.h"
 #include "split/PartSuffix.h"
@@ -109,6 +110,8 @@ public:
         for (const auto& [path, id] : m_parts) RemoveIfSameFile(path, id);
         m_parts.clear();
     }
+    // The parts so far belong to a folder that is complete: a cancel leaves them.
+    void Keep() { m_parts.clear(); }
 
 private:
     std::vector<std::pair<std::string, FileId>> m_parts;
@@ -173,7 +176,8 @@ std::uint64_t BytesToCopy(const PartSelection& selection, const SplitSettings& s
 class SplitRunner {
 public:
     SplitRunner(SplitSettings& s, FormExchange& form, MessageSink& messages, SplitFiles& files,
-                SplitProgress* progress, const PartSelection& selection, SplitCompanion* companion)
+                SplitProgress* progress, const PartSelection& selection, SplitCompanion* companion,
+                SplitMedia* media)
         : m_s(s),
           m_form(form),
           m_messages(messages),
@@ -181,10 +185,13 @@ public:
           m_selection(selection),
           m_companion(selection.All() ? companion : nullptr),
           m_progress(progress),
-          m_scriptPath(s.m_strDestPath + ".bat") {}
+          m_media(media ? *media : m_ownMedia) {}
 
     SplitOutcome Run() {
+        m_media.used.clear();
+        m_media.finished = 0;
         if (const auto refused = CheckPlanAndNames()) return *refused;
+        if (const auto refused = PlanMedia()) return *refused;
         // The checks have recalculated the plan that the reports count.
         m_reporter.emplace(m_progress, m_s.m_nPartCount, BytesToCopy(m_selection, m_s));
         // The one buffer of the run, for the bytes the kernel does not copy.
@@ -193,6 +200,9 @@ public:
         if (const auto failed = OpenSource()) return *failed;
         for (std::int32_t part = 0; part < m_s.m_nPartCount; ++part) {
             if (!m_selection.Includes(part)) continue;
+            if (part == Current().endPart) {
+                if (const auto ended = GoOnInNextFolder()) return *ended;
+            }
             if (const auto ended = WritePartAt(part, buffer)) return *ended;
         }
         if (!m_reporter->Finished()) return Undo();
@@ -231,6 +241,178 @@ private:
         return std::nullopt;
     }
 
+    // The folder in progress: the first one not finished.
+    const Medium& Current() const { return m_media.used[m_media.finished]; }
+
+    // The folders of the parts: DEST's alone when the whole set fits there (or when only
+    // some parts are written), else DEST's and those named for the parts that do not fit,
+    // in order, each with the parts that fit in it; a refusal when they do not hold the set.
+    // With a chooser for further folders, the user is asked first whether to write the parts
+    // that fit and go on on another disk.
+    std::optional<SplitOutcome> PlanMedia() {
+        const std::int32_t count = m_s.m_nPartCount;
+        const std::string destFolder = FolderOf(m_s.m_strDestPath);
+        if (!m_selection.All()) {
+            m_media.used.push_back({destFolder, m_s.m_strDestPath, 0, count});
+            return std::nullopt;
+        }
+        m_companionBytes = m_companion ? m_companion->Bytes(m_s) : 0;
+        std::vector<std::string> folders{destFolder};
+        folders.insert(folders.end(), m_media.continueIn.begin(), m_media.continueIn.end());
+        // The room that the folders before take on each file system, by its device.
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> taken;
+        std::int32_t first = 0;
+        for (std::size_t i = 0; i < folders.size(); ++i) {
+            const std::string& folder = folders[i];
+            const std::string base = i == 0 ? m_s.m_strDestPath : BaseInFolder(m_s, folder);
+            const std::uint64_t device = DeviceOf(folder);
+            std::uint64_t& takenHere = TakenOn(taken, device);
+            const FolderFit fit =
+                FitInFolder(m_s, folder, base, first, m_companionBytes, takenHere);
+            if (fit.endPart == count) {
+                m_media.used.push_back({folder, base, first, count});
+                return std::nullopt;
+            }
+            const bool lastNamed = i + 1 == folders.size();
+            if (fit.endPart == first || (lastNamed && !m_media.chooser)) {
+                m_messages.ShowMessage(NoRoomMessageOf(folder, fit), MessageKind::Error);
+                m_media.used.clear();
+                return SplitOutcome::Refused;
+            }
+            if (lastNamed) {
+                const Message question = MessageWith(
+                    MessageId::NoRoomContinue,
+                    {folder, std::to_string(fit.all.needed),
+                     std::to_string(fit.all.Available(fit.room ? fit.room->freeBytes : 0)),
+                     std::to_string(fit.endPart - first), std::to_string(count - first)});
+                if (m_messages.ShowMessage(question, MessageKind::WarningYesNo) !=
+                    MessageAnswer::Yes) {
+                    m_media.used.clear();
+                    return SplitOutcome::Declined;
+                }
+            }
+            m_media.used.push_back({folder, base, first, fit.endPart});
+            takenHere +=
+                fit.fitting.needed > fit.fitting.freed ? fit.fitting.needed - fit.fitting.freed : 0;
+            first = fit.endPart;
+        }
+        return std::nullopt;
+    }
+
+    static std::uint64_t DeviceOf(const std::string& folder) {
+        try {
+            return LookAt(folder).id.device;
+        } catch (const FileException&) {
+            return 0;
+        }
+    }
+
+    static std::uint64_t& TakenOn(std::vector<std::pair<std::uint64_t, std::uint64_t>>& taken,
+                                  std::uint64_t device) {
+        for (auto& [on, bytes] : taken) {
+            if (on == device) return bytes;
+        }
+        return taken.emplace_back(device, 0).second;
+    }
+
+    // After the last part that fits in the folder in progress: that folder is completed
+    // with its script and companion, and the parts go on in the next one, named before the
+    // run or chosen now. A folder chosen that holds parts of the set already, or that has
+    // no room for the next part, is refused with a message and another is asked for; a
+    // cancel of the choice ends the run with the finished folders kept.
+    std::optional<SplitOutcome> GoOnInNextFolder() {
+        if (const auto ended = FinishFolder()) return *ended;
+        ++m_media.finished;
+        if (m_media.finished < m_media.used.size()) return StartFolder();
+        const std::int32_t first = m_media.used.back().endPart;
+        for (;;) {
+            const std::optional<std::string> folder =
+                m_media.chooser ? m_media.chooser->ChooseNextFolder(first) : std::nullopt;
+            if (!folder) return SplitOutcome::Cancelled;
+            const std::string base = BaseInFolder(m_s, *folder);
+            const FolderFit fit = FitInFolder(m_s, *folder, base, first, m_companionBytes);
+            if (HoldsPartsAlready(fit.folderId)) {
+                m_messages.ShowMessage(MessageWith(MessageId::MediumUsedAlready, {*folder}),
+                                       MessageKind::Warning);
+                continue;
+            }
+            if (fit.endPart == first) {
+                m_messages.ShowMessage(NoRoomMessageOf(*folder, fit), MessageKind::Warning);
+                continue;
+            }
+            m_media.used.push_back({*folder, base, first, fit.endPart});
+            return StartFolder();
+        }
+    }
+
+    bool HoldsPartsAlready(const FileId& folder) const {
+        for (const Medium& medium : m_media.used) {
+            try {
+                if (LookAt(medium.folder).id == folder) return true;
+            } catch (const FileException&) {
+                // A disk taken out holds nothing of this folder.
+            }
+        }
+        return false;
+    }
+
+    // A folder after DEST's is this run's from its first part on: the leftovers of an
+    // earlier run go before it (see RemoveLeftovers).
+    std::optional<SplitOutcome> StartFolder() {
+        RemoveLeftovers();
+        return std::nullopt;
+    }
+
+    // Completes a folder that is not the last: the source must not have changed, the first
+    // part (held since the start) is let go, so that the disk can be taken out, and the
+    // script and the companion go beside its parts, so that each disk can be checked alone.
+    std::optional<SplitOutcome> FinishFolder() {
+        if (const auto changed = CheckSourceUnchanged()) return *changed;
+        if (m_files.m_fileFirstPart.IsOpen()) {
+            try {
+                m_files.m_fileFirstPart.Close();
+            } catch (const FileException& e) {
+                m_messages.ShowMessage(
+                    WithSystemError(ErrorCreatingFileMessage(m_s.m_strDestPath + PartSuffixText(0)),
+                                    e),
+                    MessageKind::Error);
+                return SplitOutcome::PartFailed;
+            }
+        }
+        if (const auto ended = WriteScriptAndCompanion()) return *ended;
+        m_written.Keep();
+        m_script.reset();
+        m_companionHere = false;
+        return std::nullopt;
+    }
+
+    // The join script and then the companion in the folder in progress, each followed by
+    // one more question to the observer. nullopt: both written.
+    std::optional<SplitOutcome> WriteScriptAndCompanion() {
+        m_script = WriteJoinScriptAt(m_s, Current().base, m_mustSurvive);
+        m_mustSurvive.push_back(*m_script);
+        if (!m_reporter->Finished()) return Undo();
+        if (!m_companion) return std::nullopt;
+        const SplitCompanion::Outcome written =
+            m_companion->Write(m_s, Current().base + std::string(kChecksumSuffix), m_mustSurvive,
+                               [this] { return !m_reporter->Finished(); });
+        switch (written.result) {
+            case SplitCompanion::Result::Written:
+                m_companionHere = true;
+                if (!m_reporter->Finished()) return Undo();
+                return std::nullopt;
+            case SplitCompanion::Result::Cancelled:
+                return Undo();
+            case SplitCompanion::Result::SourceChanged:
+                m_messages.ShowMessage(written.message, MessageKind::Warning);
+                return SplitOutcome::SourceModified;
+            case SplitCompanion::Result::Failed:
+                m_messages.ShowMessage(written.message, MessageKind::Error);
+                return SplitOutcome::CompanionFailed;
+        }
+        return std::nullopt;
+    }
+
     // Opens the source and notes what it is: no part and no script may ever be the source
     // under another name, and its length and times show a writer that ignored the share
     // mode.
@@ -260,7 +442,7 @@ private:
     // name or through a link). The first part of a whole run stays open, and locked, until
     // the run ends.
     std::optional<SplitOutcome> WritePartAt(std::int32_t part, CopyBuffer& buffer) {
-        const std::string path = m_s.m_strDestPath + PartSuffixText(part);
+        const std::string path = Current().base + PartSuffixText(part);
         if (!m_reporter->BeforePart(part + 1, path)) return Undo();
         const bool holdsDestination = part == 0 && m_selection.All();
         File& file = holdsDestination ? m_files.m_fileFirstPart : m_files.m_filePart;
@@ -297,11 +479,21 @@ private:
     // file that an earlier run left there would join, or list, whatever mix of parts a run
     // that ends early leaves: they go before the first part is emptied, so that a run that
     // cannot remove one leaves every part as it was (a failure to remove one leaves the run
-    // as an exception; a folder there is left for the script's own open to report).
+    // as an exception; a folder there is left for the script's own open to report). In a
+    // set over several folders, a part that an earlier run left under the name of a part
+    // that this set puts in another folder goes as well: copied into one folder with the
+    // others, it would stand for this set's part, and a check of this folder alone would
+    // find it damaged instead of missing.
     void RemoveLeftovers() {
         const std::span<const FileId> source(&m_source, 1);
-        RemoveLeftoverName(m_scriptPath, source);
-        RemoveLeftoverName(ChecksumFilePath(m_s), source);
+        const Medium& medium = Current();
+        RemoveLeftoverName(medium.base + ".bat", source);
+        RemoveLeftoverName(medium.base + std::string(kChecksumSuffix), source);
+        if (medium.firstPart == 0 && medium.endPart == m_s.m_nPartCount) return;
+        for (std::int32_t part = 0; part < m_s.m_nPartCount; ++part) {
+            if (part < medium.firstPart || part >= medium.endPart)
+                RemoveLeftoverName(medium.base + PartSuffixText(part), source);
+        }
     }
 
     // The share mode keeps out only the writers that ask for it. A source that grew while
@@ -321,40 +513,23 @@ private:
     // The last files of a whole run, the join script and then the companion, each followed
     // by one more question to the observer; then the destination is let go.
     SplitOutcome FinishWholeRun() {
-        m_script = WriteJoinScript(m_s, m_mustSurvive);
-        m_mustSurvive.push_back(*m_script);
-        if (!m_reporter->Finished()) return Undo();
-        std::optional<SplitOutcome> companionEnd;
-        if (m_companion) {
-            const SplitCompanion::Outcome written =
-                m_companion->Write(m_s, m_mustSurvive, [this] { return !m_reporter->Finished(); });
-            switch (written.result) {
-                case SplitCompanion::Result::Written:
-                    if (!m_reporter->Finished()) return Undo();
-                    break;
-                case SplitCompanion::Result::Cancelled:
-                    return Undo();
-                case SplitCompanion::Result::SourceChanged:
-                    m_messages.ShowMessage(written.message, MessageKind::Warning);
-                    companionEnd = SplitOutcome::SourceModified;
-                    break;
-                case SplitCompanion::Result::Failed:
-                    m_messages.ShowMessage(written.message, MessageKind::Error);
-                    companionEnd = SplitOutcome::CompanionFailed;
-                    break;
-            }
-        }
+        const std::optional<SplitOutcome> ended = WriteScriptAndCompanion();
+        if (ended == SplitOutcome::Cancelled) return *ended;
         if (const auto failed = ReleaseDestination()) return *failed;
-        return companionEnd.value_or(SplitOutcome::Done);
+        // The last folder is complete too; nothing asks for the one in progress any more.
+        if (!ended) ++m_media.finished;
+        return ended.value_or(SplitOutcome::Done);
     }
 
     // Only now may another run have the destination. A first part whose data the system
     // could not store after all leaves no script that would join it, and no companion.
     std::optional<SplitOutcome> ReleaseDestination() {
+        // A set over several folders let its first part go with the first folder.
+        if (!m_files.m_fileFirstPart.IsOpen()) return std::nullopt;
         try {
             m_files.m_fileFirstPart.Close();
         } catch (const FileException& e) {
-            RemoveIfSameFile(m_scriptPath, *m_script);
+            RemoveIfSameFile(Current().base + ".bat", *m_script);
             if (m_companion) m_companion->Remove();
             m_messages.ShowMessage(
                 WithSystemError(ErrorCreatingFileMessage(m_s.m_strDestPath + PartSuffixText(0)), e),
@@ -365,13 +540,13 @@ private:
     }
 
     // Ends a cancelled run: the parts still open are closed and every file the run wrote
-    // goes.
+    // in the folder in progress goes (in a run of one folder: every file it wrote).
     SplitOutcome Undo() {
         m_files.m_filePart.Abort();
         m_files.m_fileFirstPart.Abort();
         m_written.RemoveAll();
-        if (m_script) RemoveIfSameFile(m_scriptPath, *m_script);
-        if (m_companion) m_companion->Remove();
+        if (m_script) RemoveIfSameFile(Current().base + ".bat", *m_script);
+        if (m_companion && m_companionHere) m_companion->Remove();
         return SplitOutcome::Cancelled;
     }
 
@@ -383,7 +558,11 @@ private:
     SplitCompanion* const m_companion;
     SplitProgress* const m_progress;
     std::optional<ProgressReporter> m_reporter;
-    const std::string m_scriptPath;
+    SplitMedia m_ownMedia;
+    SplitMedia& m_media;
+    std::uint64_t m_companionBytes = 0;
+    // Whether the companion was written in the folder in progress.
+    bool m_companionHere = false;
     FileStamp m_opened{};
     FileId m_source{};
     // The source and every file the run has written, which no later file may be.
@@ -396,9 +575,10 @@ private:
 
 SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages,
                       SplitFiles& files, WaitCursorHost& cursor, SplitProgress* progress,
-                      const PartSelection& selection, SplitCompanion* companion) {
+                      const PartSelection& selection, SplitCompanion* companion,
+                      SplitMedia* media) {
     WaitCursorScope wait(cursor);
-    return SplitRunner(s, form, messages, files, progress, selection, companion).Run();
+    return SplitRunner(s, form, messages, files, progress, selection, companion, media).Run();
 }
 
 }  // namespace tessaron

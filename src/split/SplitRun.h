@@ -14,6 +14,7 @@
 #include "platform/File.h"
 #include "platform/FileCopy.h"
 #include "split/JoinScript.h"
+#include "split/SplitMedia.h"
 #include "split/SplitProgress.h"
 
 namespace tessaron {
@@ -89,15 +90,19 @@ public:
     };
 
     virtual ~SplitCompanion() = default;
-    // Writes the file for the run of `s`, which has written its parts and its script; the
-    // file is never one of `mustNotBe` (the source, the parts, the script) under another
-    // name. `cancelled` answers whether the run's observer asks to stop; a write that waits
-    // asks it now and then.
-    virtual Outcome Write(const SplitSettings& s, std::span<const FileId> mustNotBe,
+    // Writes the file as `path` (DEST.sha256, or its copy in another folder of the set) for
+    // the run of `s`, which has written its parts and its script there; the file is never
+    // one of `mustNotBe` (the source, the parts, the script) under another name. `cancelled`
+    // answers whether the run's observer asks to stop; a write that waits asks it now and
+    // then. A set over several folders has it written once in each, with the same bytes.
+    virtual Outcome Write(const SplitSettings& s, const std::string& path,
+                          std::span<const FileId> mustNotBe,
                           const std::function<bool()>& cancelled) = 0;
-    // Removes the file that Write wrote, for a run cancelled after it; nothing when there is
-    // none.
+    // Removes the file that the last Write wrote, for a run cancelled after it; nothing when
+    // there is none.
     virtual void Remove() noexcept = 0;
+    // The bytes of the file for the plan of `s`, for the room it needs in each folder.
+    virtual std::uint64_t Bytes(const SplitSettings& s) const = 0;
 };
 
 // The Split command: lets the checks accept the plan, cuts the source into m_nPartCount
@@ -112,9 +117,18 @@ public:
 // `companion` (a run of every part writes it after the script). A run that writes only
 // some parts (`parts`) makes the same checks and refusals, writes those parts alone,
 // removes nothing and writes no join script and no companion.
+// A run of every part first asks the file system of DEST's folder whether the parts, the
+// script and the companion fit there (files of the same names that they replace count as
+// room), after the checks of the plan; without room it is refused before anything is
+// written. With `media`, the parts that do not fit go on in the folders it names, each
+// holding the script and the companion as well, all checked before anything is written;
+// once those are full, a `media` chooser is asked for further folders, after the user's Yes
+// to the question whether to go on on another disk. A cancel then removes what was written
+// in the folder in progress only: the folders finished before are complete and stay (they
+// may be disks that are no longer there).
 SplitOutcome RunSplit(SplitSettings& s, FormExchange& form, MessageSink& messages,
                       SplitFiles& files, WaitCursorHost& cursor, SplitProgress* progress = nullptr,
                       const PartSelection& parts = PartSelection{},
-                      SplitCompanion* companion = nullptr);
+                      SplitCompanion* companion = nullptr, SplitMedia* media = nullptr);
 
 }  // namespace tessaron

@@ -33,6 +33,9 @@ std::vector<std::string> CommandLineWith(const CommandSpec& command, const Optio
         case OptionKind::Part:
             args.emplace_back("ab");
             break;
+        case OptionKind::Folders:
+            args.emplace_back("disk2");
+            break;
         case OptionKind::Flag:
         case OptionKind::Help:
         case OptionKind::Version:

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,6 +44,15 @@ PathInfo LookAt(const std::string& path, FollowLinks follow) {
         FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
         FileStamp{static_cast<std::uint64_t>(st.st_size), Nanoseconds(st.st_mtim),
                   Nanoseconds(st.st_ctim)}};
+}
+
+std::optional<FileSystemRoom> RoomIn(const std::string& folder) {
+    struct statvfs vfs {};
+    if (::statvfs(folder.c_str(), &vfs) != 0) return std::nullopt;
+    const std::uint64_t block = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
+    // f_bavail, not f_bfree: the blocks kept for the superuser are no room for a user.
+    if (vfs.f_blocks == 0 || vfs.f_bavail == 0 || block == 0) return std::nullopt;
+    return FileSystemRoom{static_cast<std::uint64_t>(vfs.f_bavail) * block, block};
 }
 
 RenameResult RenameNoReplace(const std::string& from, const std::string& to) {

@@ -65,6 +65,26 @@ PathInfo LookAt(const std::string& path, FollowLinks follow) {
                               basic.LastWriteTime.QuadPart, basic.ChangeTime.QuadPart}};
 }
 
+std::optional<FileSystemRoom> RoomIn(const std::string& folder) {
+    const std::wstring path = win32::SystemPath(folder.empty() ? std::string(".") : folder);
+    ULARGE_INTEGER available{};
+    ULARGE_INTEGER total{};
+    if (!GetDiskFreeSpaceExW(path.c_str(), &available, &total, nullptr)) return std::nullopt;
+    if (total.QuadPart == 0 || available.QuadPart == 0) return std::nullopt;
+    // The cluster, which every file takes whole, is known of the volume's root only.
+    std::uint64_t cluster = 1;
+    wchar_t root[MAX_PATH + 1] = {};
+    DWORD sectorsPerCluster = 0;
+    DWORD bytesPerSector = 0;
+    DWORD freeClusters = 0;
+    DWORD clusters = 0;
+    if (GetVolumePathNameW(path.c_str(), root, MAX_PATH) &&
+        GetDiskFreeSpaceW(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters) &&
+        sectorsPerCluster != 0 && bytesPerSector != 0)
+        cluster = std::uint64_t{sectorsPerCluster} * bytesPerSector;
+    return FileSystemRoom{available.QuadPart, cluster};
+}
+
 RenameResult RenameNoReplace(const std::string& from, const std::string& to) {
     // Without MOVEFILE_REPLACE_EXISTING the system never replaces: one step.
     if (Move(from, to, 0)) return RenameResult::Done;

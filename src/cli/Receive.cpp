@@ -22,6 +22,7 @@ public:
     VerifyLines(StatusLine& line, Terminal& t) : ReceiveStatus(&line), m_line(line), m_t(t) {}
 
     void OnVerified(const VerifiedFile& file) override {
+        verdicts.push_back(file);
         m_line.Clear();
         m_t.out << file.line.text << '\n';
         if (file.failure) {
@@ -30,6 +31,8 @@ public:
         }
         m_t.out.flush();
     }
+
+    std::vector<VerifiedFile> verdicts;
 
 private:
     StatusLine& m_line;
@@ -83,6 +86,9 @@ int RunVerify(const Request& request, Terminal& t) {
     VerifyLines lines(line, t);
     const ReceiveResult verified = Verify(*read.set, &lines);
     line.Clear();
+    // One disk of a set written over several lists the parts of the others as missing.
+    if (const std::optional<Message> found = PartsFoundLine(lines.verdicts))
+        t.out << found->text << '\n';
     // The verdicts were shown file by file; what ends the run early has a message of its own.
     if (!verified.message.text.empty()) {
         t.out.flush();

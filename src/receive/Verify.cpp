@@ -61,7 +61,8 @@ VerifiedFile Verdict(const Check& c, FileVerdict verdict, std::optional<Message>
     const MessageId id = verdict == FileVerdict::Ok        ? MessageId::VerifyOk
                          : verdict == FileVerdict::Missing ? MessageId::VerifyMissing
                                                            : MessageId::VerifyFailed;
-    return VerifiedFile{c.path, verdict, MessageWith(id, {ShownName(c.shown)}), std::move(failure)};
+    return VerifiedFile{c.path, verdict, MessageWith(id, {ShownName(c.shown)}), std::move(failure),
+                        c.missingFails};
 }
 
 // What a look at a file tells before it is read: its verdict when it is missing, not a
@@ -186,6 +187,19 @@ private:
 };
 
 }  // namespace
+
+std::optional<Message> PartsFoundLine(std::span<const VerifiedFile> verdicts) {
+    std::size_t parts = 0;
+    std::size_t missing = 0;
+    for (const VerifiedFile& file : verdicts) {
+        if (!file.part) continue;
+        ++parts;
+        if (file.verdict == FileVerdict::Missing) ++missing;
+    }
+    if (missing == 0) return std::nullopt;
+    return MessageWith(MessageId::VerifyPartsFound,
+                       {std::to_string(parts - missing), std::to_string(parts)});
+}
 
 ReceiveResult Verify(const ReceivedSet& set, VerifyObserver* observer,
                      const std::optional<std::string>& rebuiltAt) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "receive/ReceiveProgress.h"
@@ -21,7 +22,12 @@ struct VerifiedFile {
     FileVerdict verdict = FileVerdict::Ok;
     Message line{};                  // "NAME: OK", "NAME: FAILED", "NAME: missing"
     std::optional<Message> failure;  // why, for a file that is not a regular one or unread
+    bool part = true;                // a part of the set (else the rebuilt file)
 };
+
+// How many of the set's parts the verdicts found, when some are missing: the others may be
+// on another disk of a set written over several. nullopt when no part is missing.
+std::optional<Message> PartsFoundLine(std::span<const VerifiedFile> verdicts);
 
 // Watches a verify: its progress, and the verdict of each file as soon as it is known.
 class VerifyObserver : public ReceiveProgress {

@@ -80,11 +80,32 @@ private:
     WaitCursorHost& m_cursor;
 };
 
+class UiThreadNextFolder : public NextFolderChooser {
+public:
+    UiThreadNextFolder(RunSide& side, NextFolderChooser& chooser)
+        : m_side(side), m_chooser(chooser) {}
+    std::optional<std::string> ChooseNextFolder(std::int32_t firstPart) override {
+        std::optional<std::string> folder;
+        m_side.OnUiThread([&] { folder = m_chooser.ChooseNextFolder(firstPart); }, true);
+        return folder;
+    }
+
+private:
+    RunSide& m_side;
+    NextFolderChooser& m_chooser;
+};
+
 }  // namespace
 
 BackgroundSplit::BackgroundSplit(QWidget& owner, FormExchange& form, MessageSink& messages,
-                                 WaitCursorHost& cursor, SplitProgress* watch)
-    : m_owner(owner), m_form(form), m_messages(messages), m_cursor(cursor), m_watch(watch) {}
+                                 WaitCursorHost& cursor, NextFolderChooser& nextFolder,
+                                 SplitProgress* watch)
+    : m_owner(owner),
+      m_form(form),
+      m_messages(messages),
+      m_cursor(cursor),
+      m_nextFolder(nextFolder),
+      m_watch(watch) {}
 
 SplitOutcome BackgroundSplit::Execute(const Run& run) {
     SplitOutcome outcome = SplitOutcome::Done;
@@ -93,7 +114,8 @@ SplitOutcome BackgroundSplit::Execute(const Run& run) {
         UiThreadForm form(side, m_form);
         UiThreadMessages messages(side, m_messages);
         UiThreadCursor cursor(side, m_cursor);
-        outcome = run(form, messages, cursor, progress);
+        UiThreadNextFolder nextFolder(side, m_nextFolder);
+        outcome = run(form, messages, cursor, progress, nextFolder);
     });
     return outcome;
 }

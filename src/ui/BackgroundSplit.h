@@ -4,6 +4,7 @@
 
 #include "plan/FormExchange.h"
 #include "plan/MessageSink.h"
+#include "split/SplitMedia.h"
 #include "split/SplitProgress.h"
 #include "split/SplitRun.h"
 
@@ -19,12 +20,16 @@ namespace tessaron::ui {
 class BackgroundSplit {
 public:
     using Run = std::function<SplitOutcome(FormExchange& form, MessageSink& messages,
-                                           WaitCursorHost& cursor, SplitProgress& progress)>;
+                                           WaitCursorHost& cursor, SplitProgress& progress,
+                                           NextFolderChooser& nextFolder)>;
 
-    // `owner` is the main window; `watch`, when given, also hears every report, on the
-    // thread that copies (tests slow the run down with it).
+    // `owner` is the main window; `nextFolder` asks for the folder of the next disk, on
+    // the user-interface thread, with the progress window out of the way; `watch`, when
+    // given, also hears every report, on the thread that copies (tests slow the run down
+    // with it).
     BackgroundSplit(QWidget& owner, FormExchange& form, MessageSink& messages,
-                    WaitCursorHost& cursor, SplitProgress* watch = nullptr);
+                    WaitCursorHost& cursor, NextFolderChooser& nextFolder,
+                    SplitProgress* watch = nullptr);
 
     // Runs `run` and returns its outcome once it has ended and the progress window is
     // gone. A failure that escapes the run is thrown again here, on the calling thread.
@@ -35,6 +40,7 @@ private:
     FormExchange& m_form;
     MessageSink& m_messages;
     WaitCursorHost& m_cursor;
+    NextFolderChooser& m_nextFolder;
     SplitProgress* m_watch;
 };
 

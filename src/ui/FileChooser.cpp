@@ -71,6 +71,19 @@ std::optional<ChosenFile> DesktopFileChooser::ChooseSet(QWidget* owner) {
     return Run(dialog);
 }
 
+std::optional<std::string> DesktopFileChooser::ChooseFolder(QWidget* owner,
+                                                            const std::string& title) {
+    QFileDialog dialog(owner, QString::fromStdString(title));
+    InstallAccessibility();
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    const std::optional<ChosenFile> chosen = Run(dialog);
+    if (!chosen) return std::nullopt;
+    return chosen->path;
+}
+
 std::optional<ChosenFile> FileNamedFromOutside(const std::string& path) {
     const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(path)));
     if (!file.exists()) return std::nullopt;

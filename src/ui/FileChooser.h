@@ -27,6 +27,12 @@ public:
     virtual std::optional<ChosenFile> ChooseSave(QWidget* owner) = 0;
     // An existing join script or checksum file; by default, as ChooseOpen.
     virtual std::optional<ChosenFile> ChooseSet(QWidget* owner) { return ChooseOpen(owner); }
+    // An existing folder, with `title` as the dialog's caption; by default none.
+    virtual std::optional<std::string> ChooseFolder(QWidget* owner, const std::string& title) {
+        (void)owner;
+        (void)title;
+        return std::nullopt;
+    }
 };
 
 // The toolkit's own file dialog rather than the desktop's native one, so that it looks and
@@ -39,6 +45,7 @@ public:
     std::optional<ChosenFile> ChooseOpen(QWidget* owner) override;
     std::optional<ChosenFile> ChooseSave(QWidget* owner) override;
     std::optional<ChosenFile> ChooseSet(QWidget* owner) override;
+    std::optional<std::string> ChooseFolder(QWidget* owner, const std::string& title) override;
 };
 
 // The filter of the open and save dialogs, and the set chooser's second one.

@@ -80,6 +80,7 @@ Message VerdictsMessage(const ReceivedSet& set, const std::vector<VerifiedFile>&
     }
     if (more > 0)
         text += "\n" + MessageWith(MessageId::VerifyMoreFiles, {std::to_string(more)}).text;
+    if (const std::optional<Message> found = PartsFoundLine(verdicts)) text += "\n" + found->text;
     return MessageWith(MessageId::VerifyFilesDiffer, {text});
 }
 

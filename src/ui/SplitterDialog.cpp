@@ -298,25 +298,42 @@ void SplitterDialog::OnCalculate() {
     static_cast<void>(CheckBeforeSplit(m_settings, *this, *this));
 }
 
+std::optional<std::string> SplitterDialog::ChooseNextFolder(std::int32_t firstPart) {
+    (void)firstPart;
+    const std::optional<std::string> folder =
+        m_fileChooser->ChooseFolder(this, MessageOf(MessageId::ChooseNextDisk).text);
+    // The dialog takes the keyboard back, and a screen reader says where the user is.
+    ReturnKeyboardTo(*this);
+    return folder;
+}
+
 void SplitterDialog::OnSplit() {
-    BackgroundSplit split(*this, *this, *this, *this, m_splitWatch);
+    BackgroundSplit split(*this, *this, *this, *this, *this, m_splitWatch);
+    // Parts that do not fit in the destination's folder may go on on other disks, each
+    // chosen when the one before is full (after the user's Yes to the question).
+    SplitMedia media;
     const SplitOutcome outcome =
-        split.Execute([this](FormExchange& form, MessageSink& messages, WaitCursorHost& cursor,
-                             SplitProgress& progress) {
+        split.Execute([&](FormExchange& form, MessageSink& messages, WaitCursorHost& cursor,
+                          SplitProgress& progress, NextFolderChooser& nextFolder) {
             // With "Контрольные суммы" on, the checksum file as `tessaron-cli split
             // --checksums` writes it, after the script; its hashing begins beside the parts.
             std::optional<SplitChecksums> checksums;
             if (m_bChecksums) checksums.emplace(m_settings);
+            media.chooser = &nextFolder;
             return RunSplit(m_settings, form, messages, m_files, cursor, &progress, PartSelection{},
-                            checksums ? &*checksums : nullptr);
+                            checksums ? &*checksums : nullptr, &media);
         });
-    // A finished and a cancelled run show nothing; a screen reader says which it was. Every
-    // other outcome has shown its message.
+    // A finished run over one folder and a cancelled one show nothing; a screen reader says
+    // which it was. A set over several folders shows which parts went where, and a cancel
+    // of one what the finished folders keep. Every other outcome has shown its message.
     std::optional<Message> said;
     if (outcome == SplitOutcome::Done) {
-        said = CliSplitDoneMessage(m_settings.m_nPartCount, m_settings.m_strDestPath, m_bChecksums);
+        said = SplitDoneMessage(m_settings, media, m_bChecksums);
+        if (media.used.size() > 1)
+            ShowMessageBox(this, *said, BoxIcon::Information, BoxButtons::Ok);
     } else if (outcome == SplitOutcome::Cancelled) {
-        said = MessageOf(MessageId::CliCancelled);
+        said = SplitCancelledMessage(media);
+        if (media.finished > 0) ShowMessageBox(this, *said, BoxIcon::Information, BoxButtons::Ok);
     }
     if (said) AnnounceAtFocus(*this, QString::fromStdString(said->text));
 }

@@ -27,7 +27,8 @@ class SplitterDialog : public TemplateDialog,
                        public FormExchange,
                        public FormControls,
                        public MessageSink,
-                       public WaitCursorHost {
+                       public WaitCursorHost,
+                       public NextFolderChooser {
     Q_OBJECT
 
 public:
@@ -44,6 +45,10 @@ public:
     // WaitCursorHost: nests; every Begin needs its End, and the destructor ends any left.
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+
+    // NextFolderChooser: the folder chooser "Insert the next disk and choose its folder",
+    // when the parts of a split go on on another disk.
+    std::optional<std::string> ChooseNextFolder(std::int32_t firstPart) override;
 
     // A command of the window menu: the About command (16 to 31) opens the About box, the
     // join command the join of a set, the checksums command turns the split's checksum file

@@ -65,7 +65,10 @@ TEST_F(CliVerify, EachFileGetsOneLineAndTheStatusSaysWhetherAllPartsAreThereAndM
         {"a part missing",
          "rm p.aa src.bin",
          {"verify", "p.bat"},
-         {1, "p.aa: missing\np.ab: OK\np.ac: OK\nsrc.bin: missing\n", ""}},
+         {1,
+          "p.aa: missing\np.ab: OK\np.ac: OK\nsrc.bin: missing\n"
+          "2 of the 3 parts are here; the others may be on another disk\n",
+          ""}},
         {"a part that is a folder",
          "rm p.ac && mkdir p.ac",
          {"verify", "p.bat"},
@@ -231,7 +234,10 @@ TEST(CliVerifyMany, TheLinesOfManyPartsKeepTheirOrderWhateverIsHashedFirst) {
         {"a late part damaged, an early one missing",
          "rm p.ab && " + damage,
          {"verify", "p.bat"},
-         {1, lines("p.ab", "p.bl"), ""}},
+         {1,
+          lines("p.ab", "p.bl") +
+              "39 of the 40 parts are here; the others may be on another disk\n",
+          ""}},
         {"the join of that set",
          "rm p.ab && " + damage,
          {"join", "p.bat", "--output", "out.bin"},

@@ -126,7 +126,9 @@ TEST(CommandLine, ReadsAValueGivenAfterTheNameOrAfterAnEqualsSign) {
         EXPECT_EQ(a.request->parts, b.request->parts);
         EXPECT_EQ(a.request->output, b.request->output);
         EXPECT_EQ(a.request->fileSizeText, b.request->fileSizeText);
-        // The same option twice is refused, except a part, which is written once.
+        EXPECT_EQ(a.request->continueIn, b.request->continueIn);
+        // The same option twice is refused, except a part, which is written once, and a
+        // folder to continue in, which the split checks itself.
         const auto at = std::find(apart.begin(), apart.end(), std::string(option.name));
         const std::vector<std::string> again{*at, *(at + 1)};
         apart.insert(at, again.begin(), again.end());
@@ -134,6 +136,9 @@ TEST(CommandLine, ReadsAValueGivenAfterTheNameOrAfterAnEqualsSign) {
         if (option.kind == OptionKind::Part) {
             ASSERT_TRUE(twice.request);
             EXPECT_EQ(twice.request->parts, std::vector<std::int32_t>{1});
+        } else if (option.kind == OptionKind::Folders) {
+            ASSERT_TRUE(twice.request);
+            EXPECT_EQ(twice.request->continueIn, (std::vector<std::string>{"disk2", "disk2"}));
         } else {
             ASSERT_TRUE(twice.error);
             EXPECT_EQ(twice.error->text, CliOptionRepeatedMessage(option.name).text);

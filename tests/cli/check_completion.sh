@@ -59,7 +59,7 @@ check() {  # LINE EXPECTED
   fi
 }
 
-split_options='--checksums --count --help --kbps --minutes --part --progress --quiet --size --unit --version --yes'
+split_options='--checksums --continue-in --count --help --kbps --minutes --part --progress --quiet --size --unit --version --yes'
 
 # The commands, and the options of the program itself.
 check 'tessaron-cli ' 'join plan split verify'
@@ -68,7 +68,7 @@ check 'tessaron-cli -' '--help --version'
 check 'tessaron-cli frob --' ''
 
 # Each command's options (--help and --version too, which every command takes), each once
-# (--part as often as wanted).
+# (--part and --continue-in as often as wanted).
 check 'tessaron-cli plan --' '--count --file-size --help --json --kbps --minutes --size --unit --version'
 check 'tessaron-cli split --' "$split_options"
 check 'tessaron-cli join --' '--force --help --output --progress --quiet --version'
@@ -76,6 +76,7 @@ check 'tessaron-cli verify --' '--help --progress --quiet --version'
 check 'tessaron-cli plan --json --si' '--size'
 check 'tessaron-cli plan --json --j' ''
 check 'tessaron-cli split --yes --part aa --part ab --p' '--part --progress'
+check 'tessaron-cli split --continue-in parts --con' '--continue-in'
 check 'tessaron-cli split --kbps=33.6 --k' ''
 check 'tessaron-cli join --output x --o' ''
 
@@ -97,6 +98,7 @@ check 'tessaron-cli join parts/' 'parts/film.bat'
 check 'tessaron-cli join n' 'notes.txt'
 check 'tessaron-cli verify other/' 'other/readme.txt'
 check 'tessaron-cli join --output ' 'film.avi film.bat film.sha256 notes.txt other parts'
+check 'tessaron-cli split --continue-in ' 'other parts'
 check 'tessaron-cli join --quiet -- f' 'film.bat'
 check 'tessaron-cli verify -- --' ''
 

@@ -119,33 +119,38 @@ TEST(SplitRunIsolated, ALeftoverThatCannotBeRemovedFailsTheRunBeforeAnyPartIsEmp
     EXPECT_EQ(ReadFileBytes(out + "/p.aa"), "an earlier first part");
 }
 
+// The room of DEST's folder is checked before the run; a part whose name there is a link
+// into another, tiny file system is not counted against that one, whose disk then fills in
+// the part.
 TEST(SplitRunIsolated, ADiskThatFillsInThePartStopsTheRunThere) {
     if (geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
     if (!Succeeds("unshare -m true 2>/dev/null"))
         GTEST_SKIP() << "unshare cannot make a mount namespace here";
     TempDir dir;
     const std::string source = dir / "src.bin";
+    const std::string out = dir / "out";
     const std::string mountPoint = dir / "small";
     WriteFileBytes(source, PatternBytes(3 * 49152));
+    ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
     ASSERT_EQ(mkdir(mountPoint.c_str(), 0755), 0);
-    // 64 KiB hold the first part of 48 KiB and a third of the second.
+    ASSERT_EQ(symlink("../small/p.ab", (out + "/p.ab").c_str()), 0);
+    // 32 KiB hold two thirds of the second part of 48 KiB.
     const auto result = RunShell(
-        "unshare -m sh -c 'mount -t tmpfs -o size=64k tessaron-test \"$1\" && exec \"$2\" \"$3\" "
-        "\"$1/p\" 49152' sh " +
-        mountPoint + " " + kProbe + " " + source);
+        "unshare -m sh -c 'mount -t tmpfs -o size=32k tessaron-test \"$1\" && \"$2\" \"$3\" "
+        "\"$4/p\" 49152 && stat -c \"partial %s\" \"$1/p.ab\"' sh " +
+        mountPoint + " " + kProbe + " " + source + " " + out);
     ASSERT_EQ(result.status, 0);
     const std::vector<std::string> expectedStart = {
-        "message error Error creating file: " + mountPoint + "/p.ab",
-        "leaked-descriptors 0",
+        "message error Error creating file: " + out + "/p.ab", "leaked-descriptors 0",
         "file p.aa 49152",
+        "file p.ab 13",  // the link
     };
-    ASSERT_EQ(result.lines.size(), 4u) << testing::PrintToString(result.lines);
-    EXPECT_EQ(std::vector<std::string>(result.lines.begin(), result.lines.begin() + 3),
+    ASSERT_EQ(result.lines.size(), 5u) << testing::PrintToString(result.lines);
+    EXPECT_EQ(std::vector<std::string>(result.lines.begin(), result.lines.begin() + 4),
               expectedStart);
     // The second part holds what fitted; nothing came after it.
     long partial = -1;
-    ASSERT_EQ(std::sscanf(result.lines[3].c_str(), "file p.ab %ld", &partial), 1)
-        << result.lines[3];
+    ASSERT_EQ(std::sscanf(result.lines[4].c_str(), "partial %ld", &partial), 1) << result.lines[4];
     EXPECT_GT(partial, 0);
     EXPECT_LT(partial, 49152);
 }

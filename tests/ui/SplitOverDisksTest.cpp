@@ -1,0 +1,154 @@
+// The dialog's split onto disks too small for the set: the refusal of the room becomes the
+// question whether to go on on another disk, and the folder chooser asks for each next one.
+// The disks are tmpfs mounts that tests/ui/on_small_disks.sh makes in a mount namespace of
+// the test program's own, in the folder that TESSARON_TEST_DISKS names; without it the
+// tests skip themselves.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FileDialogAnswerer.h"
+#include "ModalWatch.h"
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "messages/Catalogue.h"
+#include "ui/FileChooser.h"
+#include "ui/Remembered.h"
+#include "ui/SplitterTemplate.h"
+
+namespace tessaron::test {
+namespace {
+
+// The folder of the disks: a (4300 KiB: three parts of 1.44 MB with the script and the
+// checksum file), small (1000 KiB: not one part), b (1500 KiB: one part), c (2000 KiB).
+std::optional<std::string> Disks() {
+    const char* disks = std::getenv("TESSARON_TEST_DISKS");
+    if (disks == nullptr) return std::nullopt;
+    return std::string(disks);
+}
+
+// Chooses the source and the destination; the next disks through the real folder chooser.
+class PathsChooser : public ui::DesktopFileChooser {
+public:
+    PathsChooser(std::string open, std::string save) : m_open(open), m_save(save) {}
+    std::optional<ui::ChosenFile> ChooseOpen(QWidget*) override { return Chosen(m_open); }
+    std::optional<ui::ChosenFile> ChooseSave(QWidget*) override { return Chosen(m_save); }
+
+private:
+    static ui::ChosenFile Chosen(const std::string& path) {
+        return {path, path.substr(path.rfind('/') + 1)};
+    }
+    std::string m_open;
+    std::string m_save;
+};
+
+// Every box and every folder chooser of a split: the boxes are answered Yes (or OK), the
+// choosers with the next folder of the queue typed into them (cancelled when it is empty).
+struct Answers {
+    std::vector<std::string> boxes;
+    std::vector<std::string> chooserTitles;
+    std::deque<std::string> folders;
+    ModalWatch<QMessageBox> boxWatch{[this](QMessageBox* box) {
+        boxes.push_back(box->text().toStdString());
+        QAbstractButton* yes = box->button(QMessageBox::Yes);
+        (yes ? yes : box->button(QMessageBox::Ok))->click();
+    }};
+    ModalWatch<QFileDialog> chooserWatch{[this](QFileDialog* chooser) {
+        chooserTitles.push_back(chooser->windowTitle().toStdString());
+        if (folders.empty()) {
+            chooser->reject();
+            return;
+        }
+        const std::string folder = folders.front();
+        folders.pop_front();
+        TypePathAndEnter(chooser, QString::fromStdString(folder));
+    }};
+};
+
+class SplitOverDisks : public testing::Test {
+protected:
+    SplitOverDisks() { ui::RememberChecksums(false); }
+    ~SplitOverDisks() override { ui::RememberChecksums(false); }
+
+    // Splits film.avi into `dest` with checksums, through the dialog; the answers to its boxes
+    // and choosers must be watching already.
+    void Split(const std::string& dest) {
+        RunningMainDialog run;
+        run.dialog.SendSysCommand(ui::IDM_CHECKSUMS, 0);
+        run.dialog.SetFileChooser(std::make_unique<PathsChooser>(dir / "film.avi", dest));
+        for (int id : {ui::IDC_BROWSE_SOURCE, ui::IDC_BROWSE_DEST, ui::IDC_SPLIT})
+            run.dialog.GetDlgItem<QAbstractButton>(id)->click();
+    }
+
+    TempDir dir;
+    const std::string bytes = PatternBytes(4 * 1'440'000 + 1'000'000, 11);
+};
+
+TEST_F(SplitOverDisks, TheQuestionAndTheFolderChooserWriteTheSetDiskByDisk) {
+    const std::optional<std::string> disks = Disks();
+    if (!disks) GTEST_SKIP() << "runs with tessaron's small disks (on_small_disks.sh)";
+    WriteFileBytes(dir / "film.avi", bytes);
+    std::filesystem::create_directory(dir / "one");
+    WriteSet(dir / "one", bytes, 1'440'000, true);  // what a split into one folder writes
+    Answers answers;
+    answers.folders = {*disks + "/small", *disks + "/b", *disks + "/c"};
+    Split(*disks + "/a/film");
+
+    const std::string a = *disks + "/a";
+    const std::string question =
+        MessageWith(MessageId::NoRoomContinue,
+                    {a, std::to_string(2 * 4096 + 4 * 1'441'792 + 1'003'520),
+                     std::to_string(4300 * 1024), "3", "5"})
+            .text;
+    const std::string done =
+        "Wrote 5 parts over 3 folders, each with the join script film.bat and the checksums "
+        "film.sha256\n" +
+        a + ": film.aa to film.ac\n" + *disks + "/b: film.ad\n" + *disks + "/c: film.ae";
+    EXPECT_EQ(
+        answers.boxes,
+        (std::vector<std::string>{
+            question,
+            NoRoomMessage(*disks + "/small", 2 * 4096 + 1'441'792 + 1'003'520, 1000 * 1024).text,
+            done}));
+    const std::string title = std::string(MessageText(MessageId::ChooseNextDisk));
+    EXPECT_EQ(answers.chooserTitles, (std::vector<std::string>{title, title, title}));
+    // Every disk holds its parts, the script and the checksum file of a split into one folder.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> held = {
+        {"a", {"film.aa", "film.ab", "film.ac"}},
+        {"small", {}},
+        {"b", {"film.ad"}},
+        {"c", {"film.ae"}}};
+    for (const auto& [disk, parts] : held) {
+        SCOPED_TRACE(disk);
+        std::vector<std::string> names = parts;
+        if (!parts.empty()) names.insert(names.end(), {"film.bat", "film.sha256"});
+        EXPECT_EQ(FolderNames(*disks + "/" + disk), names);
+        for (const std::string& name : names)
+            EXPECT_EQ(ReadFileBytes(*disks + "/" + disk + "/" + name),
+                      ReadFileBytes(dir / "one/" + name));
+    }
+}
+
+TEST_F(SplitOverDisks, ACancelOfTheChooserKeepsTheFinishedDiskAndSaysSo) {
+    const std::optional<std::string> disks = Disks();
+    if (!disks) GTEST_SKIP() << "runs with tessaron's small disks (on_small_disks.sh)";
+    WriteFileBytes(dir / "film.avi", bytes);
+    const std::string a = *disks + "/a";
+    for (const std::string& name : FolderNames(a)) std::remove((a + "/" + name).c_str());
+    Answers answers;  // no folder: the chooser is cancelled
+    Split(a + "/film");
+    ASSERT_EQ(answers.boxes.size(), 2u);
+    EXPECT_EQ(answers.boxes[1], MessageWith(MessageId::CliCancelledMedia, {a}).text);
+    EXPECT_EQ(FolderNames(a), (std::vector<std::string>{"film.aa", "film.ab", "film.ac", "film.bat",
+                                                        "film.sha256"}));
+}
+
+}  // namespace
+}  // namespace tessaron::test

@@ -66,7 +66,8 @@ constexpr CommandSpec kCommands[] = {
     {"plan", Command::Plan, kInPlan, "(SOURCE | --file-size N) [SIZING] [--json]",
      "print the plan for SOURCE, or for a file of N bytes"},
     {"split", Command::Split, kInSplit,
-     "SOURCE DEST [SIZING] [--yes] [--progress | --quiet]\n[--checksums | --part XX ...]",
+     "SOURCE DEST [SIZING] [--yes] [--progress | --quiet]\n[--checksums | --part XX ...] "
+     "[--continue-in DIR ...]",
      "cut SOURCE into parts named DEST + .aa, .ab, ..., then write DEST.bat (and DEST.sha256 "
      "with --checksums)"},
     {"join", Command::Join, kInJoin, "SCRIPT [--output PATH] [--force] [--progress | --quiet]",
@@ -424,8 +425,10 @@ error shows the file being worked on, the files and bytes done, the rate and the
 time left; it is cleared at the end. Ctrl-C (SIGINT), SIGTERM and SIGHUP cancel
 a split: the parts written so far are removed, no join script is written, and
 split ends with "tessaron-cli: cancelled; the parts written so far were
-removed." and the status 130, 143 or 129. They cancel join and verify the same
-way: join removes its temporary file and writes no output.
+removed." and the status 130, 143 or 129 (over several folders, --continue-in,
+the folders finished before keep their parts, script and checksums, and only
+the folder in progress loses what was written there). They cancel join and
+verify the same way: join removes its temporary file and writes no output.
 
 Every line on standard error begins with "tessaron-cli: "; a file failure ends
 with the system's reason.

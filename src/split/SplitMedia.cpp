@@ -38,10 +38,6 @@ FolderFit FitInFolder(const SplitSettings& s, const std::string& folder, const s
                       std::int32_t firstPart, std::uint64_t companionBytes,
                       std::uint64_t usedBefore) {
     FolderFit fit;
-    try {
-        fit.folderId = LookAt(folder).id;
-    } catch (const FileException&) {
-    }
     if (const std::optional<FileSystemRoom> room = RoomIn(folder)) {
         // Room that earlier folders of the same file system take is no room for this one.
         const std::uint64_t free = room->freeBytes > usedBefore ? room->freeBytes - usedBefore : 0;

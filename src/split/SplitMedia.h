@@ -53,7 +53,6 @@ struct FolderFit {
     std::int32_t endPart = 0;        // the parts from firstPart up to this one fit
     RoomNeed all;                    // what the script, the companion and every part left need
     RoomNeed fitting;                // what the script, the companion and the parts that fit need
-    FileId folderId{};               // the folder's identity, to tell it given twice
 };
 FolderFit FitInFolder(const SplitSettings& s, const std::string& folder, const std::string& base,
                       std::int32_t firstPart, std::uint64_t companionBytes,

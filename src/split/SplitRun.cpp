@@ -330,12 +330,12 @@ private:
                 m_media.chooser ? m_media.chooser->ChooseNextFolder(first) : std::nullopt;
             if (!folder) return SplitOutcome::Cancelled;
             const std::string base = BaseInFolder(m_s, *folder);
-            const FolderFit fit = FitInFolder(m_s, *folder, base, first, m_companionBytes);
-            if (HoldsPartsAlready(fit.folderId)) {
+            if (HoldsPartsAlready(base)) {
                 m_messages.ShowMessage(MessageWith(MessageId::MediumUsedAlready, {*folder}),
                                        MessageKind::Warning);
                 continue;
             }
+            const FolderFit fit = FitInFolder(m_s, *folder, base, first, m_companionBytes);
             if (fit.endPart == first) {
                 m_messages.ShowMessage(NoRoomMessageOf(*folder, fit), MessageKind::Warning);
                 continue;
@@ -345,12 +345,20 @@ private:
         }
     }
 
-    bool HoldsPartsAlready(const FileId& folder) const {
-        for (const Medium& medium : m_media.used) {
+    // Whether the folder of the parts' base `base` holds a part that this run wrote in a
+    // folder it finished: the disk before, still in, rather than the next one. Neither the
+    // path nor the identity of a file tells: the next stick comes in where the last one was,
+    // often with the same device number, and its files with the same numbers; the stamp of
+    // the part as the run left it does.
+    bool HoldsPartsAlready(const std::string& base) const {
+        for (const auto& [part, seen] : m_finishedParts) {
             try {
-                if (LookAt(medium.folder).id == folder) return true;
+                const PathInfo info = LookAt(base + PartSuffixText(part), FollowLinks::No);
+                if (info.kind == PathKind::Regular && info.id == seen.id &&
+                    info.stamp == seen.stamp)
+                    return true;
             } catch (const FileException&) {
-                // A disk taken out holds nothing of this folder.
+                // Not a part of this run that can be looked at.
             }
         }
         return false;
@@ -380,9 +388,19 @@ private:
             }
         }
         if (const auto ended = WriteScriptAndCompanion()) return *ended;
+        const Medium& medium = Current();
+        for (std::int32_t part = medium.firstPart; part < medium.endPart; ++part) {
+            try {
+                m_finishedParts.emplace_back(part, LookAt(medium.base + PartSuffixText(part)));
+            } catch (const FileException&) {
+            }
+        }
         m_written.Keep();
         m_script.reset();
         m_companionHere = false;
+        // The identities of the files of a disk that is taken out come back on the next
+        // one: only the source must not be written from now on.
+        m_mustSurvive = {m_source};
         return std::nullopt;
     }
 
@@ -490,9 +508,10 @@ private:
         RemoveLeftoverName(medium.base + ".bat", source);
         RemoveLeftoverName(medium.base + std::string(kChecksumSuffix), source);
         if (medium.firstPart == 0 && medium.endPart == m_s.m_nPartCount) return;
+        // Never the source, nor a part that this run wrote in this folder.
         for (std::int32_t part = 0; part < m_s.m_nPartCount; ++part) {
             if (part < medium.firstPart || part >= medium.endPart)
-                RemoveLeftoverName(medium.base + PartSuffixText(part), source);
+                RemoveLeftoverName(medium.base + PartSuffixText(part), m_mustSurvive);
         }
     }
 
@@ -567,6 +586,8 @@ private:
     FileId m_source{};
     // The source and every file the run has written, which no later file may be.
     std::vector<FileId> m_mustSurvive;
+    // The parts of the folders finished, as the run left them.
+    std::vector<std::pair<std::int32_t, PathInfo>> m_finishedParts;
     WrittenParts m_written;
     std::optional<FileId> m_script;
 };

@@ -206,6 +206,38 @@ TEST_F(SplitOnSmallDisks, TheNextFoldersAreAskedForUntilTheSetIsWritten) {
     EXPECT_EQ(result, expected);
 }
 
+// A chooser that takes the disk out and puts another in at the same folder.
+class SwappedDisk : public NextFolderChooser {
+public:
+    explicit SwappedDisk(std::string folder) : m_folder(std::move(folder)) {}
+    std::optional<std::string> ChooseNextFolder(std::int32_t) override {
+        if (umount(m_folder.c_str()) != 0 ||
+            mount("tessaron-test", m_folder.c_str(), "tmpfs", 0, "size=128k") != 0)
+            return std::nullopt;
+        return m_folder;
+    }
+
+private:
+    std::string m_folder;
+};
+
+// With one port, the next stick comes in where the last one was: its folder is the same
+// path, but another disk, which takes the next parts.
+TEST_F(SplitOnSmallDisks, TheNextDiskMayComeInWhereTheLastOneWas) {
+    Plan(5);
+    const std::string result = InChild({128}, [&] {
+        SwappedDisk chooser(Folder(0));
+        media.chooser = &chooser;
+        messages.QueueAnswer(MessageAnswer::Yes);
+        const SplitOutcome outcome = Run();
+        return std::to_string(static_cast<int>(outcome)) + " " +
+               std::to_string(messages.shown.size()) + " " + Listing(Folder(0));
+    });
+    if (result.starts_with("skip: ")) GTEST_SKIP() << result.substr(6);
+    EXPECT_EQ(result, "0 1 p.ad 40000; p.ae 40000; p.bat " +
+                          std::to_string(JoinScriptText("src.bin", "p", 5).size()) + "; ");
+}
+
 TEST_F(SplitOnSmallDisks, NoToTheQuestionWritesNothing) {
     Plan(5);
     const std::string result = InChild({128}, [&] {

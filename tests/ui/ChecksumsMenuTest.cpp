@@ -55,21 +55,6 @@ TEST_F(ChecksumsMenu, IsOffAtFirstAndRememberedBetweenRuns) {
     }
 }
 
-// Chooses the source and the destination in turn.
-class TwoPathChooser : public ui::FileChooser {
-public:
-    TwoPathChooser(std::string open, std::string save) : m_open(open), m_save(save) {}
-    std::optional<ui::ChosenFile> ChooseOpen(QWidget*) override { return Chosen(m_open); }
-    std::optional<ui::ChosenFile> ChooseSave(QWidget*) override { return Chosen(m_save); }
-
-private:
-    static ui::ChosenFile Chosen(const std::string& path) {
-        return {path, path.substr(path.rfind('/') + 1)};
-    }
-    std::string m_open;
-    std::string m_save;
-};
-
 TEST_F(ChecksumsMenu, MakesTheSplitWriteTheChecksumFileBesideTheParts) {
     for (const bool on : {false, true}) {
         SCOPED_TRACE(on ? "on" : "off");

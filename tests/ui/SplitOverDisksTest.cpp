@@ -34,21 +34,6 @@ std::optional<std::string> Disks() {
     return std::string(disks);
 }
 
-// Chooses the source and the destination; the next disks through the real folder chooser.
-class PathsChooser : public ui::DesktopFileChooser {
-public:
-    PathsChooser(std::string open, std::string save) : m_open(open), m_save(save) {}
-    std::optional<ui::ChosenFile> ChooseOpen(QWidget*) override { return Chosen(m_open); }
-    std::optional<ui::ChosenFile> ChooseSave(QWidget*) override { return Chosen(m_save); }
-
-private:
-    static ui::ChosenFile Chosen(const std::string& path) {
-        return {path, path.substr(path.rfind('/') + 1)};
-    }
-    std::string m_open;
-    std::string m_save;
-};
-
 // Every box and every folder chooser of a split: the boxes are answered Yes (or OK), the
 // choosers with the next folder of the queue typed into them (cancelled when it is empty).
 struct Answers {
@@ -82,7 +67,7 @@ protected:
     void Split(const std::string& dest) {
         RunningMainDialog run;
         run.dialog.SendSysCommand(ui::IDM_CHECKSUMS, 0);
-        run.dialog.SetFileChooser(std::make_unique<PathsChooser>(dir / "film.avi", dest));
+        run.dialog.SetFileChooser(std::make_unique<TwoPathChooser>(dir / "film.avi", dest));
         for (int id : {ui::IDC_BROWSE_SOURCE, ui::IDC_BROWSE_DEST, ui::IDC_SPLIT})
             run.dialog.GetDlgItem<QAbstractButton>(id)->click();
     }

@@ -12,6 +12,7 @@
 #include "ModalWatch.h"
 #include "app/HelpRequest.h"
 #include "app/SplitterApp.h"
+#include "ui/FileChooser.h"
 #include "ui/SplitterDialog.h"
 
 namespace tessaron::test {
@@ -62,6 +63,23 @@ inline constexpr const char* kProgramPath = "/opt/tessaron-1.1/bin/tessaron";
 
 // The application object and the main dialog as the program starts them, shown and
 // active, without the modal run (the test drives it instead).
+// Chooses the source and the destination given, in turn; any other chooser (the folder of
+// the next disk) is the desktop's own.
+class TwoPathChooser : public ui::DesktopFileChooser {
+public:
+    TwoPathChooser(std::string open, std::string save)
+        : m_open(std::move(open)), m_save(std::move(save)) {}
+    std::optional<ui::ChosenFile> ChooseOpen(QWidget*) override { return Chosen(m_open); }
+    std::optional<ui::ChosenFile> ChooseSave(QWidget*) override { return Chosen(m_save); }
+
+private:
+    static ui::ChosenFile Chosen(const std::string& path) {
+        return {path, path.substr(path.rfind('/') + 1)};
+    }
+    std::string m_open;
+    std::string m_save;
+};
+
 struct RunningMainDialog {
     RunningMainDialog();
     ~RunningMainDialog();

@@ -22,7 +22,7 @@
 #include "platform/FileException.h"
 #include "platform/Path.h"
 #include "receive/RecutCheck.h"
-#include "split/PartSuffix.h"
+#include "split/SetNames.h"
 #include "split/SourceMeasure.h"
 #include "split/SplitChecksums.h"
 #include "split/SplitRun.h"
@@ -276,7 +276,7 @@ std::string DoneText(const SplitSettings& s, const SplitWrites& writes) {
     std::string names;
     for (const std::int32_t part : writes.parts.only) {
         if (!names.empty()) names += ", ";
-        names += s.m_strDestPath + PartSuffixText(part);
+        names += PartFilePath(s, part);
     }
     return MessageWith(MessageId::CliPartsDone, {names, std::to_string(writes.parts.only.size())})
         .text;

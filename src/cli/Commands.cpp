@@ -6,11 +6,9 @@
 #include <cmath>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <optional>
 #include <ostream>
-#include <string_view>
 
 #include "cli/ReceiveStatus.h"
 #include "cli/SplitStatus.h"
@@ -160,7 +158,7 @@ int CheckPartsToCut(const Request& request, const SplitSettings& planned, Termin
     return ExitStatusOf(checked.outcome);
 }
 
-int RunSplitCommand(const Request& request, Terminal& t) {
+int RunSplitCommand(const Request& request, Terminal& t, CopyPath copy) {
     // From here on a signal cancels the command instead of ending the process; a run
     // that it reaches removes what it wrote.
     const CancelSignals signals;
@@ -200,7 +198,7 @@ int RunSplitCommand(const Request& request, Terminal& t) {
     messages.SetStatusLine(&status);
     const SplitReporting reporting{&status, request.quiet};
     return Flushed(t.out, t.err,
-                   SplitAndReport(s, form, messages, t.out, t.err, reporting, writes));
+                   SplitAndReport(s, form, messages, t.out, t.err, reporting, writes, copy));
 }
 
 // The exit status of a run that returned.
@@ -286,12 +284,9 @@ std::string DoneText(const SplitSettings& s, const SplitWrites& writes) {
 
 int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages,
                    std::ostream& out, std::ostream& err, const SplitReporting& reporting,
-                   const SplitWrites& writes) {
+                   const SplitWrites& writes, CopyPath copy) {
     SplitFiles files;
-    // A switch for measuring the buffered copy alone: TESSARON_COPY=buffer makes every byte
-    // pass through the program, as on a file system the kernel cannot copy between.
-    if (const char* copy = std::getenv("TESSARON_COPY"); copy && std::string_view(copy) == "buffer")
-        files.m_copyPath = CopyPath::Buffer;
+    files.m_copyPath = copy;
     NoWaitCursor cursor;
     std::optional<SplitStatus> watch;
     if (reporting.status) watch.emplace(*reporting.status);
@@ -327,7 +322,7 @@ int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messa
     return ExitStatusOf(outcome);
 }
 
-int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal) {
+int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal, CopyPath copy) {
     const ParseResult parsed = ParseCommandLine(args);
     if (!parsed.request) {
         WriteErrorLines(terminal.err, CliUsageErrorMessage(parsed.error->text));
@@ -344,7 +339,7 @@ int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal) {
         case Command::Plan:
             return RunPlan(request, terminal);
         case Command::Split:
-            return RunSplitCommand(request, terminal);
+            return RunSplitCommand(request, terminal, copy);
         case Command::Join:
             return Flushed(terminal.out, terminal.err, RunJoin(request, terminal));
         case Command::Verify:

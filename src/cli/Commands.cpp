@@ -40,17 +40,6 @@ int Flushed(std::ostream& out, std::ostream& err, int status) {
     return status;
 }
 
-const char* UnitText(SizeUnit unit) {
-    switch (unit) {
-        case Bytes:
-            return "Bytes";
-        case Kilobytes:
-            return "KB";
-        default:
-            return "MB";
-    }
-}
-
 const char* UnitJson(SizeUnit unit) {
     switch (unit) {
         case Bytes:
@@ -230,7 +219,7 @@ int ExitStatusOf(SplitOutcome outcome) {
 
 void FillForm(const Request& request, SplitSettings& s, TerminalForm& form) {
     s.m_nMode = request.mode;
-    s.m_nUnit = request.unit.value_or(Megabytes);
+    s.m_nUnit = request.unit.value_or(SplitSettings{}.m_nUnit);
     form.WriteForm();
     if (request.sizeText) form.SetFieldText(FormField::PartSize, *request.sizeText);
     if (request.countText) form.SetFieldText(FormField::PartCount, *request.countText);

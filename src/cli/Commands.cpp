@@ -74,10 +74,6 @@ bool IsFolder(const std::string& path) {
     return KindAt(path) == PathKind::Folder;
 }
 
-std::string NameComponent(const std::string& path) {
-    return FileNameOf(path);
-}
-
 // Measures the source as the dialog's source browse does, and words a refusal for the
 // terminal. Returns the exit status of a refusal, or kExitDone with `length` set.
 int MeasureSourceFor(const std::string& path, std::uint64_t& length, std::ostream& err) {
@@ -112,7 +108,7 @@ int RunPlan(const Request& request, Terminal& t) {
     SplitSettings s;
     if (!request.fileSizeText) {
         s.m_strSourcePath = request.source;
-        s.m_strSourceName = NameComponent(request.source);
+        s.m_strSourceName = FileNameOf(request.source);
         if (int status = MeasureSourceFor(request.source, s.m_qwSourceLength, t.err)) return status;
     }
     TerminalForm form(s, t.err);
@@ -153,15 +149,15 @@ int RunSplitCommand(const Request& request, Terminal& t, CopyPath copy) {
     const CancelSignals signals;
     // A destination names the base of the part files: a folder cannot be one, nor a name
     // that ends where a folder's does (in '/', and on Windows in '\\' as well).
-    if (NameComponent(request.dest).empty() || IsFolder(request.dest)) {
+    if (FileNameOf(request.dest).empty() || IsFolder(request.dest)) {
         WriteErrorLines(t.err, CliDestIsFolderMessage(request.dest));
         return kExitInvalid;
     }
     SplitSettings s;
     s.m_strSourcePath = request.source;
-    s.m_strSourceName = NameComponent(request.source);
+    s.m_strSourceName = FileNameOf(request.source);
     s.m_strDestPath = request.dest;
-    s.m_strDestName = NameComponent(request.dest);
+    s.m_strDestName = FileNameOf(request.dest);
     if (int status = MeasureSourceFor(request.source, s.m_qwSourceLength, t.err)) return status;
 
     TerminalForm form(s, t.err);

@@ -52,8 +52,9 @@ inline bool MayBeReplaced(PathKind kind) {
 // drives on Windows). Pure text: nothing is looked at.
 std::string FolderOf(const std::string& path);
 std::string FileNameOf(const std::string& path);
-// The path of the file `name` in the folder `folder`, with the system's separator where
-// the folder does not end in one.
+// The path of `name` in `folder`: the name alone in "." (as FolderOf gives a bare name's
+// folder), the two joined by one '/' otherwise; a folder that ends in a separator ('/', and
+// also '\\' on Windows) is not given another. Pure text: nothing is looked at.
 std::string PathInFolder(const std::string& folder, const std::string& name);
 
 // Looks at `path`, following a final symbolic link or not. A name that is not there is

@@ -29,7 +29,11 @@ std::string FolderOf(const std::string& path) {
 }
 
 std::string PathInFolder(const std::string& folder, const std::string& name) {
-    return ToUtf8(FromUtf8(folder) / FromUtf8(name));
+    if (folder == ".") return name;
+    const char last = folder.empty() ? '\0' : folder.back();
+    const bool endsInSeparator =
+        last == '/' || (std::filesystem::path::preferred_separator == '\\' && last == '\\');
+    return endsInSeparator ? folder + name : folder + "/" + name;
 }
 
 }  // namespace tessaron

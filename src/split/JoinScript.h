@@ -9,16 +9,13 @@
 #include "messages/Catalogue.h"
 #include "plan/SplitSettings.h"
 #include "platform/File.h"
+#include "split/SetNames.h"
 
 namespace tessaron {
 
 // The longest file name that the file systems of both sides hold, in bytes: a longer name
 // is none that a split could have written.
 inline constexpr std::size_t kMaxFileNameBytes = 255;
-
-// The ending of the name of the checksum file that a split may write beside its parts,
-// DEST.sha256.
-inline constexpr std::string_view kChecksumSuffix = ".sha256";
 
 // Writes m_strDestPath + ".bat", the DOS batch script that copies the first part to the
 // source's name and appends the others with COPY /B, in lines of at most 1007 characters
@@ -29,7 +26,7 @@ inline constexpr std::string_view kChecksumSuffix = ".sha256";
 // leave as FileException; the file is closed first. Returns the script's identity, so that
 // a run that is undone removes that file and no other put under its name.
 FileId WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe = {});
-// The same script as base + ".bat": the copy that each folder of a set written over
+// The same script as ScriptFileName(base): the copy that each folder of a set written over
 // several folders holds.
 FileId WriteJoinScriptAt(const SplitSettings& s, const std::string& base,
                          std::span<const FileId> mustNotBe = {});

@@ -11,7 +11,7 @@
 #include "platform/FileException.h"
 #include "platform/Path.h"
 #include "split/PartRange.h"
-#include "split/PartSuffix.h"
+#include "split/SetNames.h"
 
 namespace tessaron {
 
@@ -82,7 +82,7 @@ std::uint64_t SplitChecksums::Bytes(const SplitSettings& s) const {
     // A line's length does not depend on its digest.
     std::uint64_t bytes = ChecksumLine({Sha256Digest{}, s.m_strSourceName}).size();
     for (std::int32_t part = 0; part < s.m_nPartCount; ++part)
-        bytes += ChecksumLine({Sha256Digest{}, s.m_strDestName + PartSuffixText(part)}).size();
+        bytes += ChecksumLine({Sha256Digest{}, PartFileName(s.m_strDestName, part)}).size();
     return bytes;
 }
 
@@ -117,7 +117,7 @@ SplitCompanion::Outcome SplitChecksums::Write(const SplitSettings& s, const std:
     std::string text;
     for (std::size_t i = 1; i < results->size(); ++i) {
         const std::int32_t part = static_cast<std::int32_t>(i - 1);
-        text += ChecksumLine({*(*results)[i].digest, s.m_strDestName + PartSuffixText(part)});
+        text += ChecksumLine({*(*results)[i].digest, PartFileName(s.m_strDestName, part)});
     }
     text += ChecksumLine({*(*results)[0].digest, s.m_strSourceName});
     m_text = text;

@@ -7,7 +7,7 @@
 #include "platform/Path.h"
 #include "split/JoinScript.h"
 #include "split/PartRange.h"
-#include "split/PartSuffix.h"
+#include "split/SetNames.h"
 
 namespace tessaron {
 
@@ -43,14 +43,14 @@ FolderFit FitInFolder(const SplitSettings& s, const std::string& folder, const s
         const std::uint64_t free = room->freeBytes > usedBefore ? room->freeBytes - usedBefore : 0;
         fit.room = RoomFigure{free, room->blockBytes};
     }
-    std::vector<FileToWrite> fixed{{JoinScriptBytes(s), ReplacedLength(base + ".bat")}};
+    std::vector<FileToWrite> fixed{{JoinScriptBytes(s), ReplacedLength(ScriptFileName(base))}};
     if (companionBytes > 0)
-        fixed.push_back({companionBytes, ReplacedLength(base + std::string(kChecksumSuffix))});
+        fixed.push_back({companionBytes, ReplacedLength(ChecksumFileName(base))});
     std::vector<FileToWrite> parts;
     for (std::int32_t part = firstPart; part < s.m_nPartCount; ++part) {
         // Without a figure nothing is looked at: every part fits.
         const std::uint64_t replaced =
-            fit.room ? ReplacedLength(base + PartSuffixText(part)) : std::uint64_t{0};
+            fit.room ? ReplacedLength(PartFileName(base, part)) : std::uint64_t{0};
         parts.push_back({PartRangeOf(s, part).length, replaced});
     }
     fit.endPart = firstPart + static_cast<std::int32_t>(PartsThatFit(fit.room, fixed, parts));
@@ -70,8 +70,8 @@ Message SplitDoneMessage(const SplitSettings& s, const SplitMedia& media, bool w
         return CliSplitDoneMessage(s.m_nPartCount, s.m_strDestPath, withChecksums);
     std::vector<FolderOfParts> folders;
     for (const Medium& medium : media.used) {
-        folders.push_back({medium.folder, s.m_strDestName + PartSuffixText(medium.firstPart),
-                           s.m_strDestName + PartSuffixText(medium.endPart - 1)});
+        folders.push_back({medium.folder, PartFileName(s.m_strDestName, medium.firstPart),
+                           PartFileName(s.m_strDestName, medium.endPart - 1)});
     }
     return SplitMediaDoneMessage(s.m_nPartCount, s.m_strDestName, folders, withChecksums);
 }

@@ -14,7 +14,7 @@
 #include "platform/Path.h"
 #include "split/JoinScript.h"
 #include "split/PartRange.h"
-#include "split/PartSuffix.h"
+#include "split/SetNames.h"
 
 namespace tessaron {
 
@@ -353,7 +353,7 @@ private:
     bool HoldsPartsAlready(const std::string& base) const {
         for (const auto& [part, seen] : m_finishedParts) {
             try {
-                const PathInfo info = LookAt(base + PartSuffixText(part), FollowLinks::No);
+                const PathInfo info = LookAt(PartFileName(base, part), FollowLinks::No);
                 if (info.kind == PathKind::Regular && info.id == seen.id &&
                     info.stamp == seen.stamp)
                     return true;
@@ -381,8 +381,7 @@ private:
                 m_files.m_fileFirstPart.Close();
             } catch (const FileException& e) {
                 m_messages.ShowMessage(
-                    WithSystemError(ErrorCreatingFileMessage(m_s.m_strDestPath + PartSuffixText(0)),
-                                    e),
+                    WithSystemError(ErrorCreatingFileMessage(PartFilePath(m_s, 0)), e),
                     MessageKind::Error);
                 return SplitOutcome::PartFailed;
             }
@@ -391,7 +390,7 @@ private:
         const Medium& medium = Current();
         for (std::int32_t part = medium.firstPart; part < medium.endPart; ++part) {
             try {
-                m_finishedParts.emplace_back(part, LookAt(medium.base + PartSuffixText(part)));
+                m_finishedParts.emplace_back(part, LookAt(PartFileName(medium.base, part)));
             } catch (const FileException&) {
             }
         }
@@ -412,7 +411,7 @@ private:
         if (!m_reporter->Finished()) return Undo();
         if (!m_companion) return std::nullopt;
         const SplitCompanion::Outcome written =
-            m_companion->Write(m_s, Current().base + std::string(kChecksumSuffix), m_mustSurvive,
+            m_companion->Write(m_s, ChecksumFileName(Current().base), m_mustSurvive,
                                [this] { return !m_reporter->Finished(); });
         switch (written.result) {
             case SplitCompanion::Result::Written:
@@ -460,7 +459,7 @@ private:
     // name or through a link). The first part of a whole run stays open, and locked, until
     // the run ends.
     std::optional<SplitOutcome> WritePartAt(std::int32_t part, CopyBuffer& buffer) {
-        const std::string path = Current().base + PartSuffixText(part);
+        const std::string path = PartFileName(Current().base, part);
         if (!m_reporter->BeforePart(part + 1, path)) return Undo();
         const bool holdsDestination = part == 0 && m_selection.All();
         File& file = holdsDestination ? m_files.m_fileFirstPart : m_files.m_filePart;
@@ -505,13 +504,13 @@ private:
     void RemoveLeftovers() {
         const std::span<const FileId> source(&m_source, 1);
         const Medium& medium = Current();
-        RemoveLeftoverName(medium.base + ".bat", source);
-        RemoveLeftoverName(medium.base + std::string(kChecksumSuffix), source);
+        RemoveLeftoverName(ScriptFileName(medium.base), source);
+        RemoveLeftoverName(ChecksumFileName(medium.base), source);
         if (medium.firstPart == 0 && medium.endPart == m_s.m_nPartCount) return;
         // Never the source, nor a part that this run wrote in this folder.
         for (std::int32_t part = 0; part < m_s.m_nPartCount; ++part) {
             if (part < medium.firstPart || part >= medium.endPart)
-                RemoveLeftoverName(medium.base + PartSuffixText(part), m_mustSurvive);
+                RemoveLeftoverName(PartFileName(medium.base, part), m_mustSurvive);
         }
     }
 
@@ -548,10 +547,10 @@ private:
         try {
             m_files.m_fileFirstPart.Close();
         } catch (const FileException& e) {
-            RemoveIfSameFile(Current().base + ".bat", *m_script);
+            RemoveIfSameFile(ScriptFileName(Current().base), *m_script);
             if (m_companion) m_companion->Remove();
             m_messages.ShowMessage(
-                WithSystemError(ErrorCreatingFileMessage(m_s.m_strDestPath + PartSuffixText(0)), e),
+                WithSystemError(ErrorCreatingFileMessage(PartFilePath(m_s, 0)), e),
                 MessageKind::Error);
             return SplitOutcome::PartFailed;
         }
@@ -564,7 +563,7 @@ private:
         m_files.m_filePart.Abort();
         m_files.m_fileFirstPart.Abort();
         m_written.RemoveAll();
-        if (m_script) RemoveIfSameFile(Current().base + ".bat", *m_script);
+        if (m_script) RemoveIfSameFile(ScriptFileName(Current().base), *m_script);
         if (m_companion && m_companionHere) m_companion->Remove();
         return SplitOutcome::Cancelled;
     }

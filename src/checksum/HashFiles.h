@@ -44,11 +44,11 @@ enum class HashFilesEnd { Done, Cancelled };
 // Hashes every file of `files` to its end, each read once, on as many threads as
 // HashThreadsFor gives for the files without a lane and one for each lane: the files of a
 // lane one after another in the order of `files`, the others at once, the largest first so
-// that the longest stream starts at once. The
-// results reach the observer in the order of `files`, each as soon as it and those before it
-// are known. Returns Done when every file was reported, Cancelled when the observer cancelled
-// the run (the files not reported by then are not); every thread has ended by the time it
-// returns. A failure of a file (missing, unreadable) is its result, not the run's.
+// that the longest stream starts at once. The results reach the observer in the order of
+// `files`, each as soon as it and those before it are known. Returns Done when every file
+// was reported, Cancelled when the observer cancelled the run (the files not reported by
+// then are not); every thread has ended by the time it returns. A failure of a file
+// (missing, unreadable) is its result, not the run's.
 HashFilesEnd HashFiles(std::span<const FileToHash> files, HashFilesObserver& observer);
 
 }  // namespace tessaron

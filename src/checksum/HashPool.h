@@ -39,8 +39,8 @@ unsigned HashThreadsFor(std::size_t files, unsigned otherThreads = 0);
 // Hashes files in threads of its own while the caller goes on: each file given to Add is
 // opened and read to its end, or from `offset` for `length` bytes, by the next free thread,
 // in the order added; the files of one lane (a medium that serves one reader fastest) one
-// at a time, in the order added, while the other threads take the files after them. Finish waits
-// for all of them and gives each one's digest or its failure, in the order they were added; Known
+// at a time, while the other threads take the files after them. Finish waits for all of
+// them and gives each one's digest or its failure, in the order they were added; Known
 // gives one as soon as it is there.
 class HashPool {
 public:

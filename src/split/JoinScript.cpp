@@ -201,6 +201,14 @@ FileId WriteJoinScriptAt(const SplitSettings& s, const std::string& base,
     return id;
 }
 
+std::uint64_t JoinScriptLength(const std::string& sourceName, const std::string& destName,
+                               int parts) {
+    std::uint64_t length = 0;
+    ForEachScriptPiece(sourceName, destName, parts,
+                       [&length](const std::string& piece) { length += piece.size(); });
+    return length;
+}
+
 std::string JoinScriptText(const std::string& sourceName, const std::string& destName, int parts) {
     std::string text;
     ForEachScriptPiece(sourceName, destName, parts,

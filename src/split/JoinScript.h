@@ -44,6 +44,9 @@ inline constexpr std::string_view kScriptLineEnd = "\r\n";
 // The whole text of the join script for source name `sourceName`, destination name
 // `destName` and `parts` parts, as WriteJoinScript writes it.
 std::string JoinScriptText(const std::string& sourceName, const std::string& destName, int parts);
+// Its length in bytes, without holding it.
+std::uint64_t JoinScriptLength(const std::string& sourceName, const std::string& destName,
+                               int parts);
 
 // Why a name cannot go into the join script, or could not be used on the side that runs it.
 enum class ScriptNameProblem {

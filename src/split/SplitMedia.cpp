@@ -1,5 +1,6 @@
 #include "split/SplitMedia.h"
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -27,7 +28,7 @@ std::uint64_t ReplacedLength(const std::string& path) {
 }  // namespace
 
 std::uint64_t JoinScriptBytes(const SplitSettings& s) {
-    return JoinScriptText(s.m_strSourceName, s.m_strDestName, s.m_nPartCount).size();
+    return JoinScriptLength(s.m_strSourceName, s.m_strDestName, s.m_nPartCount);
 }
 
 std::string BaseInFolder(const SplitSettings& s, const std::string& folder) {
@@ -43,25 +44,30 @@ FolderFit FitInFolder(const SplitSettings& s, const std::string& folder, const s
         const std::uint64_t free = room->freeBytes > usedBefore ? room->freeBytes - usedBefore : 0;
         fit.room = RoomFigure{free, room->blockBytes};
     }
-    std::vector<FileToWrite> fixed{{JoinScriptBytes(s), ReplacedLength(ScriptFileName(base))}};
+    // The files on the stack: the checks have held the plan to at most 676 parts, and the
+    // room is asked before every split, which is to cost it next to nothing.
+    std::array<FileToWrite, 2> fixedFiles{
+        {{JoinScriptBytes(s), ReplacedLength(ScriptFileName(base))}}};
+    std::size_t fixedCount = 1;
     if (companionBytes > 0)
-        fixed.push_back({companionBytes, ReplacedLength(ChecksumFileName(base))});
-    std::vector<FileToWrite> parts;
-    for (std::int32_t part = firstPart; part < s.m_nPartCount; ++part) {
+        fixedFiles[fixedCount++] = {companionBytes, ReplacedLength(ChecksumFileName(base))};
+    std::array<FileToWrite, PartSuffix::kCount> partFiles{};
+    std::size_t partCount = 0;
+    for (std::int32_t part = firstPart; part < s.m_nPartCount && partCount < partFiles.size();
+         ++part) {
         // Without a figure nothing is looked at: every part fits.
         const std::uint64_t replaced =
             fit.room ? ReplacedLength(PartFileName(base, part)) : std::uint64_t{0};
-        parts.push_back({PartRangeOf(s, part).length, replaced});
+        partFiles[partCount++] = {PartRangeOf(s, part).length, replaced};
     }
+    const std::span<const FileToWrite> fixed(fixedFiles.data(), fixedCount);
+    const std::span<const FileToWrite> parts(partFiles.data(), partCount);
     fit.endPart = firstPart + static_cast<std::int32_t>(PartsThatFit(fit.room, fixed, parts));
     const std::uint64_t block = fit.room ? fit.room->blockBytes : 1;
     AddToNeed(fit.all, fixed, block);
     AddToNeed(fit.all, parts, block);
     AddToNeed(fit.fitting, fixed, block);
-    AddToNeed(fit.fitting,
-              std::span<const FileToWrite>(parts).first(
-                  static_cast<std::size_t>(fit.endPart - firstPart)),
-              block);
+    AddToNeed(fit.fitting, parts.first(static_cast<std::size_t>(fit.endPart - firstPart)), block);
     return fit;
 }
 

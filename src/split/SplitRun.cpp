@@ -255,23 +255,24 @@ private:
             return std::nullopt;
         }
         m_companionBytes = m_companion ? m_companion->Bytes(m_s) : 0;
-        std::vector<std::string> folders{destFolder};
-        folders.insert(folders.end(), m_media.continueIn.begin(), m_media.continueIn.end());
-        // The room that the folders before take on each file system, by its device.
+        const std::size_t folderCount = 1 + m_media.continueIn.size();
+        // The room that the folders before take on each file system, by its device; none
+        // for the destination's folder alone.
         std::vector<std::pair<std::uint64_t, std::uint64_t>> taken;
+        std::uint64_t takenAlone = 0;
         std::int32_t first = 0;
-        for (std::size_t i = 0; i < folders.size(); ++i) {
-            const std::string& folder = folders[i];
+        for (std::size_t i = 0; i < folderCount; ++i) {
+            const std::string& folder = i == 0 ? destFolder : m_media.continueIn[i - 1];
             const std::string base = i == 0 ? m_s.m_strDestPath : BaseInFolder(m_s, folder);
-            const std::uint64_t device = DeviceOf(folder);
-            std::uint64_t& takenHere = TakenOn(taken, device);
+            std::uint64_t& takenHere =
+                folderCount == 1 ? takenAlone : TakenOn(taken, DeviceOf(folder));
             const FolderFit fit =
                 FitInFolder(m_s, folder, base, first, m_companionBytes, takenHere);
             if (fit.endPart == count) {
                 m_media.used.push_back({folder, base, first, count});
                 return std::nullopt;
             }
-            const bool lastNamed = i + 1 == folders.size();
+            const bool lastNamed = i + 1 == folderCount;
             if (fit.endPart == first || (lastNamed && !m_media.chooser)) {
                 m_messages.ShowMessage(NoRoomMessageOf(folder, fit), MessageKind::Error);
                 m_media.used.clear();

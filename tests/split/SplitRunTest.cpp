@@ -344,6 +344,22 @@ TEST_F(SplitRunTest, PartsOfHundredsOfMegabytesAreSplitInAFewMebibytes) {
     ASSERT_EQ(truncate(s.m_strSourcePath.c_str(), kSize), 0);
     PlanBySize(kPartBytes);
 
+    // A split of a few bytes first, by both paths, so that the children, which inherit
+    // what this process has read, measure the memory of large parts and not the pages of
+    // code that a first run reads in (many in a build with sanitizers).
+    for (const CopyPath path : {CopyPath::Kernel, CopyPath::Buffer}) {
+        SplitSettings small = s;
+        small.m_strSourcePath = folder + "/small.bin";
+        small.m_strDestPath = folder + "/small";
+        small.m_strDestName = "small";
+        small.m_qwSourceLength = 10;
+        small.m_dPartSize = 5;
+        WriteFileBytes(small.m_strSourcePath, "0123456789");
+        files.m_copyPath = path;
+        StillForm smallForm;
+        ASSERT_EQ(RunSplit(small, smallForm, messages, files, cursor), SplitOutcome::Done);
+    }
+    s_nLastMode = BySize;
     for (const CopyPath path : {CopyPath::Kernel, CopyPath::Buffer}) {
         SCOPED_TRACE(path == CopyPath::Kernel ? "kernel" : "buffer");
         files.m_copyPath = path;

@@ -40,10 +40,11 @@ inline FileId IdOf(const BY_HANDLE_FILE_INFORMATION& info) {
 }
 
 // Removes the file open as `handle` (a handle that may delete it); it goes when the
-// handle closes.
-inline bool MarkForRemoval(HANDLE handle) {
+// handle closes, however the process ends. With `remove` false, a mark set before is
+// cleared and the file stays.
+inline bool MarkForRemoval(HANDLE handle, bool remove = true) {
     FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
+    disposition.DeleteFile = remove ? TRUE : FALSE;
     return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
                                       sizeof disposition) != 0;
 }

@@ -208,7 +208,7 @@ std::string JoinOutputPath(const ReceivedSet& set, const std::optional<std::stri
     if (!output) return set.sourceName;
     if (output->ends_with('/')) return *output + set.sourceName;
     try {
-        if (LookAt(*output).kind == PathKind::Folder) return *output + "/" + set.sourceName;
+        if (LookAt(*output).kind == PathKind::Folder) return PathInFolder(*output, set.sourceName);
     } catch (const FileException&) {
         // A path that cannot be looked at is taken as a file's; writing it reports why.
     }

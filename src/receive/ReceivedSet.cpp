@@ -206,7 +206,7 @@ SetRead ReadGivenFile(const std::string& path, std::string& bytes) {
 }  // namespace
 
 std::string ReceivedSet::PathOf(const std::string& name) const {
-    return folder == "." ? name : folder + "/" + name;
+    return PathInFolder(folder, name);
 }
 
 SetRead ReadReceivedSet(const std::string& path, SetFile given) {

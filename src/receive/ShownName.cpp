@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 
 namespace tessaron {
 
@@ -54,6 +55,9 @@ std::string Escape(const char* format, unsigned value) {
     return text;
 }
 
+// Whether a backslash is the system's separator of folders, not a character of a name.
+constexpr bool kBackslashSeparates = std::filesystem::path::preferred_separator == '\\';
+
 }  // namespace
 
 std::string ShownName(std::string_view name) {
@@ -71,7 +75,7 @@ std::string ShownName(std::string_view name) {
         } else if (IsHidden(decoded.point)) {
             shown += Escape("\\u%04X", decoded.point);
             at += decoded.length;
-        } else if (byte == '\\') {
+        } else if (byte == '\\' && !kBackslashSeparates) {
             shown += "\\\\";
             ++at;
         } else {

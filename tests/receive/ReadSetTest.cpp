@@ -78,10 +78,14 @@ TEST(ReadReceivedSet, RefusesCraftedAndDamagedFilesNamingTheCause) {
          ReceiveOutcome::Unusable, MessageId::ReceiveUnusableName,
          "D/q.sha256 names a file that cannot be used here: \"a/\\u202E\"", false},
         // A backslash or a colon would lead out of the folder where they are path syntax;
-        // the split never writes either into a name.
+        // the split never writes either into a name. Where a backslash separates folders it
+        // is shown as one.
         {"a checksum name with a backslash", "q.sha256", hex + "  ..\\x.aa\n" + hex + "  y\n",
          ReceiveOutcome::Unusable, MessageId::ReceiveUnusableName,
-         "D/q.sha256 names a file that cannot be used here: \"..\\\\x.aa\"", false},
+         std::filesystem::path::preferred_separator == '\\'
+             ? "D/q.sha256 names a file that cannot be used here: \"..\\x.aa\""
+             : "D/q.sha256 names a file that cannot be used here: \"..\\\\x.aa\"",
+         false},
         {"a checksum name with a colon", "q.sha256", hex + "  c:x.aa\n" + hex + "  y\n",
          ReceiveOutcome::Unusable, MessageId::ReceiveUnusableName,
          "D/q.sha256 names a file that cannot be used here: \"c:x.aa\"", false},

@@ -17,10 +17,6 @@ namespace {
     throw FileException(ClassifyErrno(err), err, path);
 }
 
-std::string InFolder(const std::string& folder, const std::string& name) {
-    return folder == "." ? name : folder + "/" + name;
-}
-
 // Keeps every other opener that asks for a lock out of the file, as File does.
 void LockWholeFile(int fd, const std::string& path) {
     struct flock lock {};
@@ -67,7 +63,7 @@ TemporaryOutput::TemporaryOutput(const std::string& outputPath, TemporaryName na
 
 void TemporaryOutput::CreateNamed() {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = InFolder(m_folder, RandomName());
+        const std::string name = PathInFolder(m_folder, RandomName());
         const int fd =
             ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {

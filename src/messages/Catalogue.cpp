@@ -199,6 +199,10 @@ constexpr Entry kCatalogue[] = {
      0},
     {MessageId::ChecksumsNotRemoved,
      "the checksum file %1 could not be written whole, nor removed; delete it", 0},
+    {MessageId::JoinOutputOtherName,
+     "%1 is another name of the existing file %2; nothing written (give the file's own name "
+     "to replace it)",
+     0},
 };
 
 constexpr bool InIdOrder() {
@@ -208,7 +212,7 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::ChecksumsNotRemoved) + 1 == std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::JoinOutputOtherName) + 1 == std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {

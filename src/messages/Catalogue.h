@@ -166,6 +166,9 @@ enum class MessageId : int {
     // The split's checksum file that could not be written whole.
     ChecksumsRemoved,     // %1: the checksum file's path
     ChecksumsNotRemoved,  // %1: the checksum file's path
+
+    // The receiving side on every system alike: an output reached under another name.
+    JoinOutputOtherName,  // %1: the output's path, %2: the path of the file it reaches
 };
 
 // A message as shown: its identifier and its finished text.

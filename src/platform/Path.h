@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/File.h"
@@ -49,6 +50,12 @@ std::string PathInFolder(const std::string& folder, const std::string& name);
 // Looks at `path`, following a final symbolic link or not. A name that is not there is
 // Missing; any other failure to look throws FileException with `path`.
 PathInfo LookAt(const std::string& path, FollowLinks follow = FollowLinks::Yes);
+
+// The name on disk of what `path` reaches, when that differs from the name asked for: on
+// Windows a short 8.3 alias ("TAX_~QFY.DOC") or another case ("FILM.BIN") reaches a file of
+// another name ("Tax return 2026 final.doc", "film.bin"), and a trailing dot or space is
+// dropped. nullopt when the names are the same, nothing is there, or it cannot be looked at.
+std::optional<std::string> OtherNameOnDisk(const std::string& path);
 
 // How a rename ended when it did not fail.
 enum class RenameResult {

@@ -66,11 +66,19 @@ std::vector<FileId> InputsOf(const ReceivedSet& set, const SetParts& parts) {
 }
 
 // Whether what is at the output's name may be written: nothing, or (with replace) a
-// regular file or a symbolic link that is none of the inputs.
+// regular file or a symbolic link that is none of the inputs and that has the name asked
+// for (not one reached by a short alias or in another case, which the user never saw).
 JoinResult CheckOutput(const std::string& output, bool replace, const std::vector<FileId>& inputs) {
     try {
         const PathInfo here = LookAt(output, FollowLinks::No);
         if (here.kind == PathKind::Missing) return {};
+        if (const std::optional<std::string> real = OtherNameOnDisk(output)) {
+            const std::string file = PathInFolder(FolderOf(output), *real);
+            return Ended(
+                ReceiveOutcome::Unusable,
+                MessageWith(MessageId::JoinOutputOtherName, {ShownName(output), ShownName(file)}),
+                output);
+        }
         if (here.kind == PathKind::Folder)
             return Ended(ReceiveOutcome::Unusable, MessageId::JoinOutputIsFolder, output);
         const PathInfo target = here.kind == PathKind::SymbolicLink ? LookAt(output) : here;

@@ -45,6 +45,11 @@ PathInfo LookAt(const std::string& path, FollowLinks follow) {
                   Nanoseconds(st.st_ctim)}};
 }
 
+std::optional<std::string> OtherNameOnDisk(const std::string&) {
+    // A POSIX name reaches only the entry of that name.
+    return std::nullopt;
+}
+
 RenameResult RenameNoReplace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return RenameResult::Done;

@@ -203,6 +203,9 @@ constexpr Entry kCatalogue[] = {
      "%1 is another name of the existing file %2; nothing written (give the file's own name "
      "to replace it)",
      0},
+    {MessageId::JoinOutputUnusableName, "the output's name cannot be used: \"%1\". %2", 0},
+    {MessageId::NameNotUtf8,
+     "It is not UTF-8 text, which the join script and Windows file names need.", 0},
 };
 
 constexpr bool InIdOrder() {
@@ -212,7 +215,7 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::JoinOutputOtherName) + 1 == std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::NameNotUtf8) + 1 == std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {

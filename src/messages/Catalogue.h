@@ -168,7 +168,9 @@ enum class MessageId : int {
     ChecksumsNotRemoved,  // %1: the checksum file's path
 
     // The receiving side on every system alike: an output reached under another name.
-    JoinOutputOtherName,  // %1: the output's path, %2: the path of the file it reaches
+    JoinOutputOtherName,     // %1: the output's path, %2: the path of the file it reaches
+    JoinOutputUnusableName,  // %1: the output's path, %2: the reason's sentence
+    NameNotUtf8,             // a reason, as NameUnquotable to NameOverwritesChecksums are
 };
 
 // A message as shown: its identifier and its finished text.
@@ -202,7 +204,7 @@ Message MessageWith(MessageId id, std::initializer_list<std::string_view> values
 Message RateRangeMessage(std::string_view low, std::string_view high);
 Message ErrorOpeningInputMessage(std::string_view path);
 Message ErrorCreatingFileMessage(std::string_view path);
-// `reason` is one of NameUnquotable to NameOverwritesChecksums.
+// `reason` is one of NameUnquotable to NameOverwritesChecksums, or NameNotUtf8.
 Message UnsafeInputNameMessage(std::string_view escapedName, MessageId reason);
 Message UnsafeOutputNameMessage(std::string_view escapedName, MessageId reason);
 Message FolderNotFoundMessage(std::string_view folder);

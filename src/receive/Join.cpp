@@ -12,6 +12,7 @@
 #include "receive/JoinParts.h"
 #include "receive/SetParts.h"
 #include "receive/ShownName.h"
+#include "split/JoinScript.h"
 
 namespace tessaron {
 
@@ -225,6 +226,17 @@ std::string JoinOutputPath(const ReceivedSet& set, const std::optional<std::stri
 
 JoinResult Join(const ReceivedSet& set, const JoinRequest& request, ReceiveProgress* progress) {
     const std::string output = JoinOutputPath(set, request.output);
+    // A name given for the output follows the rules of the names that a set makes, on
+    // every system alike: "NAME:stream" would write a stream of another file on Windows,
+    // "film." the file "film".
+    if (output == request.output) {
+        if (const auto problem = FileNameProblem(FileNameOf(output))) {
+            return Ended(ReceiveOutcome::Unusable,
+                         MessageWith(MessageId::JoinOutputUnusableName,
+                                     {ShownName(output), MessageText(ScriptNameReason(*problem))}),
+                         output);
+        }
+    }
     const SetParts parts = LookAtParts(set);
     if (!parts.result.ok())
         return Ended(parts.result.outcome, parts.result.message, parts.result.path);

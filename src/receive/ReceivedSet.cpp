@@ -178,6 +178,12 @@ SetRead FromChecksumFile(const std::string& path, const std::string& bytes) {
     for (const ChecksumEntry& entry : entries.entries) {
         if (const auto problem = NameProblem(entry.name))
             return Unusable(*problem, {ShownName(path), ShownStart(entry.name)}, path);
+        // A device there swallows or invents bytes, as a script's name of one would.
+        if (IsDeviceName(entry.name)) {
+            return Unusable(
+                MessageId::ReceiveUnusableScriptName,
+                {ShownName(path), ShownName(entry.name), MessageText(MessageId::NameDevice)}, path);
+        }
     }
     // The parts come first, the whole file last: a file that lists only the whole one
     // leaves nothing that must be there.

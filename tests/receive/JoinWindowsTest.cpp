@@ -74,8 +74,7 @@ TEST(JoinOnWindows, AnOutputReachedUnderAnotherNameIsRefusedNamingTheRealFile) {
     const std::string alias = ShortNameOf(d / "out" + "/" + document);
     ASSERT_FALSE(alias.empty());
     ASSERT_NE(alias, document);
-    for (const std::string& asked : {alias, std::string("TAX RETURN 2026 FINAL.DOC"),
-                                     std::string("Tax return 2026 final.doc.")}) {
+    for (const std::string& asked : {alias, std::string("TAX RETURN 2026 FINAL.DOC")}) {
         for (const bool replace : {false, true}) {
             SCOPED_TRACE(asked + (replace ? " with --force" : ""));
             const JoinResult result =

@@ -40,6 +40,9 @@ cp -r good nolist
 tail -n 1 good/film.sha256 >nolist/film.sha256
 cp -r good dotdot
 sed -i 's|  film\.ab$|  ../film.ab|' dotdot/film.sha256
+# A checksum file whose joined file is the null device of Windows.
+cp -r good device
+sed -i 's|  film\.bin$|  NUL|' device/film.sha256
 cd "$work"
 
 # The Windows C runtime writes standard output and error into a pipe or a file in text
@@ -161,6 +164,11 @@ row "verify of a checksum file listing no part" 2 exact verify nolist/film.sha25
 row "verify of a checksum file naming ../" 2 exact verify dotdot/film.sha256
 row "join --output into a missing folder" 3 reason join good/film.bat --output missing/film.bin
 row "join --output over a part it reads" 2 exact join good/film.bat --output good/film.aa
+# Names that Windows would take for something else are refused alike on both systems.
+row "verify of a checksum file naming the device NUL" 2 exact verify device/film.sha256
+row "join --output into a stream of a file" 2 exact join good/film.bat --output film.bin:hidden
+row "join --output with a trailing dot" 2 exact join good/film.bat --output film.bin.
+row "join --output with a trailing space" 2 exact join good/film.bat --output "film.bin "
 
 if [ ${#failures[@]} -gt 0 ]; then
   echo "${#failures[@]} of $rows rows ended differently:" >&2

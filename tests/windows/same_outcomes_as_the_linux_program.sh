@@ -75,6 +75,7 @@ show() {
 # Runs `tessaron-cli ARGS...` with each program in a fresh copy of the fixtures, after the
 # shell commands of $setup there (none when unset), with standard input at its end. Both
 # must end with STATUS. "reason" compares standard error without the system's reasons.
+# With $closed set, the program starts without a standard output (nothing is compared of it).
 row() {
   local label=$1 expected=$2 compare=$3
   shift 3
@@ -90,11 +91,13 @@ row() {
       exit 1
     fi
     status=0
+    : >"$dir.out"
     if [ "$side" = linux ]; then
-      (cd "$dir" && "$linux" "$@" </dev/null >"$dir.out" 2>"$dir.err") || status=$?
+      (cd "$dir" && if [ -n "${closed:-}" ]; then exec >&-; else exec >"$dir.out"; fi &&
+        "$linux" "$@" </dev/null 2>"$dir.err") || status=$?
     else
-      (cd "$dir" && "$wine_run" "$prefix" "$exe" "$@" </dev/null >"$dir.out" 2>"$dir.err") ||
-        status=$?
+      (cd "$dir" && if [ -n "${closed:-}" ]; then exec >&-; else exec >"$dir.out"; fi &&
+        "$wine_run" "$prefix" "$exe" "$@" </dev/null 2>"$dir.err") || status=$?
     fi
     echo "$status" >"$dir.status"
   done
@@ -169,6 +172,10 @@ row "verify of a checksum file naming the device NUL" 2 exact verify device/film
 row "join --output into a stream of a file" 2 exact join good/film.bat --output film.bin:hidden
 row "join --output with a trailing dot" 2 exact join good/film.bat --output film.bin.
 row "join --output with a trailing space" 2 exact join good/film.bat --output "film.bin "
+# Without a standard output, what would go there is swallowed as by the null device.
+closed=1 row "plan without a standard output" 0 exact plan --file-size 1000000 --count 3
+closed=1 row "verify without a standard output" 1 exact verify damaged/film.bat
+closed=1 row "join without a standard output" 0 exact join good/film.bat
 
 if [ ${#failures[@]} -gt 0 ]; then
   echo "${#failures[@]} of $rows rows ended differently:" >&2

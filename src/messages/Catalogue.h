@@ -105,7 +105,7 @@ enum class MessageId : int {
     // The receiving side: join and verify.
     ReceiveNotAScript,             // %1: the script, %2: the line's number, %3: its text
     ReceiveScriptEndsEarly,        // %1: the script, %2: the line's number
-    ReceiveNotAChecksumFile,       // %1: the file, %2: the line's number
+    ReceiveNotAChecksumFile,       // %1: the file, %2: the line's number, %3: why (below)
     ReceiveTooLarge,               // %1: the file
     ReceiveIsFolder,               // %1: the path
     ReceiveNotRegular,             // %1: the path
@@ -171,6 +171,13 @@ enum class MessageId : int {
     JoinOutputOtherName,     // %1: the output's path, %2: the path of the file it reaches
     JoinOutputUnusableName,  // %1: the output's path, %2: the reason's sentence
     NameNotUtf8,             // a reason, as NameUnquotable to NameOverwritesChecksums are
+
+    // Why a line of a checksum file is not a checksum line, after ReceiveNotAChecksumFile.
+    ChecksumLineNoDigest,
+    ChecksumLineNoSeparator,
+    ChecksumLineNoName,
+    ChecksumLineBadEscape,
+    ChecksumFileNoEntries,
 };
 
 // A message as shown: its identifier and its finished text.

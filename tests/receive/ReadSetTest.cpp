@@ -95,10 +95,14 @@ TEST(ReadReceivedSet, RefusesCraftedAndDamagedFilesNamingTheCause) {
          "D/q.sha256 lists no part before the joined file", false},
         {"not a checksum line", "q.sha256", hex + "  a\nnot one\n", ReceiveOutcome::Unusable,
          MessageId::ReceiveNotAChecksumFile,
-         "D/q.sha256 is not a checksum file: line 2 is not a checksum line", true},
+         "D/q.sha256 is not a checksum file: line 2 is not a checksum line: it does not start "
+         "with the 64 hex digits of a checksum",
+         true},
         {"an empty checksum file", "q.sha256", "\n", ReceiveOutcome::Unusable,
          MessageId::ReceiveNotAChecksumFile,
-         "D/q.sha256 is not a checksum file: line 1 is not a checksum line", true},
+         "D/q.sha256 is not a checksum file: line 1 is not a checksum line: the file lists no "
+         "checksum at all",
+         true},
         {"a folder", "q.sha256", "", ReceiveOutcome::Unusable, MessageId::ReceiveIsFolder,
          "D/q.sha256 is a folder, not a file", true},
     };

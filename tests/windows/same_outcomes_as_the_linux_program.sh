@@ -40,6 +40,9 @@ cp -r good nolist
 tail -n 1 good/film.sha256 >nolist/film.sha256
 cp -r good dotdot
 sed -i 's|  film\.ab$|  ../film.ab|' dotdot/film.sha256
+# The checksum file saved again by Notepad: a byte-order mark and CR LF line ends.
+cp -r good notepad
+{ printf '\xEF\xBB\xBF'; sed 's/$/\r/' good/film.sha256; } >notepad/film.sha256
 # A checksum file whose joined file is the null device of Windows.
 cp -r good device
 sed -i 's|  film\.bin$|  NUL|' device/film.sha256
@@ -165,6 +168,8 @@ row "join of a script with LF line ends" 2 exact join lf/film.bat
 row "join of an edited script" 2 exact join edited/film.bat
 row "verify of a checksum file listing no part" 2 exact verify nolist/film.sha256
 row "verify of a checksum file naming ../" 2 exact verify dotdot/film.sha256
+row "verify of a checksum file saved again by Notepad" 0 exact verify notepad/film.bat
+row "join of a set whose checksum file Notepad saved" 0 exact join notepad/film.bat
 row "join --output into a missing folder" 3 reason join good/film.bat --output missing/film.bin
 row "join --output over a part it reads" 2 exact join good/film.bat --output good/film.aa
 # Names that Windows would take for something else are refused alike on both systems.

@@ -196,11 +196,16 @@ SetRead FromChecksumFile(const std::string& path, const std::string& bytes) {
     for (const ChecksumEntry& entry : entries.entries) {
         if (const auto problem = NameProblem(entry.name))
             return Unusable(*problem, {ShownName(path), ShownStart(entry.name)}, path);
-        // A device there swallows or invents bytes, as a script's name of one would.
-        if (IsDeviceName(entry.name)) {
+        // A device there swallows or invents bytes, and a trailing dot or space is dropped
+        // there, so that another file would be read or written: refused on every system, as
+        // a script's name of either is.
+        const auto problem = FileNameProblem(entry.name);
+        if (problem == ScriptNameProblem::DeviceName ||
+            problem == ScriptNameProblem::TrailingDotOrSpace) {
             return Unusable(
                 MessageId::ReceiveUnusableScriptName,
-                {ShownName(path), ShownName(entry.name), MessageText(MessageId::NameDevice)}, path);
+                {ShownName(path), ShownName(entry.name), MessageText(ScriptNameReason(*problem))},
+                path);
         }
     }
     // The parts come first, the whole file last: a file that lists only the whole one

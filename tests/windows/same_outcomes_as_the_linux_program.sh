@@ -43,9 +43,12 @@ sed -i 's|  film\.ab$|  ../film.ab|' dotdot/film.sha256
 # The checksum file saved again by Notepad: a byte-order mark and CR LF line ends.
 cp -r good notepad
 { printf '\xEF\xBB\xBF'; sed 's/$/\r/' good/film.sha256; } >notepad/film.sha256
-# A checksum file whose joined file is the null device of Windows.
+# A checksum file whose joined file is the null device of Windows, and one whose joined
+# file's name ends in a dot, which Windows drops.
 cp -r good device
 sed -i 's|  film\.bin$|  NUL|' device/film.sha256
+cp -r good trailing
+sed -i 's|  film\.bin$|  film.bin.|' trailing/film.sha256
 cd "$work"
 
 # The Windows C runtime writes standard output and error into a pipe or a file in text
@@ -174,6 +177,8 @@ row "join --output into a missing folder" 3 reason join good/film.bat --output m
 row "join --output over a part it reads" 2 exact join good/film.bat --output good/film.aa
 # Names that Windows would take for something else are refused alike on both systems.
 row "verify of a checksum file naming the device NUL" 2 exact verify device/film.sha256
+setup="cp source/film.bin ." row "verify of a checksum file naming a trailing dot" 2 exact \
+  verify trailing/film.sha256
 row "join --output into a stream of a file" 2 exact join good/film.bat --output film.bin:hidden
 row "join --output with a trailing dot" 2 exact join good/film.bat --output film.bin.
 row "join --output with a trailing space" 2 exact join good/film.bat --output "film.bin "

@@ -41,6 +41,7 @@ std::string FolderOf(const std::string& path) {
 std::string PathInFolder(const std::string& folder, const std::string& name) {
     if (folder == ".") return name;
     const std::string anchored = ToUtf8(Anchored(FromUtf8(folder)));
+    if (anchored.empty()) return "/" + name;
     const char last = anchored.back();
     const char separator = std::filesystem::path::preferred_separator == '\\' &&
                                    anchored.find('\\') != std::string::npos

@@ -1,52 +1,48 @@
-// The folder of a path and the path of a name in a folder, by each system's rules: one
-// separator style within a path.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "platform/Path.h"
 
+// The pure text rules of paths: a name's folder, its last component, and a name put in a
+// folder, as every module builds the paths of the files it shows and writes; one separator
+// style within a path.
 namespace tessaron {
 namespace {
 
-constexpr bool kWindows = std::filesystem::path::preferred_separator == '\\';
-
-TEST(PathNames, ANameInAFolderKeepsTheFolderPathsSeparator) {
-    struct Row {
-        const char* folder;
-        const char* name;
-        const char* posix;
-        const char* windows;
-    } rows[] = {
-        {".", "p.ab", "p.ab", "p.ab"},
-        {"in", "p.ab", "in/p.ab", "in/p.ab"},
-        {"/mnt/usb/", "p.ab", "/mnt/usb/p.ab", "/mnt/usb/p.ab"},
-        {R"(C:\Users\Ann\in)", "p.ab", R"(C:\Users\Ann\in/p.ab)", R"(C:\Users\Ann\in\p.ab)"},
-        {R"(C:\)", "p.ab", R"(C:\/p.ab)", R"(C:\p.ab)"},
-        {R"(\\server\share\in)", "p.ab", R"(\\server\share\in/p.ab)", R"(\\server\share\in\p.ab)"},
+TEST(PathNames, AFolderAndANameGoApartAndTogetherByOneSeparator) {
+    const struct {
+        std::string path, folder, name;
+    } split[] = {
+        {"film.avi", ".", "film.avi"},
+        {"parts/film.aa", "parts", "film.aa"},
+        {"/film.bat", "/", "film.bat"},
+#ifdef _WIN32
+        {"C:\\Users\\Ann\\in\\film.bat", "C:\\Users\\Ann\\in", "film.bat"},
+#endif
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.folder);
-        EXPECT_EQ(PathInFolder(row.folder, row.name), kWindows ? row.windows : row.posix);
+    for (const auto& row : split) {
+        EXPECT_EQ(FolderOf(row.path), row.folder) << row.path;
+        EXPECT_EQ(FileNameOf(row.path), row.name) << row.path;
+        EXPECT_EQ(PathInFolder(FolderOf(row.path), FileNameOf(row.path)), row.path) << row.path;
     }
-}
-
-TEST(PathNames, AFolderAndItsNamesKeepTheFolderOfThePathGiven) {
-    struct Row {
-        const char* path;
-        const char* posix;
-        const char* windows;
-    } rows[] = {
-        {"p.bat", ".", "."},
-        {"in/p.bat", "in", "in"},
-        {R"(C:\Users\Ann\in\p.bat)", ".", R"(C:\Users\Ann\in)"},
-        {"/mnt/usb/p.bat", "/mnt/usb", "/mnt/usb"},
+    const struct {
+        std::string folder, name, path;
+    } joined[] = {
+        {".", "film.avi", "film.avi"},
+        {"parts", "film.aa", "parts/film.aa"},
+        {"parts/", "film.aa", "parts/film.aa"},
+        {"./", "film.aa", "./film.aa"},
+#ifdef _WIN32
+        {"C:\\parts\\", "film.aa", "C:\\parts\\film.aa"},
+        {"C:\\parts", "film.aa", "C:\\parts\\film.aa"},
+        {"\\\\server\\share\\in", "film.aa", "\\\\server\\share\\in\\film.aa"},
+#else
+        {"odd\\", "film.aa", "odd\\/film.aa"},
+#endif
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.path);
-        EXPECT_EQ(FolderOf(row.path), kWindows ? row.windows : row.posix);
-    }
+    for (const auto& row : joined)
+        EXPECT_EQ(PathInFolder(row.folder, row.name), row.path) << row.folder;
 }
 
 }  // namespace

@@ -8,21 +8,17 @@
 
 #include "platform/FileException.h"
 #include "platform/Path.h"
+#include "platform/posix/Descriptor.h"
 
 namespace tessaron {
 
 namespace {
 
-[[noreturn]] void ThrowErrno(int err, const std::string& path) {
-    throw FileException(ClassifyErrno(err), err, path);
-}
+using posix::ThrowErrno;
 
 // Keeps every other opener that asks for a lock out of the file, as File does.
 void LockWholeFile(int fd, const std::string& path) {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) ThrowErrno(errno, path);
+    if (!posix::LockWholeFile(fd, true)) ThrowErrno(errno, path);
 }
 
 // The path by which a descriptor's file can be linked to a name without any privilege.

@@ -14,9 +14,7 @@ namespace tessaron {
 
 namespace {
 
-[[noreturn]] void ThrowError(DWORD error, const std::string& path) {
-    throw FileException(ClassifyWin32Error(error), static_cast<int>(error), path);
-}
+using win32::ThrowError;
 
 // Renames the open file itself: no name is looked up on the way, so nothing put at the
 // temporary name meanwhile can be published in its place.

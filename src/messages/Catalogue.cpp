@@ -134,7 +134,7 @@ constexpr Entry kCatalogue[] = {
     {MessageId::ReceiveScriptEndsEarly,
      "%1 is not a join script that Tessaron wrote: it ends before line %2", 0},
     {MessageId::ReceiveNotAChecksumFile,
-     "%1 is not a checksum file: line %2 is not a checksum line", 0},
+     "%1 is not a checksum file: line %2 is not a checksum line: %3", 0},
     {MessageId::ReceiveTooLarge, "%1 is too large to be a join script or a checksum file", 0},
     {MessageId::ReceiveIsFolder, "%1 is a folder, not a file", 0},
     {MessageId::ReceiveNotRegular, "not a regular file: %1", 0},
@@ -233,6 +233,22 @@ constexpr Entry kCatalogue[] = {
      "--part writes single parts into DEST's folder: leave out --continue-in", 0},
     {MessageId::CliContinueInRepeated,
      "--continue-in names DEST's folder or a folder given before: %1", 0},
+    {MessageId::JoinOutputOtherName,
+     "%1 is another name of the existing file %2; nothing written (give the file's own name "
+     "to replace it)",
+     0},
+    {MessageId::JoinOutputUnusableName, "the output's name cannot be used: \"%1\". %2", 0},
+    {MessageId::NameNotUtf8,
+     "It is not UTF-8 text, which the join script and Windows file names need.", 0},
+    {MessageId::ChecksumLineNoDigest, "it does not start with the 64 hex digits of a checksum", 0},
+    {MessageId::ChecksumLineNoSeparator,
+     "the checksum is not followed by two spaces, or by a space and an asterisk", 0},
+    {MessageId::ChecksumLineNoName, "it names no file", 0},
+    {MessageId::ChecksumLineBadEscape,
+     "the line starts with a backslash, yet its name holds a backslash that is not \\\\, \\n "
+     "or \\r",
+     0},
+    {MessageId::ChecksumFileNoEntries, "the file lists no checksum at all", 0},
 };
 
 constexpr bool InIdOrder() {
@@ -242,7 +258,7 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::CliContinueInRepeated) + 1 ==
+static_assert(static_cast<std::size_t>(MessageId::ChecksumFileNoEntries) + 1 ==
                   std::size(kCatalogue),
               "every MessageId has its row");
 

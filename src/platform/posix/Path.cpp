@@ -46,6 +46,11 @@ std::optional<FileSystemRoom> RoomIn(const std::string& folder) {
     return FileSystemRoom{static_cast<std::uint64_t>(vfs.f_bavail) * block, block};
 }
 
+std::optional<std::string> OtherNameOnDisk(const std::string&) {
+    // A POSIX name reaches only the entry of that name.
+    return std::nullopt;
+}
+
 RenameResult RenameNoReplace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return RenameResult::Done;

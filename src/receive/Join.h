@@ -10,8 +10,8 @@
 namespace tessaron {
 
 struct JoinRequest {
-    // Where the rebuilt file goes: a path, or a folder (an existing one, or a path ending
-    // in '/') that gets the source's name; none: the source's name in the current folder,
+    // Where the rebuilt file goes: a path, or a folder (an existing one that is not a
+    // symbolic link, or a path ending in '/') that gets the source's name; none: the source's name in the current folder,
     // where the script puts it.
     std::optional<std::string> output;
     // An existing regular file or symbolic link at the output's name is replaced (a link

@@ -30,9 +30,10 @@ public:
     RunReports(RunSide& side, ReceiveProgress* watch) : m_side(side), m_watch(watch) {}
 
     ProgressAnswer OnProgress(const ReceiveProgressReport& report) override {
+        // The part's name comes from the set: escaped, as everywhere else it is shown.
         const bool goOn =
-            m_side.Report({report.file, report.fileCount, FileNameOf(report.path), report.bytesDone,
-                           report.bytesTotal, report.rebuiltFileAmong});
+            m_side.Report({report.file, report.fileCount, ShownName(FileNameOf(report.path)),
+                           report.bytesDone, report.bytesTotal, report.rebuiltFileAmong});
         if (m_watch && m_watch->OnProgress(report) == ProgressAnswer::Cancel)
             return ProgressAnswer::Cancel;
         return goOn ? ProgressAnswer::Continue : ProgressAnswer::Cancel;

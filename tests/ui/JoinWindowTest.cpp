@@ -299,6 +299,31 @@ TEST(JoinWindow, AnExistingOutputIsReplacedOnlyWhenTheUserSaysYes) {
     EXPECT_EQ(ReadFileBytes(dir / "film.avi"), PatternBytes(10));
 }
 
+// A set may carry a symbolic link named like the file it rebuilds that leads to a folder
+// elsewhere: the window's output is that name, an existing file that goes only after the
+// question, and nothing is written into the folder that the link leads to.
+TEST(JoinWindow, ALinkToAFolderAtTheOutputsNameIsAnExistingFileNotAFolder) {
+    TempDir dir;
+    TempDir elsewhere;
+    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    std::filesystem::create_directory_symlink(elsewhere.path(), dir / "film.avi");
+    ShownJoinWindow shown(dir / "film.bat");
+    EXPECT_EQ(shown.Text(ui::IDC_JOIN_OUTPUT), dir / "film.avi");
+    const Box question{(dir / "film.avi") + " already exists.\nDo you want to replace it?",
+                       kQuestion};
+    EXPECT_EQ(shown.Click(ui::IDC_JOIN, {QMessageBox::No}), Boxes{question});
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "film.avi"));
+    EXPECT_EQ(FolderNames(elsewhere.path()), std::vector<std::string>{});
+
+    const Boxes replaced = shown.Click(ui::IDC_JOIN, {QMessageBox::Yes});
+    ASSERT_EQ(replaced.size(), 2u);
+    EXPECT_EQ(replaced[1].text, "Joined 3 parts into " + (dir / "film.avi") +
+                                    ".\nEvery part and the joined file match the checksum file.");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "film.avi"));
+    EXPECT_EQ(ReadFileBytes(dir / "film.avi"), PatternBytes(10));
+    EXPECT_EQ(FolderNames(elsewhere.path()), std::vector<std::string>{});
+}
+
 TEST(JoinWindow, EveryOutcomeOfACheckEndsInOneBox) {
     const struct {
         const char* name;
@@ -399,18 +424,25 @@ TEST(JoinWindow, ALongJoinShowsTheProgressWindowWhoseCancelLeavesNothingAndSaysN
         int button;
         bool cancel;
         const char* line;
+        const char* dest = "film";
     } rows[] = {
         {"a join cancelled", ui::IDC_JOIN, true, "Part 1 of 3: film.aa"},
         // The check counts files, the rebuilt one among them, as tessaron-cli verify does.
         {"a check cancelled", ui::IDC_JOIN_VERIFY, true, "File 1 of 4: film.aa"},
         {"a join that goes on", ui::IDC_JOIN, false, "Part 1 of 3: film.aa"},
+        // A name from the set is shown escaped, as the window and its boxes show it: a
+        // direction mark would show the line in another order.
+        {"a part named with a direction mark", ui::IDC_JOIN, true, "Part 1 of 3: film\\u202Egpj.aa",
+         "film\u202Egpj"},
+        {"a check of parts named with a direction mark", ui::IDC_JOIN_VERIFY, true,
+         "File 1 of 4: film\\u202Egpj.aa", "film\u202Egpj"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TempDir dir;
-        WriteSet(dir.path(), PatternBytes(10), 4, true);
+        WriteSet(dir.path(), PatternBytes(10), 4, true, "film.avi", row.dest);
         const std::vector<std::string> before = FolderNames(dir.path());
-        ShownJoinWindow shown(dir / "film.bat");
+        ShownJoinWindow shown(dir / (std::string(row.dest) + ".bat"));
         GateProgress gate(2);
         shown.window.SetRunWatch(&gate);
         std::string line;

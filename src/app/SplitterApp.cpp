@@ -8,7 +8,9 @@
 #include <optional>
 
 #include "messages/Catalogue.h"
+#include "platform/CancelSignals.h"
 #include "platform/FileException.h"
+#include "ui/BackgroundRun.h"
 #include "ui/Exceptions.h"
 #include "ui/HelpTopics.h"
 #include "ui/JoinWindow.h"
@@ -91,6 +93,14 @@ bool SplitterApp::InitInstance() {
         SetMainWnd(nullptr);
     }  // the dialog and its files end here; nothing is saved
     return false;
+}
+
+void SplitterApp::OnCancelSignal() {
+    ui::CancelEveryRun();
+    // Every event loop of the thread ends, the modal ones of the windows and boxes too, and
+    // any begun later returns at once; a run under way goes on hearing its working thread
+    // until that has ended.
+    QCoreApplication::exit(ExitStatusOfSignal(CancelSignals::Received()));
 }
 
 bool SplitterApp::OnCmdMsg(int id) {

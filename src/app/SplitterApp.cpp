@@ -174,7 +174,7 @@ int SplitterApp::ReportCommandFailure(std::exception_ptr failure,
         } catch (const ui::ExchangeStopped&) {
             return result;  // the exchange has told the user already
         } catch (const FileException& e) {
-            report = Message{e.messageId(), e.Message()};
+            report = Message{e.messageId(), e.Message(), e.osError()};
         } catch (const std::exception& e) {
             report = FailureDescriptionMessage(e.what());
         } catch (...) {

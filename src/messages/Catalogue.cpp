@@ -83,6 +83,8 @@ constexpr Entry kCatalogue[] = {
     {MessageId::FileDiskFull, "Disk full while accessing %1.", kFileFailureBase + 13},
     {MessageId::FileEndOfFile, "An attempt was made to access %1 past its end.",
      kFileFailureBase + 14},
+    {MessageId::FileTooLarge,
+     "%1 cannot grow any larger: the file system takes no file this large.", kFileFailureBase + 15},
     {MessageId::UnnamedFile, "an unnamed file", 0},
 
     {MessageId::OutOfMemory, "Out of memory.", 0},
@@ -199,6 +201,12 @@ constexpr Entry kCatalogue[] = {
      0},
     {MessageId::ChecksumsNotRemoved,
      "the checksum file %1 could not be written whole, nor removed; delete it", 0},
+    {MessageId::FileTooLargeLimit,
+     "%1 cannot grow any larger: the file system takes no file larger than %2 bytes.", 0},
+    {MessageId::JoinOutputNeverReplaced,
+     "%1 is a device, a pipe or a folder, not a file: it is never replaced.\nPlease choose "
+     "another name.",
+     0},
 };
 
 constexpr bool InIdOrder() {
@@ -208,7 +216,8 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::ChecksumsNotRemoved) + 1 == std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::JoinOutputNeverReplaced) + 1 ==
+                  std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {

@@ -190,8 +190,9 @@ TEST(File, OnlyRegularFilesOpenAndAPipeIsRefusedWithoutWaiting) {
 }
 
 // The file-size limit (`ulimit -f`) of a process that ignores SIGXFSZ, as both programs do:
-// a write past it stores what fits and fails as a full disk, naming the file.
-TEST(File, AWritePastTheFileSizeLimitIsDiskFullOfItsFullPath) {
+// a write past it stores what fits and fails as a file grown too large, not as a full disk
+// (the disk has room), naming the file and the limit.
+TEST(File, AWritePastTheFileSizeLimitIsAFileTooLargeOfItsFullPathAndTheLimit) {
     TempDir dir;
     int report[2];
     ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
@@ -224,9 +225,10 @@ TEST(File, AWritePastTheFileSizeLimitIsDiskFullOfItsFullPath) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(text, std::to_string(static_cast<int>(FileCause::DiskFull)) + " " +
-                        std::to_string(EFBIG) + " Disk full while accessing " + dir / "part.aa" +
-                        ".");
+    EXPECT_EQ(text, std::to_string(static_cast<int>(FileCause::FileTooLarge)) + " " +
+                        std::to_string(EFBIG) + " " + dir / "part.aa" +
+                        " cannot grow any larger: the file system takes no file larger than 4 "
+                        "bytes.");
     EXPECT_EQ(ReadFileBytes(dir / "part.aa"), "data");
 }
 

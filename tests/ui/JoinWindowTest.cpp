@@ -2,6 +2,7 @@
 // every outcome of a join and of a check with its message and icon, the replace question,
 // the progress window and a cancel.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -166,7 +167,7 @@ TEST(JoinWindow, AChecksumFileGivenAloneShowsItsSetToo) {
 }
 
 TEST(JoinWindow, EveryOutcomeOfAJoinEndsInOneBox) {
-    enum class Damage { None, NoChecksums, PartChanged, PartMissing, OutputIsAPart };
+    enum class Damage { None, NoChecksums, PartChanged, PartMissing, OutputIsAPart, OutputIsAPipe };
     const std::string bytes = PatternBytes(10, 7);
     const struct {
         const char* name;
@@ -199,6 +200,14 @@ TEST(JoinWindow, EveryOutcomeOfAJoinEndsInOneBox) {
              return "the output would replace a file that the join reads: " + (d / "film.ab");
          },
          false},
+        // Said without the command line's option that would not replace it either.
+        {"an output name that holds a named pipe", Damage::OutputIsAPipe, kWarning,
+         [](const TempDir& d) {
+             return (d / "film.avi") +
+                    " is a device, a pipe or a folder, not a file: it is never replaced.\n"
+                    "Please choose another name.";
+         },
+         false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -206,6 +215,9 @@ TEST(JoinWindow, EveryOutcomeOfAJoinEndsInOneBox) {
         WriteSet(dir.path(), bytes, 4, row.damage != Damage::NoChecksums);
         if (row.damage == Damage::PartChanged) WriteFileBytes(dir / "film.ab", "XXXX");
         if (row.damage == Damage::PartMissing) std::filesystem::remove(dir / "film.ac");
+        if (row.damage == Damage::OutputIsAPipe) {
+            ASSERT_EQ(mkfifo((dir / "film.avi").c_str(), 0644), 0);
+        }
         const std::vector<std::string> before = FolderNames(dir.path());
         ShownJoinWindow shown(dir / "film.bat");
         if (row.damage == Damage::OutputIsAPart) {
@@ -246,10 +258,10 @@ TEST(JoinWindow, TheSaveChooserPicksTheOutputAndAFileFailureSaysItsCause) {
 
     // A folder that cannot take the output: an error with the system's cause.
     std::filesystem::remove_all(elsewhere.path());
-    const Boxes failed = shown.Click(ui::IDC_JOIN);
-    ASSERT_EQ(failed.size(), 1u);
-    EXPECT_EQ(failed[0].icon, kError);
-    EXPECT_NE(failed[0].text.find(elsewhere.path()), std::string::npos) << failed[0].text;
+    EXPECT_EQ(shown.Click(ui::IDC_JOIN),
+              (Boxes{{"cannot write the joined file in the folder " + elsewhere.path() +
+                          ": No such file or directory",
+                      kError}}));
     std::filesystem::create_directory(elsewhere.path());  // for the folder's removal
 }
 

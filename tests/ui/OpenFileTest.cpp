@@ -2,6 +2,8 @@
 // file dropped on the main dialog, each taken as the source exactly as the source chooser
 // takes it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDropEvent>
@@ -412,6 +414,24 @@ TEST(OpenFile, ANameThatIsNotUtf8OpensItsSetAndIsShownEscaped) {
               (std::vector<std::string>{
                   "warning: " + (dir / "gone\\xE9.bat") +
                   "\nFile not found.\nPlease verify the correct file name was given."}));
+}
+
+// A file given from outside that cannot be read is refused with the failure's cause and the
+// system's reason, as a part that cannot be read is, not as a source that could not be
+// opened.
+TEST(OpenFile, AFileThatCannotBeReadSaysWhy) {
+    TempDir dir;
+    ASSERT_EQ(symlink((dir / "loop.bat").c_str(), (dir / "loop.bat").c_str()), 0);
+    EXPECT_EQ(StartedWith(dir / "loop.bat", true).boxes,
+              std::vector<std::string>{"error: " + (dir / "loop.bat") +
+                                       " contains an invalid path: Too many levels of symbolic "
+                                       "links"});
+    if (geteuid() == 0) return;  // the superuser reads every file
+    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    ASSERT_EQ(chmod((dir / "film.bat").c_str(), 0), 0);
+    EXPECT_EQ(StartedWith(dir / "film.bat", true).boxes,
+              std::vector<std::string>{"error: Access to " + (dir / "film.bat") +
+                                       " was denied: Permission denied"});
 }
 
 // A script in the split's form whose checksum file lists another split: the reader's

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "checksum/JoinParts.h"
 #include "platform/File.h"
 #include "platform/FileException.h"
 #include "platform/Path.h"
+#include "receive/JoinParts.h"
 #include "receive/SetParts.h"
 #include "receive/ShownName.h"
 
@@ -206,13 +206,13 @@ JoinResult WriteAndPublish(const ReceivedSet& set, const std::string& output,
 
 std::string JoinOutputPath(const ReceivedSet& set, const std::optional<std::string>& output) {
     if (!output) return set.sourceName;
-    if (output->ends_with('/')) return *output + set.sourceName;
+    if (output->ends_with('/')) return PathInFolder(*output, set.sourceName);
     try {
         // A symbolic link is a file's name even when it leads to a folder: a set that
         // carries a link named like its output must not send the join somewhere else. Such
         // a link is an existing output, replaced (the link alone) only when asked.
         if (LookAt(*output, FollowLinks::No).kind == PathKind::Folder)
-            return *output + "/" + set.sourceName;
+            return PathInFolder(*output, set.sourceName);
     } catch (const FileException&) {
         // A path that cannot be looked at is taken as a file's; writing it reports why.
     }

@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
     // No file of a split, and no connection of the toolkit, may take the number of a
     // standard stream that the program was started without.
     if (!tessaron::OpenMissingStandardStreams()) return 1;
-    // A write past the file-size limit fails as a full disk, reported like one, instead of
+    // A write past the file-size limit fails as a file too large, reported as such, instead of
     // ending the program without a word.
     std::signal(SIGXFSZ, SIG_IGN);
     // SIGINT, SIGTERM and SIGHUP (a logout, kill) cancel the run under way, which then

@@ -179,8 +179,8 @@ struct Message {
     MessageId id;
     std::string text;
     // The system's error code (errno) behind a file failure that the message reports, 0
-    // when there is none. The dialog shows the text alone; the command line adds the
-    // system's reason.
+    // when there is none. Both the windows and the command line show the system's reason
+    // after the text (see TextWithSystemReason).
     int osError = 0;
     friend bool operator==(const Message&, const Message&) = default;
 };

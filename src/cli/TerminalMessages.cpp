@@ -25,10 +25,6 @@ void WritePrefixed(std::ostream& err, std::string_view text) {
 
 }  // namespace
 
-std::string SystemReason(int osError) {
-    return SystemErrorText(osError);
-}
-
 void WriteErrorLines(std::ostream& err, std::string_view text) {
     WritePrefixed(err, text);
     err << std::endl;

@@ -448,7 +448,7 @@ await_app_end "Esc in the join window"
 # that the helper holds, and SIGTERM cancels it as "Отмена" does: what it wrote is removed,
 # and the program ends with the status that the command line gives the signal.
 split_ended_by_a_signal() {
-  local out3="$work/out3" status=0
+  local out3="$work/out3"
   mkdir "$out3"
   printf 'from an earlier split' >"$out3/part.ab"
   if ! start_holder "$out3/part.ab"; then
@@ -464,14 +464,7 @@ split_ended_by_a_signal() {
   split_until_held "$out3/part"
   kill -TERM "$app_pid"
   release_holder
-  local deadline=$((SECONDS + kWaitSeconds))
-  while kill -0 "$app_pid" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end after SIGTERM"
-    sleep 0.1
-  done
-  wait "$app_pid" || status=$?
-  app_pid=""
-  [ "$status" -eq 143 ] || fail "the program ended with status $status after SIGTERM, not 143"
+  await_app_end SIGTERM 143  # 128 + 15, as tessaron-cli ends
   [ -z "$(ls -A "$out3")" ] || fail "the split ended by SIGTERM left $(ls -A "$out3" | tr '\n' ' ')"
   echo "SIGTERM cancelled the split, nothing was left, the status was 143"
 }

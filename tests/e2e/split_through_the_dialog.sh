@@ -451,16 +451,18 @@ split_ended_by_a_signal() {
   local out3="$work/out3"
   mkdir "$out3"
   printf 'from an earlier split' >"$out3/part.ab"
-  if ! start_holder "$out3/part.ab"; then
-    echo "file leases are not available here; the split ended by a signal is left out"
-    return 0
-  fi
   step "started with the source, a split that SIGTERM ends"
   (cd "$HOME" && exec "$app" "$source") >>"$work/app.log" 2>&1 &
   app_pid=$!
   main=$(window_titled Tessaron)
   read -r main_w main_h < <(timeout "$kWaitSeconds" xdotool getwindowgeometry --shell "$main" |
     awk -F= '$1=="WIDTH"{w=$2} $1=="HEIGHT"{h=$2} END{print w, h}')
+  if ! start_holder "$out3/part.ab"; then
+    echo "file leases are not available here; the split ended by a signal is left out"
+    stop_child "$app_pid"
+    app_pid=""
+    return 0
+  fi
   split_until_held "$out3/part"
   kill -TERM "$app_pid"
   release_holder

@@ -107,7 +107,7 @@ enum class MessageId : int {
     // The receiving side: join and verify.
     ReceiveNotAScript,             // %1: the script, %2: the line's number, %3: its text
     ReceiveScriptEndsEarly,        // %1: the script, %2: the line's number
-    ReceiveNotAChecksumFile,       // %1: the file, %2: the line's number
+    ReceiveNotAChecksumFile,       // %1: the file, %2: the line's number, %3: why (below)
     ReceiveTooLarge,               // %1: the file
     ReceiveIsFolder,               // %1: the path
     ReceiveNotRegular,             // %1: the path
@@ -169,6 +169,18 @@ enum class MessageId : int {
     ChecksumsRemoved,     // %1: the checksum file's path
     ChecksumsNotRemoved,  // %1: the checksum file's path
 
+    // The receiving side on every system alike: an output reached under another name.
+    JoinOutputOtherName,     // %1: the output's path, %2: the path of the file it reaches
+    JoinOutputUnusableName,  // %1: the output's path, %2: the reason's sentence
+    NameNotUtf8,             // a reason, as NameUnquotable to NameOverwritesChecksums are
+
+    // Why a line of a checksum file is not a checksum line, after ReceiveNotAChecksumFile.
+    ChecksumLineNoDigest,
+    ChecksumLineNoSeparator,
+    ChecksumLineNoName,
+    ChecksumLineBadEscape,
+    ChecksumFileNoEntries,
+
     // The text of FileTooLarge where the largest size is known.
     FileTooLargeLimit,  // %1 names the file, %2: the largest size in bytes
     // The join window's refusal of an output that the join never replaces.
@@ -206,7 +218,7 @@ Message MessageWith(MessageId id, std::initializer_list<std::string_view> values
 Message RateRangeMessage(std::string_view low, std::string_view high);
 Message ErrorOpeningInputMessage(std::string_view path);
 Message ErrorCreatingFileMessage(std::string_view path);
-// `reason` is one of NameUnquotable to NameOverwritesChecksums.
+// `reason` is one of NameUnquotable to NameOverwritesChecksums, or NameNotUtf8.
 Message UnsafeInputNameMessage(std::string_view escapedName, MessageId reason);
 Message UnsafeOutputNameMessage(std::string_view escapedName, MessageId reason);
 Message FolderNotFoundMessage(std::string_view folder);

@@ -17,8 +17,9 @@ struct Entry {
 // The numbered messages share the string numbers of the form's rejections (61840 on) and
 // of the file failures (61856 plus the cause).
 constexpr unsigned kFileFailureBase = 61856;
-// The destination without room for the split, after the file failures.
-constexpr unsigned kNoRoomHelp = 61872;
+// The destination without room for the split: a block of its own after the file failures,
+// which take one number per cause.
+constexpr unsigned kNoRoomHelp = 61888;
 
 // Every message, in the order of MessageId.
 constexpr Entry kCatalogue[] = {

@@ -270,7 +270,7 @@ namespace {
 // The line on standard output of a run that wrote everything it was asked to.
 std::string DoneText(const SplitSettings& s, const SplitWrites& writes) {
     if (writes.parts.All()) {
-        return CliSplitDoneMessage(s.m_nPartCount, s.m_strDestPath, writes.checksumsOf != nullptr)
+        return SplitDoneMessage(s.m_nPartCount, s.m_strDestPath, writes.checksumsOf != nullptr)
             .text;
     }
     std::string names;
@@ -320,7 +320,7 @@ int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messa
     // read, which answers No: that run was cancelled too, before it wrote anything.
     const int signal = CancelSignals::Received();
     if (outcome == SplitOutcome::Cancelled || (signal != 0 && outcome == SplitOutcome::Declined)) {
-        WriteErrorLines(err, MessageText(MessageId::CliCancelled));
+        WriteErrorLines(err, MessageText(MessageId::SplitCancelled));
         return ExitStatusOfSignal(signal != 0 ? signal : SIGINT);
     }
     if (outcome == SplitOutcome::Done && !reporting.quiet) out << DoneText(s, writes) << '\n';

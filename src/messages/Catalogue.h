@@ -76,7 +76,7 @@ enum class MessageId : int {
     CliDestIsFolder,      // %1: the path
     CliCannotWriteOutput,
     CliAnsweredNo,
-    CliSplitDone,  // %1: the number of parts, %2: the destination path
+    SplitDone,  // %1: the number of parts, %2: the destination path
 
     // What is wrong with a command line, inside CliUsageError.
     CliNoCommand,
@@ -125,10 +125,10 @@ enum class MessageId : int {
     VerifyMissing,  // %1: the file's name
 
     // The end of a split that a signal cancelled.
-    CliCancelled,
+    SplitCancelled,
 
     // The checksum file of a split, and the re-cutting of single parts.
-    CliSplitChecksumsDone,      // %1: the number of parts, %2: the destination path
+    SplitChecksumsDone,         // %1: the number of parts, %2: the destination path
     CliPartsDone,               // %1: the names of the parts written, %2: their number
     CliPartNotASuffix,          // inside CliUsageError; %1: the value
     CliPartWithChecksums,       // inside CliUsageError
@@ -166,6 +166,15 @@ enum class MessageId : int {
     // The split's checksum file that could not be written whole.
     ChecksumsRemoved,     // %1: the checksum file's path
     ChecksumsNotRemoved,  // %1: the checksum file's path
+
+    // The progress window of a long run, and the join window's field of a set without a
+    // checksum file.
+    ProgressPart,      // %1: the part's number, %2: the number of parts, %3: its name
+    ProgressFile,      // %1: the file's number, %2: the number of files, %3: its name
+    ProgressBarName,   // what a screen reader calls the bar
+    ProgressBarBytes,  // %1: the bytes done, %2: the bytes of all
+    ProgressCancel,    // the button
+    JoinNoChecksumFile,
 };
 
 // A message as shown: its identifier and its finished text.
@@ -212,8 +221,7 @@ Message CliSourceNotRegularMessage(std::string_view path);
 Message CliDestIsFolderMessage(std::string_view path);
 // The line of a whole split that wrote its parts and script, and the checksum file too
 // when `withChecksums`.
-Message CliSplitDoneMessage(std::int32_t parts, std::string_view destPath,
-                            bool withChecksums = false);
+Message SplitDoneMessage(std::int32_t parts, std::string_view destPath, bool withChecksums = false);
 Message CliUnknownCommandMessage(std::string_view command);
 Message CliUnknownOptionMessage(std::string_view option);
 Message CliOptionTakesNoValueMessage(std::string_view option);

@@ -21,13 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedChooser.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "dialogs/JoinTemplate.h"
+#include "dialogs/JoinWindow.h"
+#include "frame/qt/FileChooser.h"
+#include "frame/qt/ProgressWindow.h"
 #include "receive/ReceivedSet.h"
-#include "ui/FileChooser.h"
-#include "ui/JoinTemplate.h"
-#include "ui/JoinWindow.h"
-#include "ui/ProgressWindow.h"
 
 namespace tessaron::test {
 namespace {
@@ -41,25 +42,12 @@ ReceivedSet ReadSet(const std::string& path) {
 }
 
 // Answers the save chooser with one path, or Cancel.
-class OneSaveChooser : public ui::FileChooser {
-public:
-    explicit OneSaveChooser(std::optional<std::string> path) : m_path(std::move(path)) {}
-    std::optional<ui::ChosenFile> ChooseOpen(QWidget*) override { return std::nullopt; }
-    std::optional<ui::ChosenFile> ChooseSave(QWidget* owner) override {
-        ++calls;
-        lastOwner = owner;
-        if (whileOpen) whileOpen();
-        if (!m_path) return std::nullopt;
-        return ui::ChosenFile{*m_path, std::filesystem::path(*m_path).filename().string()};
-    }
-    int calls = 0;
-    QWidget* lastOwner = nullptr;
-    // Runs while the chooser is open, when set.
-    std::function<void()> whileOpen;
-
-private:
-    std::optional<std::string> m_path;
-};
+// Chooses `path` as the output each time, or cancels without one.
+std::unique_ptr<ScriptedChooser> OneSaveChooser(const std::optional<std::string>& path) {
+    auto chooser = std::make_unique<ScriptedChooser>();
+    if (path) chooser->save.otherwise = ScriptedChooser::Chosen(*path);
+    return chooser;
+}
 
 struct Box {
     std::string text;
@@ -82,11 +70,13 @@ const QMessageBox::Icon kError = QMessageBox::Critical;
 struct ShownJoinWindow {
     explicit ShownJoinWindow(const std::string& setPath) : window(ReadSet(setPath), &run.dialog) {
         window.Create();
-        window.show();
-        QApplication::setActiveWindow(&window);
-        (void)QTest::qWaitForWindowActive(&window);
+        WindowOf(window).show();
+        QApplication::setActiveWindow(&WindowOf(window));
+        (void)QTest::qWaitForWindowActive(&WindowOf(window));
     }
-    std::string Text(int id) { return window.GetDlgItem<QLineEdit>(id)->text().toStdString(); }
+    std::string Text(int id) {
+        return WindowOf(window).GetDlgItem<QLineEdit>(id)->text().toStdString();
+    }
 
     // Clicks a button and answers every message box that it shows, in turn, with the
     // answers given (OK for the rest); returns the boxes.
@@ -100,10 +90,10 @@ struct ShownJoinWindow {
             if (QAbstractButton* button = box->button(answer)) {
                 button->click();
             } else {
-                box->done(0);
+                WindowOf(*box).done(0);
             }
         });
-        window.GetDlgItem<QAbstractButton>(id)->click();
+        WindowOf(window).GetDlgItem<QAbstractButton>(id)->click();
         return shown;
     }
 
@@ -133,7 +123,7 @@ TEST(JoinWindow, ShowsTheSetAndTheOutputBesideItsParts) {
         if (row.partMissing) std::filesystem::remove(dir / "film.ab");
         if (row.outputFolder) std::filesystem::create_directory(dir / "film.avi");
         ShownJoinWindow shown(dir / "film.bat");
-        EXPECT_EQ(shown.window.windowTitle().toStdString(), "Собрать из частей");
+        EXPECT_EQ(WindowOf(shown.window).windowTitle().toStdString(), "Собрать из частей");
         EXPECT_EQ(shown.Text(ui::IDC_JOIN_SOURCE), "film.avi");
         EXPECT_EQ(shown.Text(ui::IDC_JOIN_PART_COUNT), "3");
         EXPECT_EQ(shown.Text(ui::IDC_JOIN_PART_BYTES), row.bytesField);
@@ -142,12 +132,16 @@ TEST(JoinWindow, ShowsTheSetAndTheOutputBesideItsParts) {
                   row.outputFolder ? dir / "film.avi/film.avi" : dir / "film.avi");
         EXPECT_EQ(shown.window.OutputPath(), dir / "film.avi");
         // The first tab stop, "Путь", has the focus; the labels are the buttons' own.
-        EXPECT_EQ(QApplication::focusWidget(), shown.window.GetDlgItem(ui::IDC_JOIN_BROWSE));
-        EXPECT_EQ(shown.window.GetDlgItem<QAbstractButton>(ui::IDC_JOIN)->text().toStdString(),
-                  "&Собрать");
+        EXPECT_EQ(QApplication::focusWidget(),
+                  WindowOf(shown.window).GetDlgItem(ui::IDC_JOIN_BROWSE));
         EXPECT_EQ(
-            shown.window.GetDlgItem<QAbstractButton>(ui::IDC_JOIN_VERIFY)->text().toStdString(),
-            "Про&верить");
+            WindowOf(shown.window).GetDlgItem<QAbstractButton>(ui::IDC_JOIN)->text().toStdString(),
+            "&Собрать");
+        EXPECT_EQ(WindowOf(shown.window)
+                      .GetDlgItem<QAbstractButton>(ui::IDC_JOIN_VERIFY)
+                      ->text()
+                      .toStdString(),
+                  "Про&верить");
     }
 }
 
@@ -209,7 +203,7 @@ TEST(JoinWindow, EveryOutcomeOfAJoinEndsInOneBox) {
         const std::vector<std::string> before = FolderNames(dir.path());
         ShownJoinWindow shown(dir / "film.bat");
         if (row.damage == Damage::OutputIsAPart) {
-            shown.window.SetFileChooser(std::make_unique<OneSaveChooser>(dir / "film.ab"));
+            shown.window.SetFileChooser(OneSaveChooser(dir / "film.ab"));
             EXPECT_EQ(shown.Click(ui::IDC_JOIN_BROWSE), Boxes{});
         }
         EXPECT_EQ(shown.Click(ui::IDC_JOIN), (Boxes{{row.text(dir), row.icon}}));
@@ -218,7 +212,7 @@ TEST(JoinWindow, EveryOutcomeOfAJoinEndsInOneBox) {
         } else {
             EXPECT_EQ(FolderNames(dir.path()), before);  // nothing written, no temporary file left
         }
-        EXPECT_TRUE(shown.window.isVisible());
+        EXPECT_TRUE(WindowOf(shown.window).isVisible());
     }
 }
 
@@ -228,11 +222,11 @@ TEST(JoinWindow, TheSaveChooserPicksTheOutputAndAFileFailureSaysItsCause) {
     WriteSet(dir.path(), PatternBytes(10), 4, true);
     ShownJoinWindow shown(dir / "film.bat");
 
-    auto chooser = std::make_unique<OneSaveChooser>(elsewhere / "copy of film.avi");
-    OneSaveChooser* seen = chooser.get();
+    auto chooser = OneSaveChooser(elsewhere / "copy of film.avi");
+    ScriptedChooser* seen = chooser.get();
     shown.window.SetFileChooser(std::move(chooser));
     EXPECT_EQ(shown.Click(ui::IDC_JOIN_BROWSE), Boxes{});
-    EXPECT_EQ(seen->calls, 1);
+    EXPECT_EQ(seen->save.calls, 1);
     EXPECT_EQ(seen->lastOwner, &shown.window);
     EXPECT_EQ(shown.Text(ui::IDC_JOIN_OUTPUT), elsewhere / "copy of film.avi");
     EXPECT_EQ(shown.Click(ui::IDC_JOIN).size(), 1u);
@@ -240,7 +234,7 @@ TEST(JoinWindow, TheSaveChooserPicksTheOutputAndAFileFailureSaysItsCause) {
     EXPECT_FALSE(PathExists(dir / "film.avi"));
 
     // A cancelled chooser changes nothing.
-    shown.window.SetFileChooser(std::make_unique<OneSaveChooser>(std::nullopt));
+    shown.window.SetFileChooser(OneSaveChooser(std::nullopt));
     EXPECT_EQ(shown.Click(ui::IDC_JOIN_BROWSE), Boxes{});
     EXPECT_EQ(shown.window.OutputPath(), elsewhere / "copy of film.avi");
 
@@ -264,18 +258,19 @@ TEST(JoinWindow, AfterTheChooserClosesTheWindowIsActiveAgain) {
     QWidget other;
     for (const bool chosen : {true, false}) {
         SCOPED_TRACE(chosen ? "chosen" : "cancelled");
-        auto chooser = std::make_unique<OneSaveChooser>(
-            chosen ? std::optional<std::string>(elsewhere / "copy") : std::nullopt);
+        auto chooser =
+            OneSaveChooser(chosen ? std::optional<std::string>(elsewhere / "copy") : std::nullopt);
         chooser->whileOpen = [&] {
             other.show();
             other.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
         };
         shown.window.SetFileChooser(std::move(chooser));
-        QWidget* button = shown.window.GetDlgItem(ui::IDC_JOIN_BROWSE);
+        QWidget* button = WindowOf(shown.window).GetDlgItem(ui::IDC_JOIN_BROWSE);
         button->setFocus();
         EXPECT_EQ(shown.Click(ui::IDC_JOIN_BROWSE), Boxes{});
-        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &shown.window; }));
+        EXPECT_TRUE(
+            WaitFor([&] { return QApplication::activeWindow() == &WindowOf(shown.window); }));
         EXPECT_EQ(QApplication::focusWidget(), button);
         other.hide();
     }
@@ -354,7 +349,7 @@ TEST(JoinWindow, ACheckLooksForTheRebuiltFileWhereTheWindowShowsItNotInTheProgra
 
     // Joined where the user chose: the check finds it there.
     const std::string output = elsewhere / "copy of film.avi";
-    shown.window.SetFileChooser(std::make_unique<OneSaveChooser>(output));
+    shown.window.SetFileChooser(OneSaveChooser(output));
     EXPECT_EQ(shown.Click(ui::IDC_JOIN_BROWSE), Boxes{});
     EXPECT_EQ(shown.Click(ui::IDC_JOIN).size(), 1u);
     EXPECT_EQ(shown.Click(ui::IDC_JOIN_VERIFY),
@@ -420,7 +415,7 @@ TEST(JoinWindow, ALongJoinShowsTheProgressWindowWhoseCancelLeavesNothingAndSaysN
             [&](ui::ProgressWindow* window) {
                 line = window->Line()->text().toStdString();
                 rateLine = window->RateLine()->text().toStdString();
-                ownedByTheWindow = window->parentWidget() == &shown.window;
+                ownedByTheWindow = WindowOf(*window).parentWidget() == &WindowOf(shown.window);
                 if (row.cancel) QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
                 gate.Open();
             },

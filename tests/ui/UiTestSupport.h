@@ -7,14 +7,34 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ModalWatch.h"
 #include "app/HelpRequest.h"
 #include "app/SplitterApp.h"
-#include "ui/SplitterDialog.h"
+#include "dialogs/SplitterDialog.h"
+#include "frame/qt/DialogWindow.h"
+
+// The widget tests reach the dialogs' behaviour, the framework and its Qt side under one
+// name.
+namespace tessaron::ui {
+using namespace tessaron::dialogs;
+using namespace tessaron::frame;
+using namespace tessaron::frame::qt;
+}  // namespace tessaron::ui
 
 namespace tessaron::test {
+
+// The Qt window of a dialog: its widgets and its place on screen. A widget is its own
+// window.
+inline frame::qt::DialogWindow& WindowOf(const frame::Dialog& dialog) {
+    return frame::qt::DialogWindow::Of(dialog);
+}
+template <class W>
+requires std::is_base_of_v<QWidget, W> W& WindowOf(W& widget) {
+    return widget;
+}
 
 // What a message box showed.
 struct BoxSeen {
@@ -68,7 +88,7 @@ struct RunningMainDialog {
 
     std::vector<RecordingHelpViewer::Request> helpRequests;
     app::SplitterApp app;
-    ui::SplitterDialog dialog;
+    dialogs::SplitterDialog dialog;
 };
 
 // A split of `bytes` as Tessaron leaves it in `folder`: DEST.aa ... of `partBytes` bytes

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/AboutTemplate.h"
@@ -59,8 +60,7 @@ std::vector<std::string> LabelledBy(QAccessibleInterface* iface) {
 // A fresh main dialog with the memories as at start.
 struct FreshMainDialog {
     FreshMainDialog() {
-        s_nLastMode = BySize;
-        s_nLastUnit = Megabytes;
+        ResetProcessMemories();
         run = std::make_unique<RunningMainDialog>();
     }
     ui::SplitterDialog& d() { return run->dialog; }

@@ -93,8 +93,7 @@ protected:
     // A fresh program: a new main dialog, the memories as at start.
     void Restart() {
         m_main.reset();
-        s_nLastMode = BySize;
-        s_nLastUnit = Megabytes;
+        ResetProcessMemories();
         m_main = std::make_unique<ScriptedMainDialog>();
     }
 

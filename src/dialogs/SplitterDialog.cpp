@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "checksum/SplitChecksums.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/AboutTemplate.h"
 #include "dialogs/BackgroundSplit.h"
@@ -14,6 +13,7 @@
 #include "frame/Resources.h"
 #include "plan/Plan.h"
 #include "split/SourceMeasure.h"
+#include "split/SplitChecksums.h"
 
 namespace tessaron::dialogs {
 

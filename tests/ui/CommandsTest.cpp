@@ -59,15 +59,7 @@ constexpr Arrangement kBySizeArrangement{false, true, true, true};
 constexpr Arrangement kByCountArrangement{true, false, true, true};
 constexpr Arrangement kByTimeArrangement{true, true, false, false};
 
-struct Message {
-    std::string text;
-    QMessageBox::Icon icon;
-    friend bool operator==(const Message&, const Message&) = default;
-};
-
-void PrintTo(const Message& m, std::ostream* os) {
-    *os << "{\"" << m.text << "\", icon " << m.icon << "}";
-}
+using Message = BoxShown;
 
 const QMessageBox::Icon kWarning = QMessageBox::Warning;
 const QMessageBox::Icon kError = QMessageBox::Critical;

@@ -48,16 +48,7 @@ std::unique_ptr<ScriptedChooser> OneSaveChooser(const std::optional<std::string>
     return chooser;
 }
 
-struct Box {
-    std::string text;
-    QMessageBox::Icon icon;
-    friend bool operator==(const Box&, const Box&) = default;
-};
-
-void PrintTo(const Box& b, std::ostream* os) {
-    *os << "{\"" << b.text << "\", icon " << b.icon << "}";
-}
-
+using Box = BoxShown;
 using Boxes = std::vector<Box>;
 
 const QMessageBox::Icon kInformation = QMessageBox::Information;

@@ -125,7 +125,7 @@ public:
     }
 
     std::atomic<bool> cancel{false};
-    bool windowHeld = false;  // on the user-interface thread only
+    bool windowHeld = false;  // on the dialog's thread only
 
 private:
     QObject& m_context;

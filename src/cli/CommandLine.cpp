@@ -60,7 +60,7 @@ constexpr OptionSpec kOptions[] = {
 
 constexpr CommandSpec kCommands[] = {
     {"plan", Command::Plan, kInPlan, "(SOURCE | --file-size N) [SIZING] [--json]",
-     "print the plan for SOURCE, or for a file of N bytes"},
+     "print the plan for SOURCE, or for a file of N bytes, and refuse it as split would"},
     {"split", Command::Split, kInSplit,
      "SOURCE DEST [SIZING] [--yes] [--progress | --quiet]\n[--checksums | --part XX ...]",
      "cut SOURCE into parts named DEST + .aa, .ab, ..., then write DEST.bat (and DEST.sha256 "
@@ -446,11 +446,11 @@ machine, cut one damaged part again where the source is:
 
 Exit status, the same cause giving the same status in every command: 0 done
 (verify: every part present and every file found matches); 1 refused by the
-checks or the answer No, the source changed while it was split, a part missing,
-not matching its checksum or of a length that does not fit its set, an existing
-output without --force; 2 invalid input or usage, or a script or checksum file
-that cannot be used; 3 a file failure; 128 + the signal's number when a signal
-cancelled the command.
+checks of the plan (plan and split) or the answer No, the source changed while
+it was split, a part missing, not matching its checksum or of a length that does
+not fit its set, an existing output without --force; 2 invalid input or usage,
+or a script or checksum file that cannot be used; 3 a file failure; 128 + the
+signal's number when a signal cancelled the command.
 )";
 
 }  // namespace

@@ -30,6 +30,10 @@ constexpr Entry kCatalogue[] = {
     {MessageId::TooManyParts, "File will be split into too many parts!", 0},
     {MessageId::Over50Parts, "File will be split into over 50 parts!  Are you sure?", 0},
     {MessageId::MoreThanOnePart, "Try splitting the file into more than one part!", 0},
+    {MessageId::PartTooLarge,
+     "A part cannot be larger than 2,147,483,647 bytes!\nPlease choose a part size of at most "
+     "2147.483647 MB or 2,097,151.999 KB.",
+     0},
 
     {MessageId::ErrorOpeningInput, "Error opening input file: %1", 0},
     {MessageId::ErrorCreatingFile, "Error creating file: %1", 0},

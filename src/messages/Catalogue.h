@@ -24,6 +24,7 @@ enum class MessageId : int {
     TooManyParts,
     Over50Parts,
     MoreThanOnePart,
+    PartTooLarge,
 
     // The split run and the choice of a source.
     ErrorOpeningInput,  // %1: the source's path

@@ -10,6 +10,7 @@
 #include "platform/FileException.h"
 #include "platform/Path.h"
 #include "receive/JoinParts.h"
+#include "receive/ReadingOrder.h"
 #include "receive/SetParts.h"
 #include "receive/ShownName.h"
 
@@ -135,7 +136,8 @@ private:
 // as they landed against the source's digest; nothing is published unless all match.
 JoinResult CopyAndCheck(const ReceivedSet& set, const std::string& output, File& target,
                         const std::vector<JoinPart>& parts, JoinWatch& watch) {
-    const JoinOutcome joined = JoinParts(parts, target, set.sourceDigest, watch);
+    const JoinOutcome joined =
+        JoinParts(parts, target, set.sourceDigest, watch, PartHashingFor(parts));
     switch (joined.end) {
         case JoinEnd::Joined:
             return {};
@@ -224,7 +226,8 @@ JoinResult Join(const ReceivedSet& set, const JoinRequest& request, ReceiveProgr
         !checked.ok()) {
         return checked;
     }
-    // The parts are read once: copied, and hashed from the page cache beside the copy.
+    // The parts are read once: copied, and hashed from the page cache beside the copy or,
+    // on a medium that serves one reader fastest, from the output as it is read back.
     JoinResult result = WriteAndPublish(set, output, request, parts.bytes, progress);
     result.outputPath = output;
     if (result.ok()) {

@@ -122,12 +122,16 @@ row() {
   failures+=("$n $label")
 }
 
-# Plans. plan prints any plan; a split refuses one of more than 676 parts or fewer than 2.
+# Plans. plan prints any plan, and refuses as a split does one of more than 676 parts or
+# fewer than 2, a part beyond the largest part, or parts that do not hold the file.
 row "plan by count" 0 exact plan --file-size 1000000 --count 3
 row "plan by size in KB" 0 exact plan --file-size 1000000 --size 100 --unit kb
-row "plan by time at another rate" 0 exact plan --file-size 100000 --minutes 0.1 --kbps 56
+row "plan by time at another rate" 0 exact plan --file-size 1000000 --minutes 0.1 --kbps 56
+row "plan of one part" 1 exact plan --file-size 100000 --minutes 0.1 --kbps 56
+row "plan beyond the largest part" 1 exact plan --file-size 10000000000 --size 4400
+row "plan whose parts do not hold the file" 1 exact plan --file-size 10000000000 --count 2
 row "plan of tiny parts, in exponent form" 0 exact plan --file-size 10 --count 3
-row "plan of a source as JSON" 0 exact plan source/film.bin --json
+row "plan of a source as JSON" 0 exact plan source/film.bin --json --count 3
 row "plan with a count that cannot be read" 2 exact plan --file-size 5 --count abc
 row "split into too many parts" 1 exact split source/film.bin out --count 700
 row "split into fewer than 2 parts" 1 exact split source/film.bin out --count 1

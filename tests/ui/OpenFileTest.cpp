@@ -318,8 +318,10 @@ public:
               s.parts = window->Set().partNames.size();
               s.checksums = window->Set().hasDigests();
               s.owner = WindowOf(*window).parentWidget();
-              s.output =
-                  WindowOf(*window).GetDlgItem<QLineEdit>(ui::IDC_JOIN_OUTPUT)->text().toStdString();
+              s.output = WindowOf(*window)
+                             .GetDlgItem<QLineEdit>(ui::IDC_JOIN_OUTPUT)
+                             ->text()
+                             .toStdString();
               for (QWidget* w : QApplication::topLevelWidgets())
                   if (ModalAs<SplitterDialog>(w) && w->isVisible()) s.mainDialogShown = true;
               seen.push_back(s);

@@ -150,7 +150,6 @@ private:
     SharedSide& m_side;
 };
 
-
 }  // namespace
 
 void BackgroundRun::Execute(const std::function<void(RunSide& side)>& work) {

@@ -12,7 +12,6 @@
 #include <ostream>
 #include <string_view>
 
-#include "checksum/SplitChecksums.h"
 #include "cli/ReceiveStatus.h"
 #include "cli/SplitStatus.h"
 #include "form/TextForms.h"
@@ -25,6 +24,7 @@
 #include "receive/RecutCheck.h"
 #include "split/PartSuffix.h"
 #include "split/SourceMeasure.h"
+#include "split/SplitChecksums.h"
 #include "split/SplitRun.h"
 #include "version/Version.h"
 

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "checksum/JoinParts.h"
 #include "platform/File.h"
 #include "platform/FileException.h"
 #include "platform/Path.h"
+#include "receive/JoinParts.h"
 #include "receive/SetParts.h"
 #include "receive/ShownName.h"
 

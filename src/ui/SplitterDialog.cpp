@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "checksum/SplitChecksums.h"
 #include "plan/Plan.h"
 #include "split/SourceMeasure.h"
+#include "split/SplitChecksums.h"
 #include "ui/AboutDialog.h"
 #include "ui/AboutTemplate.h"
 #include "ui/Accessibility.h"

@@ -1,4 +1,4 @@
-#include "checksum/JoinParts.h"
+#include "receive/JoinParts.h"
 
 #include <algorithm>
 #include <atomic>

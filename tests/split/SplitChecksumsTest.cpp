@@ -13,8 +13,8 @@
 #include "TestSupport.h"
 #include "checksum/ChecksumFile.h"
 #include "checksum/Sha256.h"
-#include "checksum/SplitChecksums.h"
 #include "plan/Plan.h"
+#include "split/SplitChecksums.h"
 #include "split/SplitRun.h"
 
 namespace tessaron::test {

@@ -1,4 +1,4 @@
-#include "checksum/SplitChecksums.h"
+#include "split/SplitChecksums.h"
 
 #include <chrono>
 #include <utility>

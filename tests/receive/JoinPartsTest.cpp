@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "checksum/JoinParts.h"
 #include "platform/FileCopy.h"
 #include "platform/TemporaryOutput.h"
+#include "receive/JoinParts.h"
 
 namespace tessaron {
 namespace {

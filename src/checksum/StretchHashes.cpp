@@ -23,6 +23,7 @@ StretchHashes::StretchHashes(std::string path, std::vector<std::uint64_t> length
       m_ring(std::make_unique_for_overwrite<char[]>(kBufferBytes * kBuffers)),
       m_bytes(kBuffers, 0),
       m_results(m_lengths.size() + 1, Result{std::move(path), std::nullopt, std::nullopt}) {
+    m_threads.reserve(3);
     m_running = 3;
     try {
         m_threads.emplace_back([this] { Read(); });
@@ -52,7 +53,7 @@ void StretchHashes::Cancel() {
 
 bool StretchHashes::WaitFor(std::chrono::milliseconds wait) {
     std::unique_lock lock(m_mutex);
-    return m_filledOrEnded.wait_for(lock, wait, [this] { return m_running == 0; });
+    return m_ended.wait_for(lock, wait, [this] { return m_running == 0; });
 }
 
 std::vector<StretchHashes::Result> StretchHashes::Finish() {
@@ -72,6 +73,7 @@ void StretchHashes::End(Set&& set) {
     }
     m_filledOrEnded.notify_all();
     m_freed.notify_all();
+    m_ended.notify_all();
 }
 
 void StretchHashes::Read() {

@@ -62,8 +62,9 @@ private:
     const std::vector<std::uint64_t> m_lengths;
     std::unique_ptr<char[]> m_ring;
     std::mutex m_mutex;
-    std::condition_variable m_filledOrEnded;  // for the hashers, and for WaitFor
+    std::condition_variable m_filledOrEnded;  // for the hashers
     std::condition_variable m_freed;          // for the reader
+    std::condition_variable m_ended;          // for WaitFor
     // Buffers filled by the reader, and those each hasher has done, counted from the start;
     // the reader may fill a buffer again once both hashers are done with it.
     std::uint64_t m_filled = 0;

@@ -13,11 +13,11 @@
 
 namespace tessaron {
 
-// The checksum file of a split, DEST.sha256, computed while the split runs: two threads
-// hash the whole source and the stretch of it that each part of the plan receives, reading
-// the source once more beside the kernel's copy (StretchHashes). The digest of a part is therefore
-// the digest of the bytes the run copies into it. A run of every part writes it after its join
-// script (see SplitCompanion).
+// The checksum file of a split, DEST.sha256, computed while the split runs: the source is
+// read once more beside the kernel's copy and hashed whole and in the stretch of it that each
+// part of the plan receives (StretchHashes). The digest of a part is therefore the digest of
+// the bytes the run copies into it. A run of every part writes it after its join script (see
+// SplitCompanion).
 class SplitChecksums : public SplitCompanion {
 public:
     // Starts hashing the source of `planned`, whose plan is the one the run will cut.

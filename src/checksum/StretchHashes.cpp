@@ -12,8 +12,9 @@ namespace tessaron {
 namespace {
 
 // A buffer small enough that the hashers read it before it leaves the caches, and enough of
-// them that no thread waits for another at every buffer: 2 MiB in all.
-constexpr std::size_t kBufferBytes = std::size_t{256} << 10;
+// them, 4 MiB in all, that a thread which the system holds back for a moment on a busy
+// machine does not stop the other two at once.
+constexpr std::size_t kBufferBytes = std::size_t{512} << 10;
 constexpr std::size_t kBuffers = 8;
 
 }  // namespace

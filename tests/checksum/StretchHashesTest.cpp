@@ -23,12 +23,12 @@ TEST(StretchHashesTest, HashesTheWholeFileAndEachStretchFromOneReading) {
         std::size_t fileBytes;
         std::vector<std::uint64_t> lengths;
     };
-    // The reader's buffers are 256 KiB, eight of them: the first case passes the ring
+    // The reader's buffers are 512 KiB, eight of them: the first case passes the ring
     // several times, with stretches that end inside a buffer, on its edge, and empty.
     const Case cases[] = {
         {"several rings, stretches across buffers",
-         5'243'657,
-         {1, 262'143, 262'145, 0, 3'000'000, 1'719'368}},
+         10'000'019,
+         {1, 524'287, 524'289, 0, 3'000'000, 5'951'442}},
         {"an empty file and an empty stretch", 0, {0}},
         {"stretches that end before the file", 600'000, {100'000, 262'144}},
         {"no stretch", 300'000, {}},

@@ -16,13 +16,15 @@
 
 namespace tessaron {
 
-// Hashes one file whole and in consecutive stretches from its start, reading it only once:
-// one thread reads the file into a ring of small buffers, and two others hash each buffer,
-// while it is still in the processor's caches, one into the whole file's digest and one
-// into the digest of each stretch. The whole file's hash, one stream that cannot be shared
-// out, is then all that its thread does. A second reading of the file would double what
-// comes from memory, which a copy of the same file beside the hashes also needs. The file
-// is opened ReadDenyWrite.
+// Hashes one file whole and in consecutive stretches from its start, reading it once: one
+// thread reads the file into a ring of buffers, and two others hash each buffer while it is
+// still in the processor's caches, one into the whole file's digest and one into the digest
+// of each stretch. The whole file's hash, one stream that cannot be shared out, is then all
+// that its thread does, and the reader waits for that thread alone: should the stretches'
+// thread fall behind (on a busy machine), it reads the bytes that have left the ring again
+// from the file, and takes the ring's again where it catches up. A second reading of the
+// whole file would double what comes from memory, which a copy of the same file beside the
+// hashes also needs. The file is opened ReadDenyWrite.
 class StretchHashes {
 public:
     using Result = HashPool::Result;
@@ -45,31 +47,38 @@ public:
     std::vector<Result> Finish();
 
 private:
-    // The two threads that hash the buffers: each one's index in m_hashed.
-    enum Hasher : std::size_t { kWhole, kStretches, kHashers };
+    // One buffer of the ring: the bytes of the file from `offset` that it holds, if any.
+    struct Slot {
+        bool holds = false;
+        std::uint64_t offset = 0;
+        std::size_t bytes = 0;
+        bool inUse = false;  // the stretches' thread is hashing it
+    };
 
     void Read();
     void HashWhole();
     void HashStretches();
-    // Gives `hash` every buffer the reader fills, in order, each with its bytes, and frees it
-    // for the reader afterwards. False when cancelled.
-    template <typename Hash>
-    bool HashBuffers(Hasher hasher, Hash&& hash);
+    // The buffer that holds the byte at `offset`, if the ring still has it.
+    std::optional<std::size_t> SlotHolding(std::uint64_t offset) const;
+    // A buffer the reader may fill: one the whole file's hash is done with, and that the
+    // stretches' thread is not hashing; the one that holds the earliest bytes, so that the
+    // stretches' thread finds the later ones.
+    std::size_t FreeSlot() const;
     // Ends one thread's work: `set` records its results under the lock.
     template <typename Set>
     void End(Set&& set);
 
     const std::vector<std::uint64_t> m_lengths;
     std::unique_ptr<char[]> m_ring;
+    std::vector<Slot> m_slots;
     std::mutex m_mutex;
-    std::condition_variable m_filledOrEnded;  // for the hashers
-    std::condition_variable m_freed;          // for the reader
-    std::condition_variable m_ended;          // for WaitFor
-    // Buffers filled by the reader, and those each hasher has done, counted from the start;
-    // the reader may fill a buffer again once both hashers are done with it.
-    std::uint64_t m_filled = 0;
-    std::uint64_t m_hashed[kHashers] = {};
-    std::vector<std::size_t> m_bytes;  // of each buffer of the ring, once filled
+    std::condition_variable m_filled;  // for the hashers: more bytes, or the read's end
+    std::condition_variable m_freed;   // for the reader
+    std::condition_variable m_ended;   // for WaitFor
+    std::uint64_t m_read = 0;          // the bytes of the file in the ring so far
+    std::uint64_t m_filledCount = 0;   // buffers filled, counted from the start
+    std::uint64_t m_wholeHashed = 0;   // of those, the ones the whole file's hash is done with
+    std::uint64_t m_wholeAt = 0;       // the bytes in those
     bool m_readEnded = false;          // the reader fills no more buffers
     std::optional<FileException> m_readFailure;
     bool m_cancelled = false;

@@ -22,8 +22,9 @@ static_assert(kBuffers >= 3);
 
 }  // namespace
 
-StretchHashes::StretchHashes(std::string path, std::vector<std::uint64_t> lengths)
+StretchHashes::StretchHashes(std::string path, std::vector<std::uint64_t> lengths, Hook beforePiece)
     : m_lengths(std::move(lengths)),
+      m_beforePiece(std::move(beforePiece)),
       m_ring(std::make_unique_for_overwrite<char[]>(kBufferBytes * kBuffers)),
       m_slots(kBuffers),
       m_results(m_lengths.size() + 1, Result{std::move(path), std::nullopt, std::nullopt}) {
@@ -221,6 +222,7 @@ void StretchHashes::HashStretches() {
         std::optional<File> file;
         std::unique_ptr<char[]> buffer;
         for (std::uint64_t at = 0; stretch < m_lengths.size();) {
+            if (m_beforePiece) m_beforePiece();
             std::optional<std::size_t> slot;
             std::uint64_t read = 0;
             std::size_t skip = 0;

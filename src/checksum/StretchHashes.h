@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,9 +30,12 @@ class StretchHashes {
 public:
     using Result = HashPool::Result;
 
+    // Called on the stretches' thread before each piece it hashes; it must not throw.
+    using Hook = std::function<void()>;
+
     // Starts hashing `path` to its end, and its first stretches of `lengths` bytes, one after
-    // the other.
-    StretchHashes(std::string path, std::vector<std::uint64_t> lengths);
+    // the other. `beforePiece` may hold the stretches' thread back (a test's busy machine).
+    StretchHashes(std::string path, std::vector<std::uint64_t> lengths, Hook beforePiece = {});
     // Cancels what is still to hash and waits for the threads.
     ~StretchHashes();
     StretchHashes(const StretchHashes&) = delete;
@@ -69,6 +73,7 @@ private:
     void End(Set&& set);
 
     const std::vector<std::uint64_t> m_lengths;
+    const Hook m_beforePiece;
     std::unique_ptr<char[]> m_ring;
     std::vector<Slot> m_slots;
     std::mutex m_mutex;

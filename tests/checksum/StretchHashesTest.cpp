@@ -5,6 +5,7 @@
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "TestSupport.h"
@@ -51,6 +52,29 @@ TEST(StretchHashesTest, HashesTheWholeFileAndEachStretchFromOneReading) {
             EXPECT_FALSE(results[k + 1].failure) << k;
             offset += c.lengths[k];
         }
+    }
+}
+
+// Held back, the stretches' thread finds bytes gone from the ring, reads them again from
+// the file, and comes back to the ring's where it catches up with the reader.
+TEST(StretchHashesTest, AStretchesThreadHeldBackStillHashesEveryByteOfItsStretches) {
+    TempDir dir;
+    const std::string bytes = PatternBytes(12'000'017, 9);
+    WriteFileBytes(dir / "f", bytes);
+    const std::vector<std::uint64_t> lengths = {3'333'333, 1, 5'000'000, 3'666'683};
+    int pieces = 0;
+    StretchHashes hashes(dir / "f", lengths, [&pieces] {
+        if (++pieces % 3 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    });
+    const auto results = hashes.Finish();
+    ASSERT_EQ(results.size(), lengths.size() + 1);
+    EXPECT_EQ(results[0].digest, Sha256Of(bytes));
+    std::uint64_t offset = 0;
+    for (std::size_t k = 0; k < lengths.size(); ++k) {
+        EXPECT_EQ(results[k + 1].digest,
+                  Sha256Of(std::string_view(bytes).substr(offset, lengths[k])))
+            << k;
+        offset += lengths[k];
     }
 }
 

@@ -30,6 +30,10 @@ constexpr Entry kCatalogue[] = {
     {MessageId::TooManyParts, "File will be split into too many parts!", 0},
     {MessageId::Over50Parts, "File will be split into over 50 parts!  Are you sure?", 0},
     {MessageId::MoreThanOnePart, "Try splitting the file into more than one part!", 0},
+    {MessageId::PartTooLarge,
+     "A part cannot be larger than 2,147,483,647 bytes!\nPlease choose a part size of at most "
+     "2147.483647 MB or 2,097,151.999 KB.",
+     0},
 
     {MessageId::ErrorOpeningInput, "Error opening input file: %1", 0},
     {MessageId::ErrorCreatingFile, "Error creating file: %1", 0},
@@ -128,7 +132,7 @@ constexpr Entry kCatalogue[] = {
     {MessageId::ReceiveScriptEndsEarly,
      "%1 is not a join script that Tessaron wrote: it ends before line %2", 0},
     {MessageId::ReceiveNotAChecksumFile,
-     "%1 is not a checksum file: line %2 is not a checksum line", 0},
+     "%1 is not a checksum file: line %2 is not a checksum line: %3", 0},
     {MessageId::ReceiveTooLarge, "%1 is too large to be a join script or a checksum file", 0},
     {MessageId::ReceiveIsFolder, "%1 is a folder, not a file", 0},
     {MessageId::ReceiveNotRegular, "not a regular file: %1", 0},
@@ -199,6 +203,22 @@ constexpr Entry kCatalogue[] = {
      0},
     {MessageId::ChecksumsNotRemoved,
      "the checksum file %1 could not be written whole, nor removed; delete it", 0},
+    {MessageId::JoinOutputOtherName,
+     "%1 is another name of the existing file %2; nothing written (give the file's own name "
+     "to replace it)",
+     0},
+    {MessageId::JoinOutputUnusableName, "the output's name cannot be used: \"%1\". %2", 0},
+    {MessageId::NameNotUtf8,
+     "It is not UTF-8 text, which the join script and Windows file names need.", 0},
+    {MessageId::ChecksumLineNoDigest, "it does not start with the 64 hex digits of a checksum", 0},
+    {MessageId::ChecksumLineNoSeparator,
+     "the checksum is not followed by two spaces, or by a space and an asterisk", 0},
+    {MessageId::ChecksumLineNoName, "it names no file", 0},
+    {MessageId::ChecksumLineBadEscape,
+     "the line starts with a backslash, yet its name holds a backslash that is not \\\\, \\n "
+     "or \\r",
+     0},
+    {MessageId::ChecksumFileNoEntries, "the file lists no checksum at all", 0},
 };
 
 constexpr bool InIdOrder() {
@@ -208,7 +228,8 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::ChecksumsNotRemoved) + 1 == std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::ChecksumFileNoEntries) + 1 ==
+                  std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {

@@ -24,6 +24,7 @@ enum class MessageId : int {
     TooManyParts,
     Over50Parts,
     MoreThanOnePart,
+    PartTooLarge,
 
     // The split run and the choice of a source.
     ErrorOpeningInput,  // %1: the source's path
@@ -105,7 +106,7 @@ enum class MessageId : int {
     // The receiving side: join and verify.
     ReceiveNotAScript,             // %1: the script, %2: the line's number, %3: its text
     ReceiveScriptEndsEarly,        // %1: the script, %2: the line's number
-    ReceiveNotAChecksumFile,       // %1: the file, %2: the line's number
+    ReceiveNotAChecksumFile,       // %1: the file, %2: the line's number, %3: why (below)
     ReceiveTooLarge,               // %1: the file
     ReceiveIsFolder,               // %1: the path
     ReceiveNotRegular,             // %1: the path
@@ -166,6 +167,18 @@ enum class MessageId : int {
     // The split's checksum file that could not be written whole.
     ChecksumsRemoved,     // %1: the checksum file's path
     ChecksumsNotRemoved,  // %1: the checksum file's path
+
+    // The receiving side on every system alike: an output reached under another name.
+    JoinOutputOtherName,     // %1: the output's path, %2: the path of the file it reaches
+    JoinOutputUnusableName,  // %1: the output's path, %2: the reason's sentence
+    NameNotUtf8,             // a reason, as NameUnquotable to NameOverwritesChecksums are
+
+    // Why a line of a checksum file is not a checksum line, after ReceiveNotAChecksumFile.
+    ChecksumLineNoDigest,
+    ChecksumLineNoSeparator,
+    ChecksumLineNoName,
+    ChecksumLineBadEscape,
+    ChecksumFileNoEntries,
 };
 
 // A message as shown: its identifier and its finished text.
@@ -199,7 +212,7 @@ Message MessageWith(MessageId id, std::initializer_list<std::string_view> values
 Message RateRangeMessage(std::string_view low, std::string_view high);
 Message ErrorOpeningInputMessage(std::string_view path);
 Message ErrorCreatingFileMessage(std::string_view path);
-// `reason` is one of NameUnquotable to NameOverwritesChecksums.
+// `reason` is one of NameUnquotable to NameOverwritesChecksums, or NameNotUtf8.
 Message UnsafeInputNameMessage(std::string_view escapedName, MessageId reason);
 Message UnsafeOutputNameMessage(std::string_view escapedName, MessageId reason);
 Message FolderNotFoundMessage(std::string_view folder);

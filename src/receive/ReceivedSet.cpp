@@ -11,7 +11,7 @@
 #include "receive/ShownName.h"
 #include "split/JoinScript.h"
 #include "split/JoinScriptReader.h"
-#include "split/PartSuffix.h"
+#include "split/SetNames.h"
 
 namespace tessaron {
 
@@ -57,6 +57,30 @@ SetRead ReadSmallFile(const std::string& path, std::string& bytes) {
     }
     if (bytes.size() > kMaxListBytes) return Unusable(MessageId::ReceiveTooLarge, {shown}, path);
     return SetRead{ReceivedSet{}, {}};
+}
+
+// The refusal of the checksum file at `path` as none: which line, and why.
+SetRead NotAChecksumFile(const std::string& path, const ChecksumFileRead& read) {
+    MessageId why = MessageId::ChecksumFileNoEntries;
+    switch (read.problem) {
+        case ChecksumLineProblem::NoDigest:
+            why = MessageId::ChecksumLineNoDigest;
+            break;
+        case ChecksumLineProblem::NoSeparator:
+            why = MessageId::ChecksumLineNoSeparator;
+            break;
+        case ChecksumLineProblem::NoName:
+            why = MessageId::ChecksumLineNoName;
+            break;
+        case ChecksumLineProblem::BadEscape:
+            why = MessageId::ChecksumLineBadEscape;
+            break;
+        case ChecksumLineProblem::None:
+        case ChecksumLineProblem::NoEntries:
+            break;
+    }
+    return Unusable(MessageId::ReceiveNotAChecksumFile,
+                    {ShownName(path), std::to_string(read.badLine), MessageText(why)}, path);
 }
 
 // Why a name read from a checksum file cannot name a file in its folder, or nullopt: it
@@ -111,7 +135,7 @@ SetRead RefusedScript(const std::string& path, const JoinScriptRead& read) {
 // The digests of the checksum file beside a script (DEST.sha256), which must list the
 // script's parts and then the rebuilt file; a set without one is left as it is.
 SetRead AddChecksumsBeside(ReceivedSet set) {
-    const std::string checksumName = set.destName + std::string(kChecksumSuffix);
+    const std::string checksumName = ChecksumFileName(set.destName);
     // A split whose base name leaves no room for this name could not write the file.
     if (checksumName.size() > kMaxFileNameBytes) return SetRead{std::move(set), {}};
     const std::string checksums = set.PathOf(checksumName);
@@ -124,10 +148,7 @@ SetRead AddChecksumsBeside(ReceivedSet set) {
     std::string list;
     if (SetRead failed = ReadSmallFile(checksums, list); !failed.set) return failed;
     const ChecksumFileRead entries = ReadChecksumFile(list);
-    if (!entries.ok()) {
-        return Unusable(MessageId::ReceiveNotAChecksumFile,
-                        {ShownName(checksums), std::to_string(entries.badLine)}, checksums);
-    }
+    if (!entries.ok()) return NotAChecksumFile(checksums, entries);
     const bool matches =
         entries.entries.size() == set.partNames.size() + 1 &&
         std::equal(
@@ -155,7 +176,7 @@ SetRead FromScript(const std::string& path, const std::string& bytes) {
                         path);
     }
     // Parts whose names are longer than a file name can be were never written.
-    const std::string firstPart = contents.destName + PartSuffixText(0);
+    const std::string firstPart = PartFileName(contents.destName, 0);
     if (firstPart.size() > kMaxFileNameBytes)
         return Unusable(MessageId::ReceiveNameTooLong, {ShownName(path), ShownStart(firstPart)},
                         path);
@@ -165,19 +186,27 @@ SetRead FromScript(const std::string& path, const std::string& bytes) {
     set.sourceName = contents.sourceName;
     set.destName = contents.destName;
     for (std::int32_t part = 0; part < contents.partCount; ++part)
-        set.partNames.push_back(contents.destName + PartSuffixText(part));
+        set.partNames.push_back(PartFileName(contents.destName, part));
     return AddChecksumsBeside(std::move(set));
 }
 
 SetRead FromChecksumFile(const std::string& path, const std::string& bytes) {
     const ChecksumFileRead entries = ReadChecksumFile(bytes);
-    if (!entries.ok()) {
-        return NotASetFile(Unusable(MessageId::ReceiveNotAChecksumFile,
-                                    {ShownName(path), std::to_string(entries.badLine)}, path));
-    }
+    if (!entries.ok()) return NotASetFile(NotAChecksumFile(path, entries));
     for (const ChecksumEntry& entry : entries.entries) {
         if (const auto problem = NameProblem(entry.name))
             return Unusable(*problem, {ShownName(path), ShownStart(entry.name)}, path);
+        // A device there swallows or invents bytes, and a trailing dot or space is dropped
+        // there, so that another file would be read or written: refused on every system, as
+        // a script's name of either is.
+        const auto problem = FileNameProblem(entry.name);
+        if (problem == ScriptNameProblem::DeviceName ||
+            problem == ScriptNameProblem::TrailingDotOrSpace) {
+            return Unusable(
+                MessageId::ReceiveUnusableScriptName,
+                {ShownName(path), ShownName(entry.name), MessageText(ScriptNameReason(*problem))},
+                path);
+        }
     }
     // The parts come first, the whole file last: a file that lists only the whole one
     // leaves nothing that must be there.
@@ -206,7 +235,7 @@ SetRead ReadGivenFile(const std::string& path, std::string& bytes) {
 }  // namespace
 
 std::string ReceivedSet::PathOf(const std::string& name) const {
-    return folder == "." ? name : folder + "/" + name;
+    return PathInFolder(folder, name);
 }
 
 SetRead ReadReceivedSet(const std::string& path, SetFile given) {

@@ -6,9 +6,11 @@
 #include "checksum/HashFiles.h"
 #include "platform/FileException.h"
 #include "platform/Path.h"
+#include "receive/ReadingOrder.h"
 #include "receive/SetParts.h"
 #include "receive/ShownName.h"
 #include "split/JoinScript.h"
+#include "split/SetNames.h"
 
 namespace tessaron {
 
@@ -100,7 +102,7 @@ ReceiveOutcome WeightOf(const VerifiedFile& file, bool missingFails) {
 ReceiveResult WithoutDigests(const ReceivedSet& set) {
     const SetParts parts = LookAtParts(set);
     if (!parts.result.ok()) return parts.result;
-    const std::string checksums = set.PathOf(set.destName + std::string(kChecksumSuffix));
+    const std::string checksums = set.PathOf(ChecksumFileName(set.destName));
     return ReceiveResult{ReceiveOutcome::Unusable,
                          MessageWith(MessageId::ReceiveNoChecksumFile, {ShownName(checksums)}),
                          checksums};
@@ -202,7 +204,8 @@ ReceiveResult Verify(const ReceivedSet& set, VerifyObserver* observer,
         if (known.back()) continue;
         bytes += length;
         toHash.push_back(FileToHash{
-            c.path, c.follow == FollowLinks::No ? OpenMode::ReadNoLink : OpenMode::ReadDenyWrite});
+            c.path, c.follow == FollowLinks::No ? OpenMode::ReadNoLink : OpenMode::ReadDenyWrite,
+            ReadingLaneOf(c.path)});
         hashedCheck.push_back(i);
     }
     VerifyRun run(checks, std::move(known), std::move(hashedCheck), bytes, observer);

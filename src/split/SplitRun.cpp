@@ -13,7 +13,7 @@
 #include "platform/FileException.h"
 #include "split/JoinScript.h"
 #include "split/PartRange.h"
-#include "split/PartSuffix.h"
+#include "split/SetNames.h"
 
 namespace tessaron {
 
@@ -181,7 +181,7 @@ public:
           m_selection(selection),
           m_companion(selection.All() ? companion : nullptr),
           m_progress(progress),
-          m_scriptPath(s.m_strDestPath + ".bat") {}
+          m_scriptPath(ScriptFilePath(s)) {}
 
     SplitOutcome Run() {
         if (const auto refused = CheckPlanAndNames()) return *refused;
@@ -222,9 +222,7 @@ private:
         // Part bytes brought down to the 32-bit limit (4,294,967,295 bytes in 2 parts, or any
         // source above 2,147,483,647 bytes a part of the count) leave parts that cannot hold
         // the whole source; the join would lose its last bytes.
-        const auto partBytes =
-            static_cast<std::uint64_t>(std::max<std::int32_t>(m_s.m_nPartBytes, 0));
-        if (partBytes * static_cast<std::uint64_t>(m_s.m_nPartCount) < m_s.m_qwSourceLength) {
+        if (!PartsHoldSource(m_s)) {
             m_messages.ShowMessage(MessageOf(MessageId::PartsTooSmall), MessageKind::Error);
             return SplitOutcome::Refused;
         }
@@ -260,7 +258,7 @@ private:
     // name or through a link). The first part of a whole run stays open, and locked, until
     // the run ends.
     std::optional<SplitOutcome> WritePartAt(std::int32_t part, CopyBuffer& buffer) {
-        const std::string path = m_s.m_strDestPath + PartSuffixText(part);
+        const std::string path = PartFilePath(m_s, part);
         if (!m_reporter->BeforePart(part + 1, path)) return Undo();
         const bool holdsDestination = part == 0 && m_selection.All();
         File& file = holdsDestination ? m_files.m_fileFirstPart : m_files.m_filePart;
@@ -357,7 +355,7 @@ private:
             RemoveIfSameFile(m_scriptPath, *m_script);
             if (m_companion) m_companion->Remove();
             m_messages.ShowMessage(
-                WithSystemError(ErrorCreatingFileMessage(m_s.m_strDestPath + PartSuffixText(0)), e),
+                WithSystemError(ErrorCreatingFileMessage(PartFilePath(m_s, 0)), e),
                 MessageKind::Error);
             return SplitOutcome::PartFailed;
         }

@@ -267,6 +267,13 @@ TEST(CliSplit, ANameTheJoinCannotUseIsInvalidInputWithItsReason) {
         {"x.sha256", "x",
          "Input file name \"x.sha256\"" + head +
              "The join would overwrite the checksum file of its parts."},
+        // A name from a system with another encoding: Windows could not join it.
+        {"caf\xe9.avi", "part",
+         "Input file name \"caf\\xE9.avi\"" + head +
+             "It is not UTF-8 text, which the join script and Windows file names need."},
+        {"data.zip", "caf\xe9",
+         "Output file name \"caf\\xE9\"" + head +
+             "It is not UTF-8 text, which the join script and Windows file names need."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);

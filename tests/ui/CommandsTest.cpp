@@ -616,6 +616,13 @@ TEST_F(CommandsTest, SplitRefusesBadPlansAndAsksAboveFiftyPartsUnderTheWaitCurso
          {{CatalogueText(MessageId::Over50Parts), kWarning}},
          51},
         {"50 parts", 50, true, "1", QMessageBox::Ok, {}, 50},
+        {"a part beyond the largest part",
+         10,
+         true,
+         "2147483648",
+         QMessageBox::Ok,
+         {{CatalogueText(MessageId::PartTooLarge), kError}},
+         0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -429,7 +429,8 @@ TEST(OpenFile, TheWindowMenusJoinEntryChoosesASetAndOpensTheJoinWindow) {
          dir / "notes.txt",
          false,
          {"error: " + (dir / "notes.txt") +
-          " is not a checksum file: line 1 is not a checksum line"}},
+          " is not a checksum file: line 1 is not a checksum line: it does not start with the 64 "
+          "hex digits of a checksum"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

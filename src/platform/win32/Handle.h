@@ -3,9 +3,12 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/File.h"
+#include "platform/FileException.h"
 
 namespace tessaron::win32 {
 
@@ -34,16 +37,28 @@ inline int KeptHandle(HANDLE handle) {
     return static_cast<int>(reinterpret_cast<std::intptr_t>(handle));
 }
 
+// The file failure of the system error `error`, with the path it concerns when it has one.
+[[noreturn]] inline void ThrowError(DWORD error, std::optional<std::string> path) {
+    throw FileException(ClassifyWin32Error(error), static_cast<int>(error), std::move(path));
+}
+
 inline FileId IdOf(const BY_HANDLE_FILE_INFORMATION& info) {
     return FileId{info.dwVolumeSerialNumber,
                   (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
+// The stamp of a file of `length` bytes with the times `basic`; the system counts its
+// times in 100 nanoseconds.
+inline FileStamp StampOf(std::uint64_t length, const FILE_BASIC_INFO& basic) {
+    return FileStamp{length, basic.LastWriteTime.QuadPart, basic.ChangeTime.QuadPart};
+}
+
 // Removes the file open as `handle` (a handle that may delete it); it goes when the
-// handle closes.
-inline bool MarkForRemoval(HANDLE handle) {
+// handle closes, however the process ends. With `remove` false, a mark set before is
+// cleared and the file stays.
+inline bool MarkForRemoval(HANDLE handle, bool remove = true) {
     FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
+    disposition.DeleteFile = remove ? TRUE : FALSE;
     return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
                                       sizeof disposition) != 0;
 }

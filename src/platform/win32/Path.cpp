@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <utility>
 
 #include "platform/FileException.h"
@@ -12,9 +13,7 @@ namespace tessaron {
 
 namespace {
 
-[[noreturn]] void ThrowError(DWORD error, const std::string& path) {
-    throw FileException(ClassifyWin32Error(error), static_cast<int>(error), path);
-}
+using win32::ThrowError;
 
 // A reparse point that leads elsewhere: a symbolic link or a junction. Other reparse
 // points (a file kept in the cloud, a deduplicated one) are the file or folder they show.
@@ -59,10 +58,27 @@ PathInfo LookAt(const std::string& path, FollowLinks follow) {
         kind = PathKind::SymbolicLink;
     else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         kind = PathKind::Folder;
-    // The system counts its times in 100 nanoseconds.
-    return PathInfo{kind, win32::IdOf(info),
-                    FileStamp{(std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow,
-                              basic.LastWriteTime.QuadPart, basic.ChangeTime.QuadPart}};
+    return PathInfo{
+        kind, win32::IdOf(info),
+        win32::StampOf((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow, basic)};
+}
+
+std::optional<std::string> OtherNameOnDisk(const std::string& path) {
+    const std::string asked = FileNameOf(path);
+    // A name that holds the search's wildcards names no file.
+    if (asked.empty() || asked.find_first_of("*?<>\"") != std::string::npos) return std::nullopt;
+    try {
+        // The folder's entry as listed: its long name, whichever of its names matched.
+        WIN32_FIND_DATAW found{};
+        const HANDLE search = FindFirstFileW(win32::SystemPath(path).c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+        FindClose(search);
+        std::string onDisk = win32::Narrow(found.cFileName);
+        if (onDisk.empty() || onDisk == asked) return std::nullopt;
+        return onDisk;
+    } catch (const FileException&) {
+        return std::nullopt;
+    }
 }
 
 RenameResult RenameNoReplace(const std::string& from, const std::string& to) {

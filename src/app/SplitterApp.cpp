@@ -8,7 +8,9 @@
 #include <optional>
 
 #include "messages/Catalogue.h"
+#include "platform/CancelSignals.h"
 #include "platform/FileException.h"
+#include "ui/BackgroundRun.h"
 #include "ui/Exceptions.h"
 #include "ui/HelpTopics.h"
 #include "ui/JoinWindow.h"
@@ -93,6 +95,14 @@ bool SplitterApp::InitInstance() {
     return false;
 }
 
+void SplitterApp::OnCancelSignal() {
+    ui::CancelEveryRun();
+    // Every event loop of the thread ends, the modal ones of the windows and boxes too, and
+    // any begun later returns at once; a run under way goes on hearing its working thread
+    // until that has ended.
+    QCoreApplication::exit(ExitStatusOfSignal(CancelSignals::Received()));
+}
+
 bool SplitterApp::OnCmdMsg(int id) {
     if (id == ui::ID_HELP) {
         OnHelp();
@@ -164,7 +174,7 @@ int SplitterApp::ReportCommandFailure(std::exception_ptr failure,
         } catch (const ui::ExchangeStopped&) {
             return result;  // the exchange has told the user already
         } catch (const FileException& e) {
-            report = Message{e.messageId(), e.Message()};
+            report = Message{e.messageId(), e.Message(), e.osError()};
         } catch (const std::exception& e) {
             report = FailureDescriptionMessage(e.what());
         } catch (...) {

@@ -87,6 +87,8 @@ constexpr Entry kCatalogue[] = {
     {MessageId::FileDiskFull, "Disk full while accessing %1.", kFileFailureBase + 13},
     {MessageId::FileEndOfFile, "An attempt was made to access %1 past its end.",
      kFileFailureBase + 14},
+    {MessageId::FileTooLarge,
+     "%1 cannot grow any larger: the file system takes no file this large.", kFileFailureBase + 15},
     {MessageId::UnnamedFile, "an unnamed file", 0},
 
     {MessageId::OutOfMemory, "Out of memory.", 0},
@@ -219,6 +221,12 @@ constexpr Entry kCatalogue[] = {
      "or \\r",
      0},
     {MessageId::ChecksumFileNoEntries, "the file lists no checksum at all", 0},
+    {MessageId::FileTooLargeLimit,
+     "%1 cannot grow any larger: the file system takes no file larger than %2 bytes.", 0},
+    {MessageId::JoinOutputNeverReplaced,
+     "%1 is a device, a pipe or a folder, not a file: it is never replaced.\nPlease choose "
+     "another name.",
+     0},
 };
 
 constexpr bool InIdOrder() {
@@ -228,7 +236,7 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::ChecksumFileNoEntries) + 1 ==
+static_assert(static_cast<std::size_t>(MessageId::JoinOutputNeverReplaced) + 1 ==
                   std::size(kCatalogue),
               "every MessageId has its row");
 

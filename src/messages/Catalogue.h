@@ -61,6 +61,7 @@ enum class MessageId : int {
     FileLockViolation,
     FileDiskFull,
     FileEndOfFile,
+    FileTooLarge,
     UnnamedFile,  // what %1 of a file failure says when the failure carries no path
 
     // The frame's report of a failure that leaves a command, and the help request.
@@ -179,6 +180,11 @@ enum class MessageId : int {
     ChecksumLineNoName,
     ChecksumLineBadEscape,
     ChecksumFileNoEntries,
+
+    // The text of FileTooLarge where the largest size is known.
+    FileTooLargeLimit,  // %1 names the file, %2: the largest size in bytes
+    // The join window's refusal of an output that the join never replaces.
+    JoinOutputNeverReplaced,  // %1: the output's path
 };
 
 // A message as shown: its identifier and its finished text.
@@ -186,8 +192,8 @@ struct Message {
     MessageId id;
     std::string text;
     // The system's error code (errno) behind a file failure that the message reports, 0
-    // when there is none. The dialog shows the text alone; the command line adds the
-    // system's reason.
+    // when there is none. Both the windows and the command line show the system's reason
+    // after the text (see TextWithSystemReason).
     int osError = 0;
     friend bool operator==(const Message&, const Message&) = default;
 };
@@ -216,7 +222,7 @@ Message ErrorCreatingFileMessage(std::string_view path);
 Message UnsafeInputNameMessage(std::string_view escapedName, MessageId reason);
 Message UnsafeOutputNameMessage(std::string_view escapedName, MessageId reason);
 Message FolderNotFoundMessage(std::string_view folder);
-// `id` is one of FileNone to FileEndOfFile; without a path the text says "an unnamed file".
+// `id` is one of FileNone to FileTooLarge; without a path the text says "an unnamed file".
 Message FileFailureMessage(MessageId id, std::optional<std::string_view> path);
 Message FailureDescriptionMessage(std::string_view description);
 Message CliUsageErrorMessage(std::string_view problem);

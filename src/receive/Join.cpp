@@ -219,7 +219,11 @@ std::string JoinOutputPath(const ReceivedSet& set, const std::optional<std::stri
     if (!output) return set.sourceName;
     if (output->ends_with('/')) return PathInFolder(*output, set.sourceName);
     try {
-        if (LookAt(*output).kind == PathKind::Folder) return PathInFolder(*output, set.sourceName);
+        // A symbolic link is a file's name even when it leads to a folder: a set that
+        // carries a link named like its output must not send the join somewhere else. Such
+        // a link is an existing output, replaced (the link alone) only when asked.
+        if (LookAt(*output, FollowLinks::No).kind == PathKind::Folder)
+            return PathInFolder(*output, set.sourceName);
     } catch (const FileException&) {
         // A path that cannot be looked at is taken as a file's; writing it reports why.
     }

@@ -10,9 +10,9 @@
 namespace tessaron {
 
 struct JoinRequest {
-    // Where the rebuilt file goes: a path, or a folder (an existing one, or a path ending
-    // in '/') that gets the source's name; none: the source's name in the current folder,
-    // where the script puts it.
+    // Where the rebuilt file goes: a path, or a folder (an existing one that is not a
+    // symbolic link, or a path ending in '/') that gets the source's name; none: the
+    // source's name in the current folder, where the script puts it.
     std::optional<std::string> output;
     // An existing regular file or symbolic link at the output's name is replaced (a link
     // itself, never what it leads to); anything else there is refused and left.

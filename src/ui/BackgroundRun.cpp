@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "split/TransferRate.h"
 #include "ui/Accessibility.h"
@@ -136,6 +137,21 @@ private:
     std::optional<RunProgress> m_latest;  // under m_mutex
 };
 
+// The runs under way, innermost last; on the user-interface thread only.
+std::vector<SharedSide*> g_runs;
+
+// Keeps a run in g_runs while it lasts.
+class RunListed {
+public:
+    explicit RunListed(SharedSide& side) : m_side(side) { g_runs.push_back(&side); }
+    ~RunListed() { std::erase(g_runs, &m_side); }
+    RunListed(const RunListed&) = delete;
+    RunListed& operator=(const RunListed&) = delete;
+
+private:
+    SharedSide& m_side;
+};
+
 std::int32_t Clamped(std::int64_t n) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(n, 0, INT32_MAX));
 }
@@ -146,6 +162,7 @@ void BackgroundRun::Execute(const std::function<void(RunSide& side)>& work) {
     ProgressWindow window(&m_owner);
     SharedSide side(m_owner, window);
     QObject::connect(&window, &ProgressWindow::cancelRequested, [&side] { side.cancel = true; });
+    const RunListed listed(side);
 
     InputBlocker blocker(m_owner);
     QEventLoop loop;
@@ -195,6 +212,10 @@ void BackgroundRun::Execute(const std::function<void(RunSide& side)>& work) {
     if (windowShown) ReturnKeyboardTo(m_owner);
 
     if (failure) std::rethrow_exception(failure);
+}
+
+void CancelEveryRun() {
+    for (SharedSide* side : g_runs) side->cancel = true;
 }
 
 }  // namespace tessaron::ui

@@ -53,4 +53,8 @@ private:
     QWidget& m_owner;
 };
 
+// Asks every run under way to cancel, as its progress window's "Отмена" does (the program
+// is ending). On the user-interface thread.
+void CancelEveryRun();
+
 }  // namespace tessaron::ui

@@ -5,7 +5,12 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <string_view>
+#include <vector>
+
 #include "messages/Catalogue.h"
+#include "platform/FileException.h"
+#include "platform/Path.h"
 #include "ui/Accessibility.h"
 
 namespace tessaron::ui {
@@ -51,6 +56,32 @@ std::optional<ChosenFile> Run(QFileDialog& dialog) {
                       QFile::encodeName(QFileInfo(path).fileName()).toStdString()};
 }
 
+// `path` without empty and "." components, each ".." taken with the component before it,
+// and without a final '/'; pure text on the path's bytes, as the toolkit cleans a path.
+std::string CleanPath(const std::string& path) {
+    const bool absolute = path.starts_with('/');
+    std::vector<std::string_view> kept;
+    const std::string_view text(path);
+    for (std::size_t at = 0; at <= text.size();) {
+        std::size_t end = text.find('/', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view part = text.substr(at, end - at);
+        at = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == ".." && !kept.empty() && kept.back() != "..") {
+            kept.pop_back();
+        } else if (part != ".." || !absolute) {
+            kept.push_back(part);  // ".." above the root is the root
+        }
+    }
+    std::string clean = absolute ? "/" : "";
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i > 0) clean += '/';
+        clean += kept[i];
+    }
+    return clean.empty() ? "." : clean;
+}
+
 }  // namespace
 
 std::optional<ChosenFile> DesktopFileChooser::ChooseOpen(QWidget* owner) {
@@ -72,10 +103,18 @@ std::optional<ChosenFile> DesktopFileChooser::ChooseSet(QWidget* owner) {
 }
 
 std::optional<ChosenFile> FileNamedFromOutside(const std::string& path) {
-    const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!file.exists()) return std::nullopt;
-    return ChosenFile{QFile::encodeName(QDir::cleanPath(file.absoluteFilePath())).toStdString(),
-                      QFile::encodeName(file.fileName()).toStdString()};
+    // The bytes of the path are kept as they are: a name that is not UTF-8 (from an older
+    // system) does not survive the toolkit's strings.
+    const std::string full = CleanPath(
+        path.starts_with('/') ? path
+                              : QFile::encodeName(QDir::currentPath()).toStdString() + "/" + path);
+    try {
+        if (LookAt(full).kind == PathKind::Missing) return std::nullopt;
+    } catch (const FileException&) {
+        // A name that cannot be looked at (a folder on its way without access) is there to
+        // be opened, which says why it cannot be read.
+    }
+    return ChosenFile{full, FileNameOf(full)};
 }
 
 std::optional<ChosenFile> DesktopFileChooser::ChooseSave(QWidget* owner) {

@@ -30,9 +30,10 @@ public:
     RunReports(RunSide& side, ReceiveProgress* watch) : m_side(side), m_watch(watch) {}
 
     ProgressAnswer OnProgress(const ReceiveProgressReport& report) override {
+        // The part's name comes from the set: escaped, as everywhere else it is shown.
         const bool goOn =
-            m_side.Report({report.file, report.fileCount, FileNameOf(report.path), report.bytesDone,
-                           report.bytesTotal, report.rebuiltFileAmong});
+            m_side.Report({report.file, report.fileCount, ShownName(FileNameOf(report.path)),
+                           report.bytesDone, report.bytesTotal, report.rebuiltFileAmong});
         if (m_watch && m_watch->OnProgress(report) == ProgressAnswer::Cancel)
             return ProgressAnswer::Cancel;
         return goOn ? ProgressAnswer::Continue : ProgressAnswer::Cancel;
@@ -51,6 +52,14 @@ private:
 // warning, anything that cannot be used or read an error.
 BoxIcon IconOf(ReceiveOutcome outcome) {
     return outcome == ReceiveOutcome::Refused ? BoxIcon::Exclamation : BoxIcon::Stop;
+}
+
+// The box's words for the outcome of a join that is not Done: those of the result, but
+// for what the command line words as a matter of its options.
+Message BoxMessageOf(const JoinResult& result) {
+    if (result.message.id == MessageId::JoinOutputNotReplaceable)
+        return MessageWith(MessageId::JoinOutputNeverReplaced, {ShownName(result.path)});
+    return result.message;
 }
 
 // The most lines of files that did not match that a check's box lists; the rest are
@@ -181,7 +190,7 @@ void JoinWindow::OnJoin() {
                 [[fallthrough]];
             case ReceiveOutcome::Unusable:
             case ReceiveOutcome::FileFailure:
-                ShowMessageBox(this, result.message, IconOf(result.outcome), BoxButtons::Ok);
+                ShowMessageBox(this, BoxMessageOf(result), IconOf(result.outcome), BoxButtons::Ok);
                 return;
         }
         return;
@@ -227,9 +236,9 @@ OpenedFile LookAtOpenedFile(const std::string& path) {
     SetRead read = ReadReceivedSet(path, SetFile::ScriptOrChecksums);
     if (read.set) return {OpenedFile::Kind::Set, std::move(read.set), {}};
     // The reader's refusals of the file itself as not of the split's form: another file.
-    // A file that cannot be read is another file too: the source's measure says why.
-    const OpenedFile other{OpenedFile::Kind::Other, std::nullopt, read.result.message};
-    if (read.notASetFile || read.result.outcome == ReceiveOutcome::FileFailure) return other;
+    if (read.notASetFile) return {OpenedFile::Kind::Other, std::nullopt, read.result.message};
+    // A file that cannot be read is refused with the failure's cause, whatever it would
+    // have been: a script as a part would be, a source as it would be when it is split.
     return {OpenedFile::Kind::UnusableSet, std::nullopt, read.result.message};
 }
 

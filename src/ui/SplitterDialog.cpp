@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "plan/Plan.h"
+#include "receive/ShownName.h"
 #include "split/SourceMeasure.h"
 #include "split/SplitChecksums.h"
 #include "ui/AboutDialog.h"
@@ -196,7 +197,9 @@ void SplitterDialog::OpenFile(const std::string& path) {
     DispatchToHandler(message, [&] {
         const std::optional<ChosenFile> file = FileNamedFromOutside(path);
         if (!file) {
-            ShowMessage(MessageWith(MessageId::ChooserFileNotFound, {path}), MessageKind::Warning);
+            // The name comes from outside: shown escaped, as every such name.
+            ShowMessage(MessageWith(MessageId::ChooserFileNotFound, {ShownName(path)}),
+                        MessageKind::Warning);
             return;
         }
         // A set of parts opens the join window; any other file is a source.

@@ -311,7 +311,7 @@ TEST(CliSplit, APartNameLinkedToAnotherPartOrADeviceFailsThatPart) {
     }
 }
 
-// Under a file-size limit (`ulimit -f`) a write past it fails as a full disk: the part, the
+// Under a file-size limit (`ulimit -f`) a write past it fails as a file too large: the part, the
 // script or the checksum file that it stops is reported, status 3, instead of the program
 // being killed. A script or a checksum file cut short is not left behind: it would join only
 // some parts, or refuse the others.
@@ -349,7 +349,9 @@ TEST(CliSplit, AFileSizeLimitFailsThePartOrTheScriptItStops) {
         run.args.insert(run.args.end(), c.sizing.begin(), c.sizing.end());
         run.fileSizeLimit = c.limit;
         const std::string message =
-            c.message.empty() ? "Disk full while accessing " + dir / "part.bat" + ": File too large"
+            c.message.empty() ? dir / "part.bat" +
+                                    " cannot grow any larger: the file system takes no file "
+                                    "larger than 500 bytes: File too large"
                               : c.message;
         EXPECT_EQ(RunCli(run), (CliResult{3, "", "tessaron-cli: " + message + "\n"}));
         EXPECT_EQ(PathExists(dir / "part.bat"), c.scriptStands);

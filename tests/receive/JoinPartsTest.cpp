@@ -181,7 +181,9 @@ TEST_P(JoinPartsTest, AnOutputThatCannotBeWrittenIsReportedAfterTheDamagedPartsA
         const std::string expected =
             damaged ? std::to_string(static_cast<int>(JoinEnd::PartDamaged)) + " 11 -"
                     : std::to_string(static_cast<int>(JoinEnd::OutputFailed)) + " 0 " +
-                          FileException(FileCause::DiskFull, 0, dir / "joined").Message();
+                          (dir / "joined") +
+                          " cannot grow any larger: the file system takes no file larger than "
+                          "20971520 bytes.";
         EXPECT_EQ(got, expected);
     }
 }

@@ -435,10 +435,13 @@ TEST_F(CommandsTest, ASourceThatCannotBeUsedLeavesThePreviousSourceWhole) {
         std::string path;
         std::string message;
     } rows[] = {
+        // Each with the system's reason, as the command line gives it.
         {"deleted after it was chosen", dir / "gone.bin",
-         "Error opening input file: " + (dir / "gone.bin")},
-        {"a folder", dir / "folder", "Error opening input file: " + (dir / "folder")},
-        {"held open for writing", held, "Error opening input file: " + held},
+         "Error opening input file: " + (dir / "gone.bin") + ": No such file or directory"},
+        {"a folder", dir / "folder",
+         "Error opening input file: " + (dir / "folder") + ": Is a directory"},
+        {"held open for writing", held,
+         "Error opening input file: " + held + ": Resource temporarily unavailable"},
     };
 
     PlanInBytes(previous, dir / "part", "4");
@@ -682,8 +685,9 @@ TEST_F(CommandsTest, AJoinScriptThatCannotBeWrittenIsReportedAfterTheWaitCursorE
     std::filesystem::create_directory(dir / "part.bat");
     PlanInBytes(source, dir / "part", "5");
 
-    EXPECT_EQ(Click(ui::IDC_SPLIT),
-              (Messages{{"Access to " + (dir / "part.bat") + " was denied.", kError}}));
+    EXPECT_EQ(
+        Click(ui::IDC_SPLIT),
+        (Messages{{"Access to " + (dir / "part.bat") + " was denied: Is a directory", kError}}));
     EXPECT_FALSE(WaitCursorAtBox());
     EXPECT_EQ(ReadFileBytes(dir / "part.aa") + ReadFileBytes(dir / "part.ab"), PatternBytes(10));
     EXPECT_FALSE(Dialog().Files().m_fileSource.IsOpen());
@@ -886,7 +890,7 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
             case End::PartFails:
                 ASSERT_EQ(boxes.size(), 1u);
                 EXPECT_EQ(boxes[0].text.toStdString(),
-                          "Error creating file: " + (folder / "part.ab"));
+                          "Error creating file: " + (folder / "part.ab") + ": Is a directory");
                 EXPECT_TRUE(windowGoneAtMessage);
                 EXPECT_FALSE(PathExists(folder / "part.bat"));
                 break;

@@ -5,10 +5,10 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "ui/AboutTemplate.h"
-#include "ui/HelpTopics.h"
-#include "ui/JoinTemplate.h"
-#include "ui/SplitterTemplate.h"
+#include "dialogs/AboutTemplate.h"
+#include "dialogs/HelpTopics.h"
+#include "dialogs/JoinTemplate.h"
+#include "dialogs/SplitterTemplate.h"
 
 namespace tessaron::app {
 
@@ -34,13 +34,16 @@ std::string HelpFilePathFor(const std::string& programPath) {
 }
 
 GuidePlace GuidePlaceFor(unsigned topic) {
-    if (topic == ui::kHelpTopicDialogBase + ui::IDD_SPLITTER_DIALOG)
+    if (topic == dialogs::kHelpTopicDialogBase + dialogs::IDD_SPLITTER_DIALOG)
         return {"dialog.html", "main-dialog"};
-    if (topic == ui::kHelpTopicDialogBase + ui::IDD_ABOUTBOX) return {"dialog.html", "about-box"};
-    if (topic == ui::kHelpTopicDialogBase + ui::IDD_JOIN_DIALOG) return {"receiving.html", "linux"};
+    if (topic == dialogs::kHelpTopicDialogBase + dialogs::IDD_ABOUTBOX)
+        return {"dialog.html", "about-box"};
+    if (topic == dialogs::kHelpTopicDialogBase + dialogs::IDD_JOIN_DIALOG)
+        return {"receiving.html", "linux"};
     // A message's topic: the base plus its help number, which names its section.
-    if (topic > ui::kHelpTopicMessageBase && topic < ui::kHelpTopicMessageBase + 0x10000)
-        return {"messages.html", "message-" + std::to_string(topic - ui::kHelpTopicMessageBase)};
+    if (topic > dialogs::kHelpTopicMessageBase && topic < dialogs::kHelpTopicMessageBase + 0x10000)
+        return {"messages.html",
+                "message-" + std::to_string(topic - dialogs::kHelpTopicMessageBase)};
     return {"index.html", ""};
 }
 

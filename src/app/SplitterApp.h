@@ -6,15 +6,15 @@
 #include <string>
 
 #include "app/HelpRequest.h"
-#include "ui/AppFrame.h"
+#include "frame/AppFrame.h"
 
 namespace tessaron::app {
 
 // The application object: exactly one for the whole process. `StartUp` records the
 // title and the help file path and takes over the F1 key; `InitInstance` runs the main
-// dialog until it ends. It answers the help command and reports every failure that
-// escapes a command handler.
-class SplitterApp : public ui::AppFrame {
+// dialog until it ends. It answers the help command; the framework's application object
+// reports every failure that escapes a command handler.
+class SplitterApp : public frame::AppFrame {
 public:
     SplitterApp();
     ~SplitterApp() override;
@@ -39,8 +39,6 @@ public:
     void OnCancelSignal();
 
     bool OnCmdMsg(int id) override;
-    int ReportCommandFailure(std::exception_ptr failure,
-                             const ui::DispatchMessage& message) noexcept override;
 
     // The help command: the topic of the numbered message that shows, or of the window
     // with the focus, handed to the help viewer.

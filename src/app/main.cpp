@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/SplitterApp.h"
+#include "frame/qt/Translations.h"
 #include "platform/CancelSignals.h"
 #include "platform/StandardStreams.h"
-#include "ui/Translations.h"
 #include "version/Version.h"
 
 // The one application object, created before start-up and alive until the process ends.
@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QString::fromUtf8(tessaron::version::kVersion));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(tessaron::version::kAppId));
     // The choosers and the buttons of message boxes in the desktop's language.
-    const auto toolkitWords = tessaron::ui::LoadToolkitTranslations(QLocale::system());
+    const auto toolkitWords = tessaron::frame::qt::LoadToolkitTranslations(QLocale::system());
 
     // The toolkit has taken its own options out of argv; the first argument left names a
     // file to open (the desktop's "Open with"), as the bytes of its path.

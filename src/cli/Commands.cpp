@@ -291,7 +291,7 @@ namespace {
 
 // The line on standard output of a run that wrote everything it was asked to.
 std::string DoneText(const SplitSettings& s, const SplitWrites& writes, const SplitMedia& media) {
-    if (writes.parts.All()) return SplitDoneMessage(s, media, writes.checksumsOf != nullptr).text;
+    if (writes.parts.All()) return MediaDoneMessage(s, media, writes.checksumsOf != nullptr).text;
     std::string names;
     for (const std::int32_t part : writes.parts.only) {
         if (!names.empty()) names += ", ";
@@ -338,7 +338,7 @@ int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messa
     // read, which answers No: that run was cancelled too, before it wrote anything.
     const int signal = CancelSignals::Received();
     if (outcome == SplitOutcome::Cancelled || (signal != 0 && outcome == SplitOutcome::Declined)) {
-        WriteErrorLines(err, SplitCancelledMessage(media));
+        WriteErrorLines(err, MediaCancelledMessage(media));
         return ExitStatusOfSignal(signal != 0 ? signal : SIGINT);
     }
     if (outcome == SplitOutcome::Done && !reporting.quiet)

@@ -107,7 +107,7 @@ constexpr Entry kCatalogue[] = {
     {MessageId::CliCannotWriteOutput, "cannot write to standard output", 0},
     {MessageId::CliAnsweredNo,
      "standard input is not a terminal, so the answer is No (--yes answers Yes)", 0},
-    {MessageId::CliSplitDone, "Wrote %1 parts and the join script %2.bat", 0},
+    {MessageId::SplitDone, "Wrote %1 parts and the join script %2.bat", 0},
 
     {MessageId::CliNoCommand, "no command given", 0},
     {MessageId::CliUnknownCommand, "unknown command '%1'", 0},
@@ -157,8 +157,8 @@ constexpr Entry kCatalogue[] = {
     {MessageId::VerifyOk, "%1: OK", 0},
     {MessageId::VerifyFailed, "%1: FAILED", 0},
     {MessageId::VerifyMissing, "%1: missing", 0},
-    {MessageId::CliCancelled, "cancelled; the parts written so far were removed.", 0},
-    {MessageId::CliSplitChecksumsDone,
+    {MessageId::SplitCancelled, "cancelled; the parts written so far were removed.", 0},
+    {MessageId::SplitChecksumsDone,
      "Wrote %1 parts, the join script %2.bat and the checksums %2.sha256", 0},
     {MessageId::CliPartsDone, "Wrote %1 (%2 of the plan's parts); nothing else changed", 0},
     {MessageId::CliPartNotASuffix, "--part takes a part's suffix, aa to zz: %1", 0},
@@ -258,6 +258,12 @@ constexpr Entry kCatalogue[] = {
      "%1 is a device, a pipe or a folder, not a file: it is never replaced.\nPlease choose "
      "another name.",
      0},
+    {MessageId::ProgressPart, "Part %1 of %2: %3", 0},
+    {MessageId::ProgressFile, "File %1 of %2: %3", 0},
+    {MessageId::ProgressBarName, "Bytes written", 0},
+    {MessageId::ProgressBarBytes, "%1 of %2 bytes", 0},
+    {MessageId::ProgressCancel, "Отмена", 0},
+    {MessageId::JoinNoChecksumFile, "нет", 0},
 };
 
 constexpr bool InIdOrder() {
@@ -267,8 +273,7 @@ constexpr bool InIdOrder() {
     return true;
 }
 static_assert(InIdOrder(), "the catalogue lists every message once, in the order of MessageId");
-static_assert(static_cast<std::size_t>(MessageId::JoinOutputNeverReplaced) + 1 ==
-                  std::size(kCatalogue),
+static_assert(static_cast<std::size_t>(MessageId::JoinNoChecksumFile) + 1 == std::size(kCatalogue),
               "every MessageId has its row");
 
 const Entry& EntryOf(MessageId id) {
@@ -369,8 +374,8 @@ Message CliDestIsFolderMessage(std::string_view path) {
     return Built(MessageId::CliDestIsFolder, {path});
 }
 
-Message CliSplitDoneMessage(std::int32_t parts, std::string_view destPath, bool withChecksums) {
-    return Built(withChecksums ? MessageId::CliSplitChecksumsDone : MessageId::CliSplitDone,
+Message SplitDoneMessage(std::int32_t parts, std::string_view destPath, bool withChecksums) {
+    return Built(withChecksums ? MessageId::SplitChecksumsDone : MessageId::SplitDone,
                  {std::to_string(parts), destPath});
 }
 

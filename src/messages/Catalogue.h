@@ -79,7 +79,7 @@ enum class MessageId : int {
     CliDestIsFolder,      // %1: the path
     CliCannotWriteOutput,
     CliAnsweredNo,
-    CliSplitDone,  // %1: the number of parts, %2: the destination path
+    SplitDone,  // %1: the number of parts, %2: the destination path
 
     // What is wrong with a command line, inside CliUsageError.
     CliNoCommand,
@@ -128,10 +128,10 @@ enum class MessageId : int {
     VerifyMissing,  // %1: the file's name
 
     // The end of a split that a signal cancelled.
-    CliCancelled,
+    SplitCancelled,
 
     // The checksum file of a split, and the re-cutting of single parts.
-    CliSplitChecksumsDone,      // %1: the number of parts, %2: the destination path
+    SplitChecksumsDone,         // %1: the number of parts, %2: the destination path
     CliPartsDone,               // %1: the names of the parts written, %2: their number
     CliPartNotASuffix,          // inside CliUsageError; %1: the value
     CliPartWithChecksums,       // inside CliUsageError
@@ -201,6 +201,15 @@ enum class MessageId : int {
     FileTooLargeLimit,  // %1 names the file, %2: the largest size in bytes
     // The join window's refusal of an output that the join never replaces.
     JoinOutputNeverReplaced,  // %1: the output's path
+
+    // The progress window of a long run, and the join window's field of a set without a
+    // checksum file.
+    ProgressPart,      // %1: the part's number, %2: the number of parts, %3: its name
+    ProgressFile,      // %1: the file's number, %2: the number of files, %3: its name
+    ProgressBarName,   // what a screen reader calls the bar
+    ProgressBarBytes,  // %1: the bytes done, %2: the bytes of all
+    ProgressCancel,    // the button
+    JoinNoChecksumFile,
 };
 
 // A message as shown: its identifier and its finished text.
@@ -247,8 +256,7 @@ Message CliSourceNotRegularMessage(std::string_view path);
 Message CliDestIsFolderMessage(std::string_view path);
 // The line of a whole split that wrote its parts and script, and the checksum file too
 // when `withChecksums`.
-Message CliSplitDoneMessage(std::int32_t parts, std::string_view destPath,
-                            bool withChecksums = false);
+Message SplitDoneMessage(std::int32_t parts, std::string_view destPath, bool withChecksums = false);
 // The refusal of a split whose files need `needed` bytes in `folder`, which has `free`.
 Message NoRoomMessage(std::string_view folder, std::uint64_t needed, std::uint64_t free);
 // The line of a split written over several folders: the parts, the folders, the script

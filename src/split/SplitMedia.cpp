@@ -71,9 +71,9 @@ FolderFit FitInFolder(const SplitSettings& s, const std::string& folder, const s
     return fit;
 }
 
-Message SplitDoneMessage(const SplitSettings& s, const SplitMedia& media, bool withChecksums) {
+Message MediaDoneMessage(const SplitSettings& s, const SplitMedia& media, bool withChecksums) {
     if (media.used.size() <= 1)
-        return CliSplitDoneMessage(s.m_nPartCount, s.m_strDestPath, withChecksums);
+        return SplitDoneMessage(s.m_nPartCount, s.m_strDestPath, withChecksums);
     std::vector<FolderOfParts> folders;
     for (const Medium& medium : media.used) {
         folders.push_back({medium.folder, PartFileName(s.m_strDestName, medium.firstPart),
@@ -82,8 +82,8 @@ Message SplitDoneMessage(const SplitSettings& s, const SplitMedia& media, bool w
     return SplitMediaDoneMessage(s.m_nPartCount, s.m_strDestName, folders, withChecksums);
 }
 
-Message SplitCancelledMessage(const SplitMedia& media) {
-    if (media.finished == 0) return MessageOf(MessageId::CliCancelled);
+Message MediaCancelledMessage(const SplitMedia& media) {
+    if (media.finished == 0) return MessageOf(MessageId::SplitCancelled);
     std::string folders;
     for (std::size_t i = 0; i < media.finished && i < media.used.size(); ++i) {
         if (!folders.empty()) folders += ", ";

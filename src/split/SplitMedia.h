@@ -66,11 +66,11 @@ std::string BaseInFolder(const SplitSettings& s, const std::string& folder);
 
 // The line of a whole split that wrote its set (and its checksum file when
 // `withChecksums`): in one folder, or over the folders of `media`, with the parts of each.
-Message SplitDoneMessage(const SplitSettings& s, const SplitMedia& media, bool withChecksums);
+Message MediaDoneMessage(const SplitSettings& s, const SplitMedia& media, bool withChecksums);
 
 // The line of a cancelled split: its files were removed, or, over several folders, those
 // of the folder in progress, the finished ones keeping theirs.
-Message SplitCancelledMessage(const SplitMedia& media);
+Message MediaCancelledMessage(const SplitMedia& media);
 
 // The bytes of the join script of `s`.
 std::uint64_t JoinScriptBytes(const SplitSettings& s);

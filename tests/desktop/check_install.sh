@@ -77,7 +77,7 @@ case $step in
     [ -x "$root/bin/${exec_program%% *}" ] || fail "Exec names no installed program"
     for size in 16 32; do
       icon=$root/share/icons/hicolor/${size}x${size}/apps/$app_id.png
-      cmp -s "$icon" "$source/src/ui/resources/icon128-$size.png" ||
+      cmp -s "$icon" "$source/src/frame/qt/resources/icon128-$size.png" ||
         fail "the ${size}x$size icon is missing or is not the program's own"
     done
     [ -f "$file_types" ] || fail "no file types at ${file_types#"$stage"}"

@@ -25,7 +25,7 @@ TEST(Catalogue, NumberedMessagesCarryTheirHelpNumbersAndTheOthersNone) {
         {MessageId::PartsTooSmall, 0},
         {MessageId::OutOfMemory, 0},
         {MessageId::HelpFailed, 0},
-        {MessageId::CliSplitDone, 0},
+        {MessageId::SplitDone, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.id));
@@ -51,7 +51,7 @@ TEST(Catalogue, BuiltMessagesPutTheirValuesInPlaceAndKeepTheirIdentifier) {
          "an unnamed file was not found."},
         {FileFailureMessage(MessageId::FileNone, "/d/p"), MessageId::FileNone,
          "No error occurred."},
-        {CliSplitDoneMessage(3, "/o/p"), MessageId::CliSplitDone,
+        {SplitDoneMessage(3, "/o/p"), MessageId::SplitDone,
          "Wrote 3 parts and the join script /o/p.bat"},
     };
     for (const auto& c : cases) {

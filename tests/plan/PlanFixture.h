@@ -16,8 +16,7 @@ namespace tessaron::test {
 class PlanTest : public testing::Test {
 protected:
     void SetUp() override {
-        s_nLastMode = BySize;
-        s_nLastUnit = Megabytes;
+        ResetProcessMemories();
         form.WriteForm();
     }
 

@@ -166,7 +166,7 @@ TEST_F(SplitOnSmallDisks, ACancelInTheSecondFolderLeavesTheFirstComplete) {
         CancelInPart cancel(5);
         const SplitOutcome outcome = Run(&cancel);
         return std::to_string(static_cast<int>(outcome)) + " " + Shown() +
-               std::to_string(media.finished) + " " + SplitCancelledMessage(media).text + " | " +
+               std::to_string(media.finished) + " " + MediaCancelledMessage(media).text + " | " +
                Listing(Folder(0)) + "| " + Listing(Folder(1));
     });
     if (result.starts_with("skip: ")) GTEST_SKIP() << result.substr(6);

@@ -140,6 +140,12 @@ inline std::string CatalogueText(MessageId id) {
     return std::string(MessageText(id));
 }
 
+// The process-wide memories of the last sizing mode and unit, as the program starts.
+inline void ResetProcessMemories() {
+    s_nLastMode = BySize;
+    s_nLastUnit = Megabytes;
+}
+
 // A message sink that records every message and answers Yes/No questions from a queue
 // (No when the queue is empty).
 class RecordingMessages : public MessageSink {

@@ -15,9 +15,9 @@
 
 #include "ModalWatch.h"
 #include "UiTestSupport.h"
-#include "ui/AboutDialog.h"
-#include "ui/AboutTemplate.h"
-#include "ui/Resources.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/AboutTemplate.h"
+#include "frame/qt/Resources.h"
 
 namespace tessaron::test {
 namespace {
@@ -58,9 +58,9 @@ std::string TextOf(QWidget* w) {
 struct ShownAbout {
     ShownAbout() {
         box.Create();
-        box.show();
-        QApplication::setActiveWindow(&box);
-        (void)QTest::qWaitForWindowActive(&box);
+        WindowOf(box).show();
+        QApplication::setActiveWindow(&WindowOf(box));
+        (void)QTest::qWaitForWindowActive(&WindowOf(box));
     }
     RunningMainDialog run;
     AboutDialog box;
@@ -69,23 +69,26 @@ struct ShownAbout {
 TEST(AboutBox, has_the_controls_of_template_100_and_the_focus_on_ok) {
     ShownAbout shown;
     AboutDialog& box = shown.box;
-    EXPECT_EQ(box.windowTitle(), "About Tessaron");
-    EXPECT_EQ(box.parentWidget(), &shown.run.dialog);  // no explicit owner: the main window
-    EXPECT_EQ(box.windowType(), Qt::Dialog);
-    EXPECT_EQ(box.Units().FromPixels(QRect(QPoint(0, 0), box.size())), QRect(0, 0, 202, 100));
-    EXPECT_EQ(box.minimumSize(), box.maximumSize());
-    EXPECT_TRUE(box.windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(box.windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(WindowOf(box).windowTitle(), "About Tessaron");
+    EXPECT_EQ(WindowOf(box).parentWidget(),
+              &WindowOf(shown.run.dialog));  // no explicit owner: the main window
+    EXPECT_EQ(WindowOf(box).windowType(), Qt::Dialog);
+    EXPECT_EQ(WindowOf(box).Units().FromPixels(QRect(QPoint(0, 0), WindowOf(box).size())),
+              QRect(0, 0, 202, 100));
+    EXPECT_EQ(WindowOf(box).minimumSize(), WindowOf(box).maximumSize());
+    EXPECT_TRUE(WindowOf(box).windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(WindowOf(box).windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(WindowOf(box).windowFlags() & Qt::WindowMaximizeButtonHint);
 
-    ASSERT_EQ(box.ControlCount(), std::size(kExpected));
+    ASSERT_EQ(WindowOf(box).ControlCount(), std::size(kExpected));
     for (std::size_t i = 0; i < std::size(kExpected); ++i) {
         const Row& row = kExpected[i];
-        QWidget* w = box.ControlAt(i);
+        QWidget* w = WindowOf(box).ControlAt(i);
         SCOPED_TRACE("control " + std::to_string(i + 1));
         EXPECT_EQ(KindOf(w), row.kind);
         EXPECT_EQ(TextOf(w), row.text);
-        EXPECT_EQ(box.Units().FromPixels(w->geometry()), QRect(row.x, row.y, row.w, row.h));
+        EXPECT_EQ(WindowOf(box).Units().FromPixels(w->geometry()),
+                  QRect(row.x, row.y, row.w, row.h));
         EXPECT_EQ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus, row.tabStop);
         EXPECT_TRUE(w->isVisible());
         if (auto* label = qobject_cast<QLabel*>(w); label && row.kind == std::string("label")) {
@@ -97,17 +100,17 @@ TEST(AboutBox, has_the_controls_of_template_100_and_the_focus_on_ok) {
             EXPECT_LE(needed.width(), label->width());
         }
     }
-    EXPECT_EQ(box.GetDlgItem(ui::IDC_VERSION), box.ControlAt(4));
-    EXPECT_EQ(QApplication::focusWidget(), box.GetDlgItem(ui::IDOK));
+    EXPECT_EQ(WindowOf(box).GetDlgItem(ui::IDC_VERSION), WindowOf(box).ControlAt(4));
+    EXPECT_EQ(QApplication::focusWidget(), WindowOf(box).GetDlgItem(ui::IDOK));
     // The Cyrillic notices are drawn in a face that has Cyrillic.
-    const QFontInfo info(box.font());
+    const QFontInfo info(WindowOf(box).font());
     EXPECT_TRUE(QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::Cyrillic));
 }
 
 TEST(AboutBox, version_field_is_read_only_right_aligned_selectable_and_reached_by_tab) {
     ShownAbout shown;
     AboutDialog& box = shown.box;
-    auto* field = box.GetDlgItem<QLineEdit>(ui::IDC_VERSION);
+    auto* field = WindowOf(box).GetDlgItem<QLineEdit>(ui::IDC_VERSION);
     EXPECT_EQ(box.m_strVersion, "Version 1.1");
     EXPECT_TRUE(field->isReadOnly());
     EXPECT_FALSE(field->hasFrame());
@@ -121,16 +124,16 @@ TEST(AboutBox, version_field_is_read_only_right_aligned_selectable_and_reached_b
     QTest::keyClick(field, Qt::Key_Backspace);
     EXPECT_EQ(field->text(), "Version 1.1");
     QTest::keyClick(field, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), box.GetDlgItem(ui::IDOK));
+    EXPECT_EQ(QApplication::focusWidget(), WindowOf(box).GetDlgItem(ui::IDOK));
 }
 
 TEST(AboutBox, version_is_empty_until_the_initialisation_and_read_back_on_ok) {
     AboutDialog box;
-    EXPECT_TRUE(box.m_strVersion.isEmpty());
+    EXPECT_TRUE(box.m_strVersion.empty());
     ASSERT_TRUE(box.Create());
     EXPECT_EQ(box.m_strVersion, "Version 1.1");
     // OK reads the field back.
-    box.GetDlgItem<QLineEdit>(ui::IDC_VERSION)->setText("read back");
+    WindowOf(box).GetDlgItem<QLineEdit>(ui::IDC_VERSION)->setText("read back");
     box.OnCommand(ui::IDOK, ui::CommandSource::Control);
     EXPECT_EQ(box.EndResult(), ui::IDOK);
     EXPECT_EQ(box.m_strVersion, "read back");
@@ -152,8 +155,8 @@ TEST(AboutBox, ends_with_ok_or_cancel_the_ways_a_user_closes_it) {
         RunningMainDialog run;
         int result = 0;
         ModalWatch<AboutDialog> watch([&](AboutDialog* box) {
-            QWidget* ok = box->GetDlgItem(ui::IDOK);
-            auto* field = box->GetDlgItem<QLineEdit>(ui::IDC_VERSION);
+            QWidget* ok = WindowOf(*box).GetDlgItem(ui::IDOK);
+            auto* field = WindowOf(*box).GetDlgItem<QLineEdit>(ui::IDC_VERSION);
             switch (c.way) {
                 case Way::OkClick:
                     QTest::mouseClick(ok, Qt::LeftButton);
@@ -169,7 +172,7 @@ TEST(AboutBox, ends_with_ok_or_cancel_the_ways_a_user_closes_it) {
                     QTest::keyClick(ok, Qt::Key_Escape);
                     break;
                 case Way::CloseBox:
-                    box->close();
+                    WindowOf(*box).close();
                     break;
             }
             result = box->EndResult();
@@ -177,13 +180,13 @@ TEST(AboutBox, ends_with_ok_or_cancel_the_ways_a_user_closes_it) {
         run.dialog.SendSysCommand(ui::IDM_ABOUTBOX);
         EXPECT_EQ(watch.Count(), 1);
         EXPECT_EQ(result, c.result);
-        EXPECT_TRUE(run.dialog.isVisible());
+        EXPECT_TRUE(WindowOf(run.dialog).isVisible());
         EXPECT_FALSE(run.dialog.IsEnded());
     }
 }
 
 TEST(AboutBox, title_font_is_bold_italic_arial_or_its_substitute_with_a_26_pixel_cell) {
-    const QFont font = ui::TitleFont();
+    const QFont font = ui::TitleFont(ui::kTitleCellHeight);
     const QFontInfo info(font);
     EXPECT_TRUE(info.bold());
     EXPECT_TRUE(info.italic());
@@ -209,7 +212,7 @@ QRect DarkPixels(const QImage& image, const QRect& area) {
 TEST(AboutBox, title_is_painted_at_the_top_centre_on_every_paint) {
     ShownAbout shown;
     AboutDialog& box = shown.box;
-    const QImage first = box.grab().toImage();
+    const QImage first = WindowOf(box).grab().toImage();
     ASSERT_FALSE(first.isNull());
     const QString path = QDir(QStringLiteral(TESSARON_SCREENSHOT_DIR))
                              .filePath(QStringLiteral("tessaron-about-box.png"));
@@ -217,33 +220,33 @@ TEST(AboutBox, title_is_painted_at_the_top_centre_on_every_paint) {
 
     // Between the icon and the version field, above the rights notice, only the title can
     // put dark pixels.
-    const int left = box.ControlAt(0)->geometry().right() + 1;
-    const int right = box.GetDlgItem(ui::IDC_VERSION)->geometry().left() - 1;
-    const int bottom = box.ControlAt(1)->geometry().top() - 1;
+    const int left = WindowOf(box).ControlAt(0)->geometry().right() + 1;
+    const int right = WindowOf(box).GetDlgItem(ui::IDC_VERSION)->geometry().left() - 1;
+    const int bottom = WindowOf(box).ControlAt(1)->geometry().top() - 1;
     const QRect title = DarkPixels(first, QRect(QPoint(left, 0), QPoint(right, bottom)));
     ASSERT_FALSE(title.isEmpty()) << "no title painted";
-    const QFontMetrics metrics(ui::TitleFont());
+    const QFontMetrics metrics(ui::TitleFont(ui::kTitleCellHeight));
     EXPECT_GE(title.top(), ui::kTitleTop);
     EXPECT_LE(title.top(), ui::kTitleTop + metrics.ascent() - metrics.capHeight() + 2);
     EXPECT_LT(title.bottom(), ui::kTitleTop + ui::kTitleCellHeight);
     EXPECT_GT(title.width(), metrics.horizontalAdvance(QStringLiteral("Tessaron")) * 3 / 4);
-    EXPECT_LE(std::abs(title.center().x() - box.width() / 2), 4);
+    EXPECT_LE(std::abs(title.center().x() - WindowOf(box).width() / 2), 4);
     EXPECT_GT(title.left(), left);  // nothing of it is cut off at the sides
     EXPECT_LT(title.right(), right);
 
     // Painting again draws the same picture.
-    box.repaint();
-    EXPECT_EQ(box.grab().toImage(), first);
+    WindowOf(box).repaint();
+    EXPECT_EQ(WindowOf(box).grab().toImage(), first);
 }
 
 TEST(AboutBox, f1_over_it_asks_for_its_own_help_topic) {
     RunningMainDialog run;
     ModalWatch<AboutDialog> watch([](AboutDialog* box) {
         // F1 asks the window with the keyboard focus: the box, once it is active.
-        QApplication::setActiveWindow(box);
-        EXPECT_TRUE(WaitFor([&] { return box->isActiveWindow(); }));
+        QApplication::setActiveWindow(&WindowOf(*box));
+        EXPECT_TRUE(WaitFor([&] { return WindowOf(*box).isActiveWindow(); }));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        QTest::mouseClick(box->GetDlgItem(ui::IDOK), Qt::LeftButton);
+        QTest::mouseClick(WindowOf(*box).GetDlgItem(ui::IDOK), Qt::LeftButton);
     });
     run.dialog.SendSysCommand(ui::IDM_ABOUTBOX);
     ASSERT_EQ(watch.Count(), 1);
@@ -258,7 +261,7 @@ TEST(Strings, come_from_the_version_data_and_a_missing_one_is_empty) {
         {ui::IDS_APP_TITLE, "Tessaron"},
         {103, ""},
     };
-    for (const auto& [id, text] : cases) EXPECT_EQ(ui::LoadString(id), text) << id;
+    for (const auto& [id, text] : cases) EXPECT_EQ(ui::LoadStringResource(id), text) << id;
 }
 
 }  // namespace

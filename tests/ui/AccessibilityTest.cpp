@@ -23,17 +23,18 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/AboutTemplate.h"
+#include "dialogs/SplitterTemplate.h"
+#include "frame/qt/Accessibility.h"
+#include "frame/qt/EditAccessible.h"
+#include "frame/qt/MessageBox.h"
+#include "frame/qt/ProgressWindow.h"
+#include "frame/qt/Translations.h"
 #include "messages/Catalogue.h"
 #include "plan/SplitSettings.h"
-#include "ui/AboutDialog.h"
-#include "ui/AboutTemplate.h"
-#include "ui/Accessibility.h"
-#include "ui/EditAccessible.h"
-#include "ui/MessageBox.h"
-#include "ui/ProgressWindow.h"
-#include "ui/SplitterTemplate.h"
-#include "ui/Translations.h"
 
 namespace tessaron::test {
 namespace {
@@ -59,8 +60,7 @@ std::vector<std::string> LabelledBy(QAccessibleInterface* iface) {
 // A fresh main dialog with the memories as at start.
 struct FreshMainDialog {
     FreshMainDialog() {
-        s_nLastMode = BySize;
-        s_nLastUnit = Megabytes;
+        ResetProcessMemories();
         run = std::make_unique<RunningMainDialog>();
     }
     ui::SplitterDialog& d() { return run->dialog; }
@@ -99,7 +99,7 @@ TEST(Accessibility, every_control_of_the_main_dialog_has_its_role_and_name) {
     FreshMainDialog main;
     for (const auto& c : kControls) {
         SCOPED_TRACE(c.id);
-        QAccessibleInterface* iface = Iface(main.d().GetDlgItem(c.id));
+        QAccessibleInterface* iface = Iface(WindowOf(main.d()).GetDlgItem(c.id));
         ASSERT_NE(iface, nullptr);
         EXPECT_EQ(iface->role(), c.role);
         EXPECT_EQ(Said(iface, QAccessible::Name), c.name);
@@ -113,22 +113,25 @@ TEST(Accessibility, every_control_of_the_main_dialog_has_its_role_and_name) {
     }
 
     // The radio buttons say which of them is checked, and follow a click.
-    const auto checked = [&](int id) { return Iface(main.d().GetDlgItem(id))->state().checked; };
+    const auto checked = [&](int id) {
+        return Iface(WindowOf(main.d()).GetDlgItem(id))->state().checked;
+    };
     EXPECT_TRUE(checked(ui::IDC_MODE_BY_SIZE));
     EXPECT_FALSE(checked(ui::IDC_MODE_BY_COUNT));
     EXPECT_TRUE(checked(ui::IDC_UNIT_MB));
-    EXPECT_TRUE(Iface(main.d().GetDlgItem(ui::IDC_UNIT_KB))->state().checkable);
-    QTest::mouseClick(main.d().GetDlgItem(ui::IDC_UNIT_KB), Qt::LeftButton);
+    EXPECT_TRUE(Iface(WindowOf(main.d()).GetDlgItem(ui::IDC_UNIT_KB))->state().checkable);
+    QTest::mouseClick(WindowOf(main.d()).GetDlgItem(ui::IDC_UNIT_KB), Qt::LeftButton);
     EXPECT_TRUE(checked(ui::IDC_UNIT_KB));
     EXPECT_FALSE(checked(ui::IDC_UNIT_MB));
     // Read-only and editable edits are told apart.
-    EXPECT_TRUE(Iface(main.d().GetDlgItem(ui::IDC_PART_COUNT))->state().readOnly);
-    EXPECT_FALSE(Iface(main.d().GetDlgItem(ui::IDC_PART_SIZE))->state().readOnly);
+    EXPECT_TRUE(Iface(WindowOf(main.d()).GetDlgItem(ui::IDC_PART_COUNT))->state().readOnly);
+    EXPECT_FALSE(Iface(WindowOf(main.d()).GetDlgItem(ui::IDC_PART_SIZE))->state().readOnly);
 
     // The About box's version field has a name of its own.
     ui::AboutDialog about(&main.d());
     about.Create();
-    EXPECT_EQ(Said(Iface(about.GetDlgItem(ui::IDC_VERSION)), QAccessible::Name), "Версия");
+    EXPECT_EQ(Said(Iface(WindowOf(about).GetDlgItem(ui::IDC_VERSION)), QAccessible::Name),
+              "Версия");
 }
 
 // What the user can see and was told after a click or an action on a button, by control.
@@ -142,8 +145,8 @@ struct Outcome {
 
 Outcome OutcomeOf(ui::SplitterDialog& d, const std::vector<BoxSeen>& boxes) {
     Outcome o;
-    for (std::size_t i = 0; i < d.ControlCount(); ++i) {
-        QWidget* w = d.ControlAt(i);
+    for (std::size_t i = 0; i < WindowOf(d).ControlCount(); ++i) {
+        QWidget* w = WindowOf(d).ControlAt(i);
         const int id = w->property("controlId").toInt();
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             o.text[id] = edit->text().toStdString();
@@ -177,10 +180,10 @@ Outcome Pressed(int id, Press how, const char* partSize) {
     d.Settings().m_strSourcePath = "/data/source.bin";
     d.Settings().m_qwSourceLength = 10'000'000;
     d.WriteForm();
-    d.GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE)->setText(QString::fromUtf8(partSize));
+    WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE)->setText(QString::fromUtf8(partSize));
     std::vector<BoxSeen> boxes;
     BoxAnswerer answerer(boxes);
-    QWidget* button = d.GetDlgItem(id);
+    QWidget* button = WindowOf(d).GetDlgItem(id);
     if (how == Press::Click) {
         QTest::mouseClick(button, Qt::LeftButton);
     } else if (how == Press::AccessKey) {
@@ -244,8 +247,8 @@ TEST(Accessibility, a_button_chosen_by_its_access_key_is_checked_when_the_focus_
                    ui::IDC_UNIT_BYTES, ui::IDC_UNIT_KB}) {
         SCOPED_TRACE(id);
         FreshMainDialog main;
-        main.d().GetDlgItem(ui::IDC_BROWSE_SOURCE)->setFocus();
-        auto* button = main.d().GetDlgItem<QAbstractButton>(id);
+        WindowOf(main.d()).GetDlgItem(ui::IDC_BROWSE_SOURCE)->setFocus();
+        auto* button = WindowOf(main.d()).GetDlgItem<QAbstractButton>(id);
         std::vector<bool> checkedAtFocus;
         FocusSpy spy(*button, [&] { checkedAtFocus.push_back(button->isChecked()); });
         PressAccessKey(button);
@@ -260,11 +263,11 @@ TEST(Accessibility, every_access_key_of_a_dialog_belongs_to_one_control) {
     FreshMainDialog main;
     ui::AboutDialog about(&main.d());
     about.Create();
-    for (const ui::TemplateDialog* dialog :
-         {static_cast<ui::TemplateDialog*>(&main.d()), static_cast<ui::TemplateDialog*>(&about)}) {
+    for (const ui::Dialog* dialog :
+         {static_cast<ui::Dialog*>(&main.d()), static_cast<ui::Dialog*>(&about)}) {
         std::map<QString, std::string> owners;
-        for (std::size_t i = 0; i < dialog->ControlCount(); ++i) {
-            const auto* button = qobject_cast<QAbstractButton*>(dialog->ControlAt(i));
+        for (std::size_t i = 0; i < WindowOf(*dialog).ControlCount(); ++i) {
+            const auto* button = qobject_cast<QAbstractButton*>(WindowOf(*dialog).ControlAt(i));
             if (!button) continue;
             const QString key = QKeySequence::mnemonic(button->text()).toString();
             if (key.isEmpty()) continue;
@@ -278,17 +281,18 @@ TEST(Accessibility, every_access_key_of_a_dialog_belongs_to_one_control) {
     std::vector<BoxSeen> boxes;
     {
         BoxAnswerer answerer(boxes);
-        PressAccessKey(main.d().GetDlgItem<QAbstractButton>(ui::IDC_CALCULATE));
+        PressAccessKey(WindowOf(main.d()).GetDlgItem<QAbstractButton>(ui::IDC_CALCULATE));
         EXPECT_TRUE(WaitFor([&] { return !boxes.empty(); }));
     }
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text.toStdString(), MessageOf(MessageId::ChooseInput).text);
-    QApplication::setActiveWindow(&main.d());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&main.d()));
-    PressAccessKey(main.d().GetDlgItem<QAbstractButton>(ui::IDC_MODE_BY_COUNT));
-    EXPECT_TRUE(WaitFor(
-        [&] { return main.d().GetDlgItem<QAbstractButton>(ui::IDC_MODE_BY_COUNT)->isChecked(); }));
-    EXPECT_FALSE(main.d().GetDlgItem<QLineEdit>(ui::IDC_PART_COUNT)->isReadOnly());
+    QApplication::setActiveWindow(&WindowOf(main.d()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&WindowOf(main.d())));
+    PressAccessKey(WindowOf(main.d()).GetDlgItem<QAbstractButton>(ui::IDC_MODE_BY_COUNT));
+    EXPECT_TRUE(WaitFor([&] {
+        return WindowOf(main.d()).GetDlgItem<QAbstractButton>(ui::IDC_MODE_BY_COUNT)->isChecked();
+    }));
+    EXPECT_FALSE(WindowOf(main.d()).GetDlgItem<QLineEdit>(ui::IDC_PART_COUNT)->isReadOnly());
 }
 
 // A screen reader ends a field's text where its last run of attributes ends, and asks for
@@ -296,7 +300,7 @@ TEST(Accessibility, every_access_key_of_a_dialog_belongs_to_one_control) {
 TEST(Accessibility, an_edit_tells_its_whole_text_and_answers_every_query_of_it) {
     using B = QAccessible::TextBoundaryType;
     FreshMainDialog main;
-    auto* edit = main.d().GetDlgItem<QLineEdit>(ui::IDC_KBPS);
+    auto* edit = WindowOf(main.d()).GetDlgItem<QLineEdit>(ui::IDC_KBPS);
     const char* const kTexts[] = {"",
                                   "28.8",
                                   "1.44",
@@ -390,7 +394,7 @@ TEST(Accessibility, an_edit_tells_its_whole_text_and_answers_every_query_of_it) 
 
     // Read-only or not, as the mode leaves it; an editable field takes a new value.
     EXPECT_TRUE(Iface(edit)->state().readOnly);
-    auto* partSize = main.d().GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE);
+    auto* partSize = WindowOf(main.d()).GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE);
     EXPECT_TRUE(Iface(partSize)->state().editable);
     Iface(partSize)->editableTextInterface()->replaceText(0, 1, QStringLiteral("2"));
     EXPECT_EQ(partSize->text().toStdString(), "2.44");
@@ -401,12 +405,12 @@ TEST(Accessibility, an_edit_tells_its_whole_text_and_answers_every_query_of_it) 
 
 TEST(Accessibility, the_action_waits_like_a_click_while_a_message_box_blocks_the_dialog) {
     FreshMainDialog main;
-    auto* byCount = main.d().GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_COUNT);
+    auto* byCount = WindowOf(main.d()).GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_COUNT);
     std::vector<BoxSeen> boxes;
     // The exit button's action would end the dialog.
     BoxAnswerer answerer(boxes, QMessageBox::Ok, [&](QMessageBox*) {
         Iface(byCount)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-        Iface(main.d().GetDlgItem(ui::IDCANCEL))
+        Iface(WindowOf(main.d()).GetDlgItem(ui::IDCANCEL))
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
         QTest::qWait(300);  // a push button's action clicks after a tenth of a second
@@ -415,7 +419,7 @@ TEST(Accessibility, the_action_waits_like_a_click_while_a_message_box_blocks_the
     ASSERT_EQ(boxes.size(), 1u);
     QTest::qWait(20);
     EXPECT_FALSE(byCount->isChecked());
-    EXPECT_TRUE(main.d().GetDlgItem<QLineEdit>(ui::IDC_PART_COUNT)->isReadOnly());
+    EXPECT_TRUE(WindowOf(main.d()).GetDlgItem<QLineEdit>(ui::IDC_PART_COUNT)->isReadOnly());
     EXPECT_FALSE(main.d().IsEnded());
 }
 
@@ -423,9 +427,9 @@ TEST(Accessibility, the_action_waits_like_a_click_while_a_message_box_blocks_the
 // the cancel button whose action asks to cancel as its click does.
 TEST(Accessibility, the_progress_window_says_where_the_run_stands_and_cancels_by_its_action) {
     FreshMainDialog main;
-    ui::ProgressWindow window(&main.d());
+    ui::ProgressWindow window(&WindowOf(main.d()));
     window.ShowProgress(2, 7, "film.avi.ab", 250, 1000);
-    window.show();
+    WindowOf(window).show();
 
     const struct {
         QWidget* control;
@@ -463,7 +467,8 @@ TEST(Accessibility, the_progress_window_says_where_the_run_stands_and_cancels_by
     EXPECT_EQ(value->maximumValue().toInt(), 1000);
 
     bool cancelAsked = false;
-    QObject::connect(&window, &ui::ProgressWindow::cancelRequested, [&] { cancelAsked = true; });
+    QObject::connect(&WindowOf(window), &ui::ProgressWindow::cancelRequested,
+                     [&] { cancelAsked = true; });
     QAccessibleActionInterface* action = Iface(window.CancelButton())->actionInterface();
     ASSERT_NE(action, nullptr);
     action->doAction(QAccessibleActionInterface::pressAction());
@@ -471,6 +476,32 @@ TEST(Accessibility, the_progress_window_says_where_the_run_stands_and_cancels_by
     EXPECT_TRUE(window.CancelAsked());
     // Asked once, the button says it can do no more.
     EXPECT_TRUE(Iface(window.CancelButton())->state().disabled);
+}
+
+// A long run reports thousands of times; a screen reader is told of the bar's whole percents
+// only, so that it keeps up and says each new line (a flood of the bar's changes kept it from
+// ever saying one).
+TEST(Accessibility, the_progress_bar_tells_a_screen_reader_of_whole_percents_only) {
+    FreshMainDialog main;
+    ui::ProgressWindow window(&WindowOf(main.d()));
+    WindowOf(window).show();
+    // Each change of the bar's value and of its description is told to a screen reader.
+    int values = 0;
+    int descriptions = 0;
+    QObject::connect(window.Bar(), &QProgressBar::valueChanged, [&] { ++values; });
+    constexpr int kReports = 10'000;
+    for (int i = 0; i <= kReports; ++i) {
+        const QString description = window.Bar()->accessibleDescription();
+        window.ShowProgress(1 + i / 2'001, 5,
+                            "film.avi.a" + std::string(1, static_cast<char>('a' + i / 2'001)),
+                            static_cast<std::uint64_t>(i) * 1'000, std::uint64_t{kReports} * 1'000);
+        if (window.Bar()->accessibleDescription() != description) ++descriptions;
+    }
+    EXPECT_EQ(window.Bar()->value(), 1000);
+    EXPECT_GT(values, 0);
+    EXPECT_LE(values, 101);
+    EXPECT_LE(descriptions, 101);
+    EXPECT_EQ(window.Line()->text().toStdString(), "Part 5 of 5: film.avi.ae");
 }
 
 // A screen reader reads no icon's name, but says a box's name as the box shows: the kind
@@ -497,10 +528,10 @@ TEST(Accessibility, message_boxes_are_named_by_their_kind) {
             EXPECT_EQ(Said(Iface(icon), QAccessible::Name), kind.toStdString());
         }
         EXPECT_EQ(
-            Said(Iface(&box), QAccessible::Name),
+            Said(Iface(&WindowOf(box)), QAccessible::Name),
             kind.isEmpty() ? "Tessaron" : (kind + QString::fromUtf8(" — Tessaron")).toStdString());
         // What the box shows is its own.
-        EXPECT_EQ(box.windowTitle().toStdString(), "Tessaron");
+        EXPECT_EQ(WindowOf(box).windowTitle().toStdString(), "Tessaron");
     }
 
     // The program's own boxes carry them: a warning, an error, and the warning that asks.
@@ -553,8 +584,9 @@ TEST(Accessibility, the_toolkit_speaks_the_language_of_the_desktop) {
         EXPECT_EQ(chooser.windowTitle().toStdString(), "Сохранить как");
         // The program's labels are its own.
         FreshMainDialog main;
-        EXPECT_EQ(main.d().GetDlgItem<QAbstractButton>(ui::IDCANCEL)->text().toStdString(),
-                  "В&ыход");
+        EXPECT_EQ(
+            WindowOf(main.d()).GetDlgItem<QAbstractButton>(ui::IDCANCEL)->text().toStdString(),
+            "В&ыход");
     }
     EXPECT_EQ(buttonsOfAQuestion(), (std::vector<std::string>{"&No", "&Yes"}));
 }

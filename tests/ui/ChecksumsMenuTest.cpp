@@ -10,20 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedChooser.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "checksum/ChecksumFile.h"
 #include "checksum/Sha256.h"
-#include "ui/FileChooser.h"
-#include "ui/Remembered.h"
-#include "ui/SplitterTemplate.h"
-#include "ui/WindowMenu.h"
+#include "dialogs/SplitterTemplate.h"
+#include "frame/Remembered.h"
+#include "frame/qt/FileChooser.h"
+#include "frame/qt/WindowMenu.h"
 
 namespace tessaron::test {
 namespace {
 
 QAction* ChecksumsEntry(const ui::SplitterDialog& dialog) {
-    for (QAction* action : ui::WindowMenu::Of(dialog)->Menu()->actions())
+    for (QAction* action : ui::WindowMenu::Of(WindowOf(dialog))->Menu()->actions())
         if (action->data().toUInt() == ui::IDM_CHECKSUMS) return action;
     return nullptr;
 }
@@ -55,6 +56,15 @@ TEST_F(ChecksumsMenu, IsOffAtFirstAndRememberedBetweenRuns) {
     }
 }
 
+// Chooses the source and the destination in turn.
+// Chooses `open` as the source and `save` as the destination, each time.
+std::unique_ptr<ScriptedChooser> TwoPathChooser(const std::string& open, const std::string& save) {
+    auto chooser = std::make_unique<ScriptedChooser>();
+    chooser->open.otherwise = ScriptedChooser::Chosen(open);
+    chooser->save.otherwise = ScriptedChooser::Chosen(save);
+    return chooser;
+}
+
 TEST_F(ChecksumsMenu, MakesTheSplitWriteTheChecksumFileBesideTheParts) {
     for (const bool on : {false, true}) {
         SCOPED_TRACE(on ? "on" : "off");
@@ -63,11 +73,11 @@ TEST_F(ChecksumsMenu, MakesTheSplitWriteTheChecksumFileBesideTheParts) {
         WriteFileBytes(dir / "film.avi", bytes);
         RunningMainDialog run;
         if (on) run.dialog.SendSysCommand(ui::IDM_CHECKSUMS, 0);
-        run.dialog.SetFileChooser(std::make_unique<TwoPathChooser>(dir / "film.avi", dir / "film"));
+        run.dialog.SetFileChooser(TwoPathChooser(dir / "film.avi", dir / "film"));
         std::vector<BoxSeen> boxes;
         BoxAnswerer answerer(boxes);
         for (int id : {ui::IDC_BROWSE_SOURCE, ui::IDC_BROWSE_DEST, ui::IDC_SPLIT})
-            run.dialog.GetDlgItem<QAbstractButton>(id)->click();
+            WindowOf(run.dialog).GetDlgItem<QAbstractButton>(id)->click();
         EXPECT_TRUE(boxes.empty());
         ASSERT_TRUE(PathExists(dir / "film.bat"));
         if (!on) {

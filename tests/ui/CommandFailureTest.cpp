@@ -9,9 +9,9 @@
 #include <stdexcept>
 
 #include "UiTestSupport.h"
+#include "frame/Exceptions.h"
+#include "frame/qt/DialogWindow.h"
 #include "platform/FileException.h"
-#include "ui/Exceptions.h"
-#include "ui/TemplateDialog.h"
 
 namespace tessaron::test {
 namespace {
@@ -29,9 +29,9 @@ constexpr ControlTemplate kProbeRows[] = {
 constexpr DialogTemplate kProbeTemplate{
     150, "Probe", 130, 50, "MS Sans Serif", 8, window::kCaption | window::kSysMenu, kProbeRows};
 
-class ProbeDialog : public TemplateDialog {
+class ProbeDialog : public Dialog {
 public:
-    ProbeDialog() : TemplateDialog(kProbeTemplate) {
+    ProbeDialog() : Dialog(kProbeTemplate) {
         static const CommandEntry<ProbeDialog> kCommands[] = {
             {kThrowId, &ProbeDialog::OnFail},
             {kCountId, &ProbeDialog::OnCount},
@@ -44,7 +44,7 @@ public:
 
     void OnSysCommand(unsigned nID, std::intptr_t lParam) override {
         if ((nID & 0xFFF0u) == 0x0010) fail();
-        TemplateDialog::OnSysCommand(nID, lParam);
+        Dialog::OnSysCommand(nID, lParam);
     }
 
 protected:
@@ -96,16 +96,16 @@ TEST(CommandFailure, is_reported_and_the_dialog_stays_usable) {
         ProbeDialog& d = probe.dialog;
         d.fail = c.fail;
         ASSERT_TRUE(d.Create());
-        d.show();
+        WindowOf(d).show();
         std::vector<BoxSeen> boxes;
         bool onTop = false;
         QWidget* owner = nullptr;
         {
             BoxAnswerer answerer(boxes, QMessageBox::Ok, [&](QMessageBox* box) {
-                onTop = box->windowFlags() & Qt::WindowStaysOnTopHint;
-                owner = box->parentWidget();
+                onTop = WindowOf(*box).windowFlags() & Qt::WindowStaysOnTopHint;
+                owner = WindowOf(*box).parentWidget();
             });
-            QTest::mouseClick(d.GetDlgItem<QPushButton>(kThrowId), Qt::LeftButton);
+            QTest::mouseClick(WindowOf(d).GetDlgItem<QPushButton>(kThrowId), Qt::LeftButton);
             if (c.text == nullptr) QTest::qWait(30);
         }
         if (c.text == nullptr) {
@@ -117,12 +117,12 @@ TEST(CommandFailure, is_reported_and_the_dialog_stays_usable) {
             EXPECT_EQ(boxes[0].icon, c.icon);
             EXPECT_EQ(boxes[0].buttons, QMessageBox::Ok);
             EXPECT_EQ(boxes[0].number, c.number);
-            EXPECT_EQ(owner, &d);
+            EXPECT_EQ(owner, &WindowOf(d));
             EXPECT_EQ(onTop, c.icon == QMessageBox::Warning);  // out of memory stays on top
         }
-        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(WindowOf(d).isVisible());
         EXPECT_FALSE(d.IsEnded());
-        QTest::mouseClick(d.GetDlgItem<QPushButton>(kCountId), Qt::LeftButton);
+        QTest::mouseClick(WindowOf(d).GetDlgItem<QPushButton>(kCountId), Qt::LeftButton);
         EXPECT_EQ(d.count, 1);
     }
 }
@@ -132,7 +132,7 @@ TEST(CommandFailure, fallback_text_depends_on_where_the_message_came_from) {
     ProbeDialog& d = probe.dialog;
     d.fail = [] { throw 42; };
     ASSERT_TRUE(d.Create());
-    d.show();
+    WindowOf(d).show();
     struct Case {
         std::function<int()> send;
         const char* text;
@@ -182,7 +182,7 @@ TEST(CommandFailure, a_first_write_that_fails_ends_the_dialog_with_minus_one) {
     BoxAnswerer answerer(boxes);
     EXPECT_EQ(d.DoModal(), -1);
     EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(WindowOf(d).isVisible());
 }
 
 }  // namespace

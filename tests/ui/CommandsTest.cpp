@@ -17,12 +17,10 @@
 #include <QUrl>
 #include <array>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <regex>
 #include <set>
@@ -30,16 +28,18 @@
 #include <vector>
 
 #include "FileDialogAnswerer.h"
+#include "RunGate.h"
+#include "ScriptedChooser.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "dialogs/SplitterDialog.h"
+#include "dialogs/SplitterTemplate.h"
+#include "frame/qt/FileChooser.h"
+#include "frame/qt/ProgressWindow.h"
 #include "plan/Plan.h"
 #include "platform/File.h"
 #include "split/SplitRun.h"
 #include "split/TransferRate.h"
-#include "ui/FileChooser.h"
-#include "ui/ProgressWindow.h"
-#include "ui/SplitterDialog.h"
-#include "ui/SplitterTemplate.h"
 
 namespace tessaron::test {
 namespace {
@@ -48,38 +48,8 @@ using ui::ChosenFile;
 using ui::SplitterDialog;
 
 // Answers the file choosers from queues; an empty queue answers Cancel.
-class ScriptedChooser : public ui::FileChooser {
-public:
-    std::optional<ChosenFile> ChooseOpen(QWidget* owner) override {
-        ++openCalls;
-        return Next(opens, owner);
-    }
-    std::optional<ChosenFile> ChooseSave(QWidget* owner) override {
-        ++saveCalls;
-        return Next(saves, owner);
-    }
-
-    std::deque<std::optional<ChosenFile>> opens;
-    std::deque<std::optional<ChosenFile>> saves;
-    int openCalls = 0;
-    int saveCalls = 0;
-    QWidget* lastOwner = nullptr;
-    // Runs while a chooser is open, when set.
-    std::function<void()> whileOpen;
-
-private:
-    std::optional<ChosenFile> Next(std::deque<std::optional<ChosenFile>>& queue, QWidget* owner) {
-        lastOwner = owner;
-        if (whileOpen) whileOpen();
-        if (queue.empty()) return std::nullopt;
-        std::optional<ChosenFile> next = queue.front();
-        queue.pop_front();
-        return next;
-    }
-};
-
 ChosenFile Chosen(const std::string& path) {
-    return {path, std::filesystem::path(path).filename().string()};
+    return ScriptedChooser::Chosen(path);
 }
 
 // A file of `size` bytes that takes no room on disk.
@@ -89,15 +59,7 @@ constexpr Arrangement kBySizeArrangement{false, true, true, true};
 constexpr Arrangement kByCountArrangement{true, false, true, true};
 constexpr Arrangement kByTimeArrangement{true, true, false, false};
 
-struct Message {
-    std::string text;
-    QMessageBox::Icon icon;
-    friend bool operator==(const Message&, const Message&) = default;
-};
-
-void PrintTo(const Message& m, std::ostream* os) {
-    *os << "{\"" << m.text << "\", icon " << m.icon << "}";
-}
+using Message = BoxShown;
 
 const QMessageBox::Icon kWarning = QMessageBox::Warning;
 const QMessageBox::Icon kError = QMessageBox::Critical;
@@ -122,8 +84,7 @@ protected:
     // A fresh program: a new main dialog, the memories as at start.
     void Restart() {
         m_main.reset();
-        s_nLastMode = BySize;
-        s_nLastUnit = Megabytes;
+        ResetProcessMemories();
         m_main = std::make_unique<ScriptedMainDialog>();
     }
 
@@ -131,7 +92,7 @@ protected:
     ScriptedChooser& Chooser() { return *m_main->chooser; }
     const SplitSettings& S() { return Dialog().Settings(); }
 
-    QLineEdit* Edit(int id) { return Dialog().GetDlgItem<QLineEdit>(id); }
+    QLineEdit* Edit(int id) { return WindowOf(Dialog()).GetDlgItem<QLineEdit>(id); }
     std::string Text(int id) { return Edit(id)->text().toStdString(); }
 
     // Replaces the text of an edit by typing, as the user would; a read-only edit takes
@@ -154,7 +115,7 @@ protected:
                 const QCursor* cursor = QApplication::overrideCursor();
                 m_waitCursorAtBox = cursor && cursor->shape() == Qt::WaitCursor;
             });
-            Dialog().GetDlgItem<QAbstractButton>(id)->click();
+            WindowOf(Dialog()).GetDlgItem<QAbstractButton>(id)->click();
         }
         std::vector<Message> shown;
         for (const BoxSeen& box : seen) {
@@ -171,11 +132,11 @@ protected:
     }
 
     std::vector<Message> ChooseSource(const std::string& path) {
-        Chooser().opens.push_back(Chosen(path));
+        Chooser().open.queue.push_back(Chosen(path));
         return Click(ui::IDC_BROWSE_SOURCE);
     }
     void ChooseDest(const std::string& path) {
-        Chooser().saves.push_back(Chosen(path));
+        Chooser().save.queue.push_back(Chosen(path));
         EXPECT_TRUE(Click(ui::IDC_BROWSE_DEST).empty());
     }
 
@@ -408,8 +369,8 @@ TEST_F(CommandsTest, CancelledChoosersChangeNothing) {
 
     EXPECT_EQ(Click(ui::IDC_BROWSE_SOURCE), kNone);
     EXPECT_EQ(Click(ui::IDC_BROWSE_DEST), kNone);
-    EXPECT_EQ(Chooser().openCalls, 2);
-    EXPECT_EQ(Chooser().saveCalls, 2);
+    EXPECT_EQ(Chooser().open.calls, 2);
+    EXPECT_EQ(Chooser().save.calls, 2);
     EXPECT_EQ(S().m_strSourcePath, before.m_strSourcePath);
     EXPECT_EQ(S().m_strSourceName, before.m_strSourceName);
     EXPECT_EQ(S().m_strDestPath, before.m_strDestPath);
@@ -692,39 +653,17 @@ TEST_F(CommandsTest, AJoinScriptThatCannotBeWrittenIsReportedAfterTheWaitCursorE
     EXPECT_EQ(ReadFileBytes(dir / "part.aa") + ReadFileBytes(dir / "part.ab"), PatternBytes(10));
     EXPECT_FALSE(Dialog().Files().m_fileSource.IsOpen());
     EXPECT_FALSE(Dialog().IsEnded());
-    EXPECT_TRUE(Dialog().isVisible());
+    EXPECT_TRUE(WindowOf(Dialog()).isVisible());
 }
 
 // ---------------------------------------------------------------------------------------
 // The progress window of a long split
 
-// Holds the split at its `gateAt`-th report (counted from 1) until the test opens the
-// gate, so that the run lasts as long as the test needs; every wait is bounded.
-class GateProgress : public SplitProgress {
+// Holds the split at its `gateAt`-th report, with a report at every step of the copy.
+class GateProgress : public GatedObserver<SplitProgress, SplitProgressReport> {
 public:
-    explicit GateProgress(std::size_t gateAt) : m_gateAt(gateAt) {}
-
+    using GatedObserver::GatedObserver;
     std::uint64_t BytesBetweenReports() const override { return 0; }
-    ProgressAnswer OnProgress(const SplitProgressReport&) override {
-        std::unique_lock lock(m_mutex);
-        if (++m_reports == m_gateAt)
-            m_opened.wait_for(lock, std::chrono::seconds(20), [this] { return m_open; });
-        return ProgressAnswer::Continue;
-    }
-    void Open() {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_open = true;
-        }
-        m_opened.notify_all();
-    }
-
-private:
-    std::size_t m_gateAt;
-    std::mutex m_mutex;
-    std::condition_variable m_opened;
-    std::size_t m_reports = 0;
-    bool m_open = false;
 };
 
 // What the progress window showed when the test found it.
@@ -754,7 +693,7 @@ bool ProgressWindowShows() {
 const std::regex kRateLine(R"([0-9]+(\.[0-9])? (B|KiB|MiB|GiB)/s  [0-9:]+( s)? left)");
 
 TEST_F(CommandsTest, TheProgressWindowsSecondLineShowsTheRateOnceItIsKnown) {
-    ui::ProgressWindow window(&Dialog());
+    ui::ProgressWindow window(&WindowOf(Dialog()));
     EXPECT_TRUE(window.RateLine()->text().isEmpty());
     const struct {
         std::optional<TransferRate> rate;
@@ -812,13 +751,13 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
         QElapsedTimer clock;
         ModalWatch<ui::ProgressWindow> watch(
             [&](ui::ProgressWindow* window) {
-                seen.title = window->windowTitle().toStdString();
+                seen.title = WindowOf(*window).windowTitle().toStdString();
                 seen.line = window->Line()->text().toStdString();
                 seen.bar = window->Bar()->value();
                 seen.barMaximum = window->Bar()->maximum();
                 seen.cancelText = window->CancelButton()->text().toStdString();
-                seen.modal = window->isModal();
-                seen.ownedByTheDialog = window->parentWidget() == &Dialog();
+                seen.modal = WindowOf(*window).isModal();
+                seen.ownedByTheDialog = WindowOf(*window).parentWidget() == &WindowOf(Dialog());
                 seen.barName = window->Bar()->accessibleName().toStdString();
                 seen.lineName = window->Line()->accessibleName().toStdString();
                 seen.cancelDescription =
@@ -839,7 +778,7 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
                     case End::GoOn:
                         break;
                 }
-                EXPECT_TRUE(window->isVisible());
+                EXPECT_TRUE(WindowOf(*window).isVisible());
                 gate.Open();
             },
             WatchFor::FirstWidget);
@@ -847,7 +786,7 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
         BoxAnswerer answerer(boxes, QMessageBox::Ok,
                              [&](QMessageBox*) { windowGoneAtMessage = !ProgressWindowShows(); });
         clock.start();
-        Dialog().GetDlgItem<QAbstractButton>(ui::IDC_SPLIT)->click();
+        WindowOf(Dialog()).GetDlgItem<QAbstractButton>(ui::IDC_SPLIT)->click();
         Dialog().SetSplitWatch(nullptr);
 
         EXPECT_EQ(watch.Count(), 1);
@@ -910,22 +849,22 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
         switch (row.end) {
             case End::CancelButton:
             case End::Escape:
-                announced = MessageOf(MessageId::CliCancelled).text;
+                announced = MessageOf(MessageId::SplitCancelled).text;
                 break;
             case End::PartFails:
                 break;
             case End::GoOn:
-                announced = CliSplitDoneMessage(3, folder / "part").text;
+                announced = SplitDoneMessage(3, folder / "part").text;
                 break;
         }
-        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &Dialog(); }));
+        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &WindowOf(Dialog()); }));
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         EXPECT_TRUE(WaitFor([&] {
             return focus->accessibleDescription().toStdString() == announced;
         })) << focus->accessibleDescription().toStdString();
         // The control's own description comes back when the focus leaves it.
-        Dialog().GetDlgItem(ui::IDC_BROWSE_SOURCE)->setFocus();
+        WindowOf(Dialog()).GetDlgItem(ui::IDC_BROWSE_SOURCE)->setFocus();
         EXPECT_EQ(focus->accessibleDescription().toStdString(), "");
     }
 }
@@ -952,13 +891,13 @@ TEST_F(CommandsTest, AfterAChooserClosesTheDialogIsActiveAgain) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::to_string(c.button) + (c.chosen ? " chosen" : " cancelled"));
         if (c.chosen) {
-            (c.button == ui::IDC_BROWSE_SOURCE ? Chooser().opens : Chooser().saves)
+            (c.button == ui::IDC_BROWSE_SOURCE ? Chooser().open.queue : Chooser().save.queue)
                 .push_back(Chosen(c.button == ui::IDC_BROWSE_SOURCE ? source : dir / "part"));
         }
-        QWidget* button = Dialog().GetDlgItem(c.button);
+        QWidget* button = WindowOf(Dialog()).GetDlgItem(c.button);
         button->setFocus();
         EXPECT_EQ(Click(c.button), kNone);
-        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &Dialog(); }));
+        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &WindowOf(Dialog()); }));
         EXPECT_EQ(QApplication::focusWidget(), button);
     }
     EXPECT_EQ(S().m_strSourcePath, source);
@@ -976,14 +915,14 @@ TEST_F(CommandsTest, TheMainDialogTakesNoInputWhileASplitRuns) {
 
     GateProgress gate(1);
     Dialog().SetSplitWatch(&gate);
-    const int opensBefore = Chooser().openCalls;
-    QTimer::singleShot(50, &Dialog(), [&] {
-        QTest::mouseClick(Dialog().GetDlgItem<QAbstractButton>(ui::IDC_BROWSE_SOURCE),
+    const int opensBefore = Chooser().open.calls;
+    QTimer::singleShot(50, &WindowOf(Dialog()), [&] {
+        QTest::mouseClick(WindowOf(Dialog()).GetDlgItem<QAbstractButton>(ui::IDC_BROWSE_SOURCE),
                           Qt::LeftButton);
-        QTest::keyClick(&Dialog(), Qt::Key_Escape);
+        QTest::keyClick(&WindowOf(Dialog()), Qt::Key_Escape);
         const auto press = [&](int id, const QString& action) {
             QAccessibleInterface* iface =
-                QAccessible::queryAccessibleInterface(Dialog().GetDlgItem(id));
+                QAccessible::queryAccessibleInterface(WindowOf(Dialog()).GetDlgItem(id));
             ASSERT_NE(iface, nullptr);
             ASSERT_NE(iface->actionInterface(), nullptr);
             iface->actionInterface()->doAction(action);
@@ -998,10 +937,10 @@ TEST_F(CommandsTest, TheMainDialogTakesNoInputWhileASplitRuns) {
         dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(other))});
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton,
                               Qt::NoModifier);
-        QApplication::sendEvent(&Dialog(), &enter);
+        QApplication::sendEvent(&WindowOf(Dialog()), &enter);
         EXPECT_FALSE(enter.isAccepted());
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&Dialog(), &drop);
+        QApplication::sendEvent(&WindowOf(Dialog()), &drop);
         EXPECT_FALSE(drop.isAccepted());
         // An action's click would come within this wait.
         QTest::qWait(300);
@@ -1009,10 +948,10 @@ TEST_F(CommandsTest, TheMainDialogTakesNoInputWhileASplitRuns) {
     });
     EXPECT_EQ(Click(ui::IDC_SPLIT), kNone);
     Dialog().SetSplitWatch(nullptr);
-    EXPECT_EQ(Chooser().openCalls, opensBefore);
+    EXPECT_EQ(Chooser().open.calls, opensBefore);
     EXPECT_FALSE(Dialog().IsEnded());
-    EXPECT_TRUE(Dialog().GetDlgItem<QAbstractButton>(ui::IDC_MODE_BY_SIZE)->isChecked());
-    EXPECT_TRUE(Dialog().GetDlgItem<QAbstractButton>(ui::IDC_UNIT_BYTES)->isChecked());
+    EXPECT_TRUE(WindowOf(Dialog()).GetDlgItem<QAbstractButton>(ui::IDC_MODE_BY_SIZE)->isChecked());
+    EXPECT_TRUE(WindowOf(Dialog()).GetDlgItem<QAbstractButton>(ui::IDC_UNIT_BYTES)->isChecked());
     EXPECT_EQ(Text(ui::IDC_PART_SIZE), "4");
     EXPECT_EQ(ReadFileBytes(dir / "part.ac"), PatternBytes(10).substr(8));
     QApplication::processEvents();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
-#include "ui/TemplateDialog.h"
+#include "frame/qt/DialogWindow.h"
 
 namespace tessaron::test {
 namespace {
@@ -37,20 +37,22 @@ struct SmallDialog {
     SmallDialog() {
         dialog.Create();
         for (int id : {kRadioA, kRadioB, kPush}) {
-            QObject::connect(dialog.GetDlgItem<QAbstractButton>(id), &QAbstractButton::clicked,
-                             [this, id] { clicked.push_back(id); });
+            QObject::connect(WindowOf(dialog).GetDlgItem<QAbstractButton>(id),
+                             &QAbstractButton::clicked, [this, id] { clicked.push_back(id); });
         }
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        (void)QTest::qWaitForWindowActive(&dialog);
+        WindowOf(dialog).show();
+        QApplication::setActiveWindow(&WindowOf(dialog));
+        (void)QTest::qWaitForWindowActive(&WindowOf(dialog));
     }
     int Focused() const {
         QWidget* w = QApplication::focusWidget();
         return w ? w->property("controlId").toInt() : 0;
     }
-    bool Checked(int id) const { return dialog.GetDlgItem<QAbstractButton>(id)->isChecked(); }
+    bool Checked(int id) const {
+        return WindowOf(dialog).GetDlgItem<QAbstractButton>(id)->isChecked();
+    }
 
-    ui::TemplateDialog dialog{kTemplate};
+    ui::Dialog dialog{kTemplate};
     std::vector<int> clicked;
 };
 
@@ -69,7 +71,7 @@ TEST(DialogKeyboard, tab_visits_the_tab_stops_in_template_order_from_wherever_th
     SmallDialog d;
     for (const auto& c : cases) {
         SCOPED_TRACE("from " + std::to_string(c.from) + (c.back ? " back" : ""));
-        d.dialog.GetDlgItem(c.from)->setFocus();
+        WindowOf(d.dialog).GetDlgItem(c.from)->setFocus();
         if (c.back) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         } else {
@@ -80,8 +82,8 @@ TEST(DialogKeyboard, tab_visits_the_tab_stops_in_template_order_from_wherever_th
     EXPECT_TRUE(d.clicked.empty());  // Tab clicks nothing
 
     // A hidden tab stop is passed over.
-    d.dialog.GetDlgItem(kEdit)->hide();
-    d.dialog.GetDlgItem(kRadioA)->setFocus();
+    WindowOf(d.dialog).GetDlgItem(kEdit)->hide();
+    WindowOf(d.dialog).GetDlgItem(kRadioA)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(d.Focused(), kPush);
 }
@@ -101,11 +103,11 @@ TEST(DialogKeyboard, an_edit_reached_by_the_keyboard_is_selected_once_it_has_the
     for (const auto& c : cases) {
         SCOPED_TRACE("from " + std::to_string(c.from) + " key " + std::to_string(c.key));
         SmallDialog d;
-        auto* edit = d.dialog.GetDlgItem<QLineEdit>(kEdit);
+        auto* edit = WindowOf(d.dialog).GetDlgItem<QLineEdit>(kEdit);
         edit->setText("28.8");
         std::vector<bool> selectedAtFocus;
         FocusSpy probe(*edit, [&] { selectedAtFocus.push_back(edit->hasSelectedText()); });
-        d.dialog.GetDlgItem(c.from)->setFocus();
+        WindowOf(d.dialog).GetDlgItem(c.from)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
         EXPECT_EQ(d.Focused(), kEdit);
         EXPECT_EQ(selectedAtFocus, std::vector<bool>{false});
@@ -129,7 +131,7 @@ TEST(DialogKeyboard, arrow_keys_move_within_the_group_and_click_the_radio_button
     for (const auto& c : cases) {
         SCOPED_TRACE("from " + std::to_string(c.from) + " key " + std::to_string(c.key));
         SmallDialog d;
-        d.dialog.GetDlgItem(c.from)->setFocus();
+        WindowOf(d.dialog).GetDlgItem(c.from)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), c.key);
         EXPECT_EQ(d.Focused(), c.to);
         EXPECT_EQ(d.clicked, c.clicked);
@@ -138,11 +140,11 @@ TEST(DialogKeyboard, arrow_keys_move_within_the_group_and_click_the_radio_button
 
     // The radio buttons exclude each other, and a hidden member of the group is passed over.
     SmallDialog d;
-    d.dialog.GetDlgItem(kRadioA)->setFocus();
+    WindowOf(d.dialog).GetDlgItem(kRadioA)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_TRUE(d.Checked(kRadioB));
     EXPECT_FALSE(d.Checked(kRadioA));
-    d.dialog.GetDlgItem(kEdit)->hide();
+    WindowOf(d.dialog).GetDlgItem(kEdit)->hide();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(d.Focused(), kRadioA);
     EXPECT_TRUE(d.Checked(kRadioA));

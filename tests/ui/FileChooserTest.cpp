@@ -13,8 +13,8 @@
 #include "FileDialogAnswerer.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
-#include "ui/Accessibility.h"
-#include "ui/FileChooser.h"
+#include "frame/qt/Accessibility.h"
+#include "frame/qt/FileChooser.h"
 
 namespace tessaron::test {
 namespace {
@@ -48,12 +48,12 @@ TEST_P(FileChooserTest, AcceptsWhatTheKindAllowsAndNothingOnCancel) {
     const std::string typed = dir / c.typed;
     FileDialogAnswerer answerer([&](QFileDialog* dialog) {
         inspected = true;
-        EXPECT_EQ(dialog->parentWidget(), &owner);
+        EXPECT_EQ(WindowOf(*dialog).parentWidget(), &owner);
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("All Files (*)")});
         EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
         // A path typed as soon as the dialog shows lands in its file-name field.
-        EXPECT_EQ(dialog->focusWidget(), dialog->findChild<QLineEdit*>("fileNameEdit"));
+        EXPECT_EQ(WindowOf(*dialog).focusWidget(), dialog->findChild<QLineEdit*>("fileNameEdit"));
         if (c.kind == Kind::Open) {
             EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
             EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
@@ -63,7 +63,7 @@ TEST_P(FileChooserTest, AcceptsWhatTheKindAllowsAndNothingOnCancel) {
             EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
         }
         if (c.typed.empty()) {
-            dialog->reject();
+            WindowOf(*dialog).reject();
         } else {
             TypePathAndEnter(dialog, QString::fromStdString(typed), &refused);
         }

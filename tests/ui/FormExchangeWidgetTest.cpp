@@ -12,7 +12,7 @@
 #include <variant>
 
 #include "UiTestSupport.h"
-#include "ui/SplitterTemplate.h"
+#include "dialogs/SplitterTemplate.h"
 
 namespace tessaron::test {
 namespace {
@@ -24,7 +24,7 @@ constexpr const char* kRange = "Please enter a number between 1 and 1000000.";
 
 // Types `text` into the edit as a user would, whatever its read-only state.
 QLineEdit* Type(ui::SplitterDialog& d, int id, const std::string& text) {
-    auto* edit = d.GetDlgItem<QLineEdit>(id);
+    auto* edit = WindowOf(d).GetDlgItem<QLineEdit>(id);
     edit->setReadOnly(false);
     edit->setFocus();
     edit->selectAll();
@@ -116,7 +116,7 @@ TEST(FormExchangeWidgets, typed_texts_are_read_by_the_read_rules) {
         EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
         EXPECT_EQ(boxes[0].buttons, QMessageBox::Ok);
         // Then the focus is on the failing edit with its whole text selected.
-        EXPECT_EQ(d.focusWidget(), edit);
+        EXPECT_EQ(WindowOf(d).focusWidget(), edit);
         EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == edit; }));
         EXPECT_EQ(edit->selectedText(), edit->text());
         EXPECT_EQ(edit->selectionStart(), edit->text().isEmpty() ? -1 : 0);
@@ -127,9 +127,10 @@ TEST(FormExchangeWidgets, a_read_stops_at_the_rate_before_the_later_fields) {
     RunningMainDialog run;
     ui::SplitterDialog& d = run.dialog;
     // Paths come from the file dialogs; the key helpers type only Latin-1.
-    d.GetDlgItem<QLineEdit>(ui::IDC_SOURCE_PATH)
+    WindowOf(d)
+        .GetDlgItem<QLineEdit>(ui::IDC_SOURCE_PATH)
         ->setText(QString::fromUtf8("/data/в пути/файл.bin"));
-    QTest::mouseClick(d.GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_TIME), Qt::LeftButton);
+    QTest::mouseClick(WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_TIME), Qt::LeftButton);
     Type(d, ui::IDC_KBPS, "0");
     Type(d, ui::IDC_MINUTES, "7");
     Type(d, ui::IDC_PART_SIZE, "abc");
@@ -147,7 +148,7 @@ TEST(FormExchangeWidgets, a_read_stops_at_the_rate_before_the_later_fields) {
     EXPECT_NE(minutesBefore, 7);
     EXPECT_EQ(s.m_dMinutes, minutesBefore);
     EXPECT_EQ(s.m_dPartSize, 1.44);
-    auto* kbps = d.GetDlgItem<QLineEdit>(ui::IDC_KBPS);
+    auto* kbps = WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_KBPS);
     EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == kbps; }));
     EXPECT_EQ(kbps->selectedText(), "0");
 }
@@ -167,8 +168,8 @@ TEST(FormExchangeWidgets, the_same_rejection_shows_its_message_on_every_read) {
 TEST(FormExchangeWidgets, a_write_leaves_the_caret_and_selection_of_unchanged_fields) {
     RunningMainDialog run;
     ui::SplitterDialog& d = run.dialog;
-    auto* partSize = d.GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE);
-    auto* kbps = d.GetDlgItem<QLineEdit>(ui::IDC_KBPS);
+    auto* partSize = WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE);
+    auto* kbps = WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_KBPS);
     partSize->setSelection(1, 2);  // ".4"
     kbps->setCursorPosition(1);
     d.WriteForm();
@@ -189,7 +190,7 @@ TEST(FormExchangeWidgets, a_write_leaves_the_caret_and_selection_of_unchanged_fi
     // A replaced text shows its start, as a long value in a narrow field must.
     d.Settings().m_dMinutes = 0.8333333333333334;
     d.WriteForm();
-    EXPECT_EQ(d.GetDlgItem<QLineEdit>(ui::IDC_MINUTES)->cursorPosition(), 0);
+    EXPECT_EQ(WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_MINUTES)->cursorPosition(), 0);
     EXPECT_EQ(partSize->cursorPosition(), 0);
 }
 
@@ -199,21 +200,21 @@ TEST(FormExchangeWidgets, radio_groups_are_written_and_read_by_position) {
     d.Settings().m_nMode = ByTime;
     d.Settings().m_nUnit = Bytes;
     d.WriteForm();
-    EXPECT_TRUE(d.GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_TIME)->isChecked());
-    EXPECT_TRUE(d.GetDlgItem<QRadioButton>(ui::IDC_UNIT_BYTES)->isChecked());
-    EXPECT_FALSE(d.GetDlgItem<QRadioButton>(ui::IDC_UNIT_MB)->isChecked());
+    EXPECT_TRUE(WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_TIME)->isChecked());
+    EXPECT_TRUE(WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_UNIT_BYTES)->isChecked());
+    EXPECT_FALSE(WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_UNIT_MB)->isChecked());
 
     d.Settings().m_nMode = static_cast<SplitMode>(7);
     d.WriteForm();
     for (int id : {ui::IDC_MODE_BY_SIZE, ui::IDC_MODE_BY_COUNT, ui::IDC_MODE_BY_TIME}) {
-        EXPECT_FALSE(d.GetDlgItem<QRadioButton>(id)->isChecked()) << id;
+        EXPECT_FALSE(WindowOf(d).GetDlgItem<QRadioButton>(id)->isChecked()) << id;
     }
     EXPECT_TRUE(d.ReadForm());
     EXPECT_EQ(d.Settings().m_nMode, -1);
     EXPECT_EQ(d.Settings().m_nUnit, Bytes);
 
     // A click checks a button of a cleared group again.
-    QTest::mouseClick(d.GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_COUNT), Qt::LeftButton);
+    QTest::mouseClick(WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_COUNT), Qt::LeftButton);
     EXPECT_TRUE(d.ReadForm());
     EXPECT_EQ(d.Settings().m_nMode, ByCount);
 }
@@ -222,7 +223,7 @@ TEST(FormExchangeWidgets, no_click_reaches_a_handler_while_an_exchange_runs) {
     RunningMainDialog run;
     ui::SplitterDialog& d = run.dialog;
     Type(d, ui::IDC_PART_SIZE, "abc");
-    auto* exit = d.GetDlgItem<QPushButton>(ui::IDCANCEL);
+    auto* exit = WindowOf(d).GetDlgItem<QPushButton>(ui::IDCANCEL);
     std::vector<BoxSeen> boxes;
     BoxAnswerer answerer(boxes, QMessageBox::Ok, [&](QMessageBox*) {
         EXPECT_TRUE(d.IsExchanging());

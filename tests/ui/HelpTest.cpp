@@ -11,8 +11,8 @@
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
-#include "ui/SplitterTemplate.h"
-#include "ui/TemplateDialog.h"
+#include "dialogs/SplitterTemplate.h"
+#include "frame/qt/DialogWindow.h"
 
 namespace tessaron::test {
 namespace {
@@ -56,7 +56,7 @@ TEST(HelpKey, f1_over_a_message_asks_for_the_message_topic_when_it_is_numbered) 
     };
     for (const Case& c : cases) {
         RunningMainDialog run;
-        auto* kbps = run.dialog.GetDlgItem<QLineEdit>(ui::IDC_KBPS);
+        auto* kbps = WindowOf(run.dialog).GetDlgItem<QLineEdit>(ui::IDC_KBPS);
         kbps->setText(c.typed);
         std::vector<BoxSeen> boxes;
         BoxAnswerer answerer(boxes, QMessageBox::Ok,
@@ -84,12 +84,12 @@ TEST(HelpKey, a_dialog_over_the_main_dialog_answers_with_its_own_topic) {
         100,  "Box", 202, 100, "MS Sans Serif", 8, ui::window::kCaption | ui::window::kSysMenu,
         kRows};
     RunningMainDialog run;
-    ui::TemplateDialog box(kBox, &run.dialog);
+    ui::Dialog box(kBox, &run.dialog);
     box.Create();
-    box.show();
-    QApplication::setActiveWindow(&box);
-    ASSERT_TRUE(WaitFor([&] { return box.isActiveWindow(); }));
-    QTest::keyClick(box.GetDlgItem(ui::IDOK), Qt::Key_F1);
+    WindowOf(box).show();
+    QApplication::setActiveWindow(&WindowOf(box));
+    ASSERT_TRUE(WaitFor([&] { return WindowOf(box).isActiveWindow(); }));
+    QTest::keyClick(WindowOf(box).GetDlgItem(ui::IDOK), Qt::Key_F1);
     ASSERT_EQ(run.helpRequests.size(), 1u);
     EXPECT_EQ(run.helpRequests[0].topic, 131172u);
 }
@@ -108,7 +108,7 @@ TEST(HelpKey, a_viewer_that_cannot_start_is_reported_and_f1_rests_meanwhile) {
     EXPECT_EQ(boxes[0].title, "Tessaron");
     EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
     EXPECT_EQ(boxes[0].buttons, QMessageBox::Ok);
-    EXPECT_TRUE(run.dialog.isVisible());
+    EXPECT_TRUE(WindowOf(run.dialog).isVisible());
 }
 
 // A handler for files that writes its arguments, one per line, to `record` and does

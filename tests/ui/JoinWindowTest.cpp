@@ -11,24 +11,24 @@
 #include <QPushButton>
 #include <QTest>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "RunGate.h"
+#include "ScriptedChooser.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "dialogs/JoinTemplate.h"
+#include "dialogs/JoinWindow.h"
+#include "frame/qt/FileChooser.h"
+#include "frame/qt/ProgressWindow.h"
 #include "receive/ReceivedSet.h"
-#include "ui/FileChooser.h"
-#include "ui/JoinTemplate.h"
-#include "ui/JoinWindow.h"
-#include "ui/ProgressWindow.h"
 
 namespace tessaron::test {
 namespace {
@@ -42,36 +42,14 @@ ReceivedSet ReadSet(const std::string& path) {
 }
 
 // Answers the save chooser with one path, or Cancel.
-class OneSaveChooser : public ui::FileChooser {
-public:
-    explicit OneSaveChooser(std::optional<std::string> path) : m_path(std::move(path)) {}
-    std::optional<ui::ChosenFile> ChooseOpen(QWidget*) override { return std::nullopt; }
-    std::optional<ui::ChosenFile> ChooseSave(QWidget* owner) override {
-        ++calls;
-        lastOwner = owner;
-        if (whileOpen) whileOpen();
-        if (!m_path) return std::nullopt;
-        return ui::ChosenFile{*m_path, std::filesystem::path(*m_path).filename().string()};
-    }
-    int calls = 0;
-    QWidget* lastOwner = nullptr;
-    // Runs while the chooser is open, when set.
-    std::function<void()> whileOpen;
-
-private:
-    std::optional<std::string> m_path;
-};
-
-struct Box {
-    std::string text;
-    QMessageBox::Icon icon;
-    friend bool operator==(const Box&, const Box&) = default;
-};
-
-void PrintTo(const Box& b, std::ostream* os) {
-    *os << "{\"" << b.text << "\", icon " << b.icon << "}";
+// Chooses `path` as the output each time, or cancels without one.
+std::unique_ptr<ScriptedChooser> OneSaveChooser(const std::optional<std::string>& path) {
+    auto chooser = std::make_unique<ScriptedChooser>();
+    if (path) chooser->save.otherwise = ScriptedChooser::Chosen(*path);
+    return chooser;
 }
 
+using Box = BoxShown;
 using Boxes = std::vector<Box>;
 
 const QMessageBox::Icon kInformation = QMessageBox::Information;
@@ -83,11 +61,13 @@ const QMessageBox::Icon kError = QMessageBox::Critical;
 struct ShownJoinWindow {
     explicit ShownJoinWindow(const std::string& setPath) : window(ReadSet(setPath), &run.dialog) {
         window.Create();
-        window.show();
-        QApplication::setActiveWindow(&window);
-        (void)QTest::qWaitForWindowActive(&window);
+        WindowOf(window).show();
+        QApplication::setActiveWindow(&WindowOf(window));
+        (void)QTest::qWaitForWindowActive(&WindowOf(window));
     }
-    std::string Text(int id) { return window.GetDlgItem<QLineEdit>(id)->text().toStdString(); }
+    std::string Text(int id) {
+        return WindowOf(window).GetDlgItem<QLineEdit>(id)->text().toStdString();
+    }
 
     // Clicks a button and answers every message box that it shows, in turn, with the
     // answers given (OK for the rest); returns the boxes.
@@ -101,10 +81,10 @@ struct ShownJoinWindow {
             if (QAbstractButton* button = box->button(answer)) {
                 button->click();
             } else {
-                box->done(0);
+                WindowOf(*box).done(0);
             }
         });
-        window.GetDlgItem<QAbstractButton>(id)->click();
+        WindowOf(window).GetDlgItem<QAbstractButton>(id)->click();
         return shown;
     }
 
@@ -134,7 +114,7 @@ TEST(JoinWindow, ShowsTheSetAndTheOutputBesideItsParts) {
         if (row.partMissing) std::filesystem::remove(dir / "film.ab");
         if (row.outputFolder) std::filesystem::create_directory(dir / "film.avi");
         ShownJoinWindow shown(dir / "film.bat");
-        EXPECT_EQ(shown.window.windowTitle().toStdString(), "Собрать из частей");
+        EXPECT_EQ(WindowOf(shown.window).windowTitle().toStdString(), "Собрать из частей");
         EXPECT_EQ(shown.Text(ui::IDC_JOIN_SOURCE), "film.avi");
         EXPECT_EQ(shown.Text(ui::IDC_JOIN_PART_COUNT), "3");
         EXPECT_EQ(shown.Text(ui::IDC_JOIN_PART_BYTES), row.bytesField);
@@ -143,12 +123,16 @@ TEST(JoinWindow, ShowsTheSetAndTheOutputBesideItsParts) {
                   row.outputFolder ? dir / "film.avi/film.avi" : dir / "film.avi");
         EXPECT_EQ(shown.window.OutputPath(), dir / "film.avi");
         // The first tab stop, "Путь", has the focus; the labels are the buttons' own.
-        EXPECT_EQ(QApplication::focusWidget(), shown.window.GetDlgItem(ui::IDC_JOIN_BROWSE));
-        EXPECT_EQ(shown.window.GetDlgItem<QAbstractButton>(ui::IDC_JOIN)->text().toStdString(),
-                  "&Собрать");
+        EXPECT_EQ(QApplication::focusWidget(),
+                  WindowOf(shown.window).GetDlgItem(ui::IDC_JOIN_BROWSE));
         EXPECT_EQ(
-            shown.window.GetDlgItem<QAbstractButton>(ui::IDC_JOIN_VERIFY)->text().toStdString(),
-            "Про&верить");
+            WindowOf(shown.window).GetDlgItem<QAbstractButton>(ui::IDC_JOIN)->text().toStdString(),
+            "&Собрать");
+        EXPECT_EQ(WindowOf(shown.window)
+                      .GetDlgItem<QAbstractButton>(ui::IDC_JOIN_VERIFY)
+                      ->text()
+                      .toStdString(),
+                  "Про&верить");
     }
 }
 
@@ -221,7 +205,7 @@ TEST(JoinWindow, EveryOutcomeOfAJoinEndsInOneBox) {
         const std::vector<std::string> before = FolderNames(dir.path());
         ShownJoinWindow shown(dir / "film.bat");
         if (row.damage == Damage::OutputIsAPart) {
-            shown.window.SetFileChooser(std::make_unique<OneSaveChooser>(dir / "film.ab"));
+            shown.window.SetFileChooser(OneSaveChooser(dir / "film.ab"));
             EXPECT_EQ(shown.Click(ui::IDC_JOIN_BROWSE), Boxes{});
         }
         EXPECT_EQ(shown.Click(ui::IDC_JOIN), (Boxes{{row.text(dir), row.icon}}));
@@ -230,7 +214,7 @@ TEST(JoinWindow, EveryOutcomeOfAJoinEndsInOneBox) {
         } else {
             EXPECT_EQ(FolderNames(dir.path()), before);  // nothing written, no temporary file left
         }
-        EXPECT_TRUE(shown.window.isVisible());
+        EXPECT_TRUE(WindowOf(shown.window).isVisible());
     }
 }
 
@@ -240,11 +224,11 @@ TEST(JoinWindow, TheSaveChooserPicksTheOutputAndAFileFailureSaysItsCause) {
     WriteSet(dir.path(), PatternBytes(10), 4, true);
     ShownJoinWindow shown(dir / "film.bat");
 
-    auto chooser = std::make_unique<OneSaveChooser>(elsewhere / "copy of film.avi");
-    OneSaveChooser* seen = chooser.get();
+    auto chooser = OneSaveChooser(elsewhere / "copy of film.avi");
+    ScriptedChooser* seen = chooser.get();
     shown.window.SetFileChooser(std::move(chooser));
     EXPECT_EQ(shown.Click(ui::IDC_JOIN_BROWSE), Boxes{});
-    EXPECT_EQ(seen->calls, 1);
+    EXPECT_EQ(seen->save.calls, 1);
     EXPECT_EQ(seen->lastOwner, &shown.window);
     EXPECT_EQ(shown.Text(ui::IDC_JOIN_OUTPUT), elsewhere / "copy of film.avi");
     EXPECT_EQ(shown.Click(ui::IDC_JOIN).size(), 1u);
@@ -252,7 +236,7 @@ TEST(JoinWindow, TheSaveChooserPicksTheOutputAndAFileFailureSaysItsCause) {
     EXPECT_FALSE(PathExists(dir / "film.avi"));
 
     // A cancelled chooser changes nothing.
-    shown.window.SetFileChooser(std::make_unique<OneSaveChooser>(std::nullopt));
+    shown.window.SetFileChooser(OneSaveChooser(std::nullopt));
     EXPECT_EQ(shown.Click(ui::IDC_JOIN_BROWSE), Boxes{});
     EXPECT_EQ(shown.window.OutputPath(), elsewhere / "copy of film.avi");
 
@@ -276,18 +260,19 @@ TEST(JoinWindow, AfterTheChooserClosesTheWindowIsActiveAgain) {
     QWidget other;
     for (const bool chosen : {true, false}) {
         SCOPED_TRACE(chosen ? "chosen" : "cancelled");
-        auto chooser = std::make_unique<OneSaveChooser>(
-            chosen ? std::optional<std::string>(elsewhere / "copy") : std::nullopt);
+        auto chooser =
+            OneSaveChooser(chosen ? std::optional<std::string>(elsewhere / "copy") : std::nullopt);
         chooser->whileOpen = [&] {
             other.show();
             other.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
         };
         shown.window.SetFileChooser(std::move(chooser));
-        QWidget* button = shown.window.GetDlgItem(ui::IDC_JOIN_BROWSE);
+        QWidget* button = WindowOf(shown.window).GetDlgItem(ui::IDC_JOIN_BROWSE);
         button->setFocus();
         EXPECT_EQ(shown.Click(ui::IDC_JOIN_BROWSE), Boxes{});
-        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &shown.window; }));
+        EXPECT_TRUE(
+            WaitFor([&] { return QApplication::activeWindow() == &WindowOf(shown.window); }));
         EXPECT_EQ(QApplication::focusWidget(), button);
         other.hide();
     }
@@ -391,7 +376,7 @@ TEST(JoinWindow, ACheckLooksForTheRebuiltFileWhereTheWindowShowsItNotInTheProgra
 
     // Joined where the user chose: the check finds it there.
     const std::string output = elsewhere / "copy of film.avi";
-    shown.window.SetFileChooser(std::make_unique<OneSaveChooser>(output));
+    shown.window.SetFileChooser(OneSaveChooser(output));
     EXPECT_EQ(shown.Click(ui::IDC_JOIN_BROWSE), Boxes{});
     EXPECT_EQ(shown.Click(ui::IDC_JOIN).size(), 1u);
     EXPECT_EQ(shown.Click(ui::IDC_JOIN_VERIFY),
@@ -403,32 +388,7 @@ TEST(JoinWindow, ACheckLooksForTheRebuiltFileWhereTheWindowShowsItNotInTheProgra
     EXPECT_EQ(ReadFileBytes(programFolder / "film.avi"), "another file of the same name");
 }
 
-// Holds a run at its `gateAt`-th report until the test opens the gate, or cancels it
-// there; every wait is bounded.
-class GateProgress : public ReceiveProgress {
-public:
-    explicit GateProgress(int gateAt) : m_gateAt(gateAt) {}
-    ProgressAnswer OnProgress(const ReceiveProgressReport&) override {
-        std::unique_lock lock(m_mutex);
-        if (++m_reports == m_gateAt)
-            m_opened.wait_for(lock, std::chrono::seconds(20), [this] { return m_open; });
-        return ProgressAnswer::Continue;
-    }
-    void Open() {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_open = true;
-        }
-        m_opened.notify_all();
-    }
-
-private:
-    int m_gateAt;
-    std::mutex m_mutex;
-    std::condition_variable m_opened;
-    int m_reports = 0;
-    bool m_open = false;
-};
+using GateProgress = GatedObserver<ReceiveProgress, ReceiveProgressReport>;
 
 TEST(JoinWindow, ALongJoinShowsTheProgressWindowWhoseCancelLeavesNothingAndSaysNothing) {
     const struct {
@@ -464,7 +424,7 @@ TEST(JoinWindow, ALongJoinShowsTheProgressWindowWhoseCancelLeavesNothingAndSaysN
             [&](ui::ProgressWindow* window) {
                 line = window->Line()->text().toStdString();
                 rateLine = window->RateLine()->text().toStdString();
-                ownedByTheWindow = window->parentWidget() == &shown.window;
+                ownedByTheWindow = WindowOf(*window).parentWidget() == &WindowOf(shown.window);
                 if (row.cancel) QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
                 gate.Open();
             },

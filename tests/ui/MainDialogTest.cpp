@@ -17,7 +17,7 @@
 #include <QTimer>
 
 #include "UiTestSupport.h"
-#include "ui/SplitterTemplate.h"
+#include "dialogs/SplitterTemplate.h"
 
 namespace tessaron::test {
 namespace {
@@ -52,50 +52,51 @@ TEST(MainDialog, opens_with_the_defaults_and_the_focus_on_the_source_button) {
     RunningMainDialog run;
     SplitterDialog& d = run.dialog;
 
-    EXPECT_EQ(Utf8(d.windowTitle()), "Tessaron");
-    EXPECT_EQ(d.GetDlgItem<QLineEdit>(ui::IDC_SOURCE_PATH)->text(), "");
-    EXPECT_EQ(d.GetDlgItem<QLineEdit>(ui::IDC_DEST_PATH)->text(), "");
-    EXPECT_TRUE(d.GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_SIZE)->isChecked());
-    EXPECT_FALSE(d.GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_COUNT)->isChecked());
-    EXPECT_FALSE(d.GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_TIME)->isChecked());
-    EXPECT_FALSE(d.GetDlgItem<QRadioButton>(ui::IDC_UNIT_BYTES)->isChecked());
-    EXPECT_FALSE(d.GetDlgItem<QRadioButton>(ui::IDC_UNIT_KB)->isChecked());
-    EXPECT_TRUE(d.GetDlgItem<QRadioButton>(ui::IDC_UNIT_MB)->isChecked());
-    EXPECT_EQ(d.GetDlgItem<QLineEdit>(ui::IDC_KBPS)->text(), "28.8");
-    EXPECT_EQ(d.GetDlgItem<QLineEdit>(ui::IDC_PART_COUNT)->text(), "2");
-    EXPECT_EQ(d.GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE)->text(), "1.44");
-    EXPECT_EQ(d.GetDlgItem<QLineEdit>(ui::IDC_MINUTES)->text(), "0");
-    EXPECT_EQ(d.GetDlgItem<QLineEdit>(ui::IDC_FILE_SIZE)->text(), "0");
+    EXPECT_EQ(Utf8(WindowOf(d).windowTitle()), "Tessaron");
+    EXPECT_EQ(WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_SOURCE_PATH)->text(), "");
+    EXPECT_EQ(WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_DEST_PATH)->text(), "");
+    EXPECT_TRUE(WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_SIZE)->isChecked());
+    EXPECT_FALSE(WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_COUNT)->isChecked());
+    EXPECT_FALSE(WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_TIME)->isChecked());
+    EXPECT_FALSE(WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_UNIT_BYTES)->isChecked());
+    EXPECT_FALSE(WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_UNIT_KB)->isChecked());
+    EXPECT_TRUE(WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_UNIT_MB)->isChecked());
+    EXPECT_EQ(WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_KBPS)->text(), "28.8");
+    EXPECT_EQ(WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_PART_COUNT)->text(), "2");
+    EXPECT_EQ(WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE)->text(), "1.44");
+    EXPECT_EQ(WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_MINUTES)->text(), "0");
+    EXPECT_EQ(WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_FILE_SIZE)->text(), "0");
 
     EXPECT_EQ(IdOf(QApplication::focusWidget()), ui::IDC_BROWSE_SOURCE);
 
     // Centred on the screen, at the template's size, with the program's icon in both sizes.
     // (The window's frame may shift its client area by the frame's width.)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const QMargins frame(d.geometry().left() - d.frameGeometry().left(),
-                         d.geometry().top() - d.frameGeometry().top(),
-                         d.frameGeometry().right() - d.geometry().right(),
-                         d.frameGeometry().bottom() - d.geometry().bottom());
+    const QMargins frame(WindowOf(d).geometry().left() - WindowOf(d).frameGeometry().left(),
+                         WindowOf(d).geometry().top() - WindowOf(d).frameGeometry().top(),
+                         WindowOf(d).frameGeometry().right() - WindowOf(d).geometry().right(),
+                         WindowOf(d).frameGeometry().bottom() - WindowOf(d).geometry().bottom());
     const int slack = std::max({frame.left(), frame.top(), frame.right(), frame.bottom()}) + 1;
-    EXPECT_LE(std::abs(d.geometry().center().x() - screen.center().x()), slack);
-    EXPECT_LE(std::abs(d.geometry().center().y() - screen.center().y()), slack);
-    EXPECT_EQ(d.Units().FromPixels(QRect(QPoint(0, 0), d.size())), QRect(0, 0, 268, 202));
-    const QList<QSize> sizes = d.windowIcon().availableSizes();
+    EXPECT_LE(std::abs(WindowOf(d).geometry().center().x() - screen.center().x()), slack);
+    EXPECT_LE(std::abs(WindowOf(d).geometry().center().y() - screen.center().y()), slack);
+    EXPECT_EQ(WindowOf(d).Units().FromPixels(QRect(QPoint(0, 0), WindowOf(d).size())),
+              QRect(0, 0, 268, 202));
+    const QList<QSize> sizes = WindowOf(d).windowIcon().availableSizes();
     EXPECT_TRUE(sizes.contains(QSize(16, 16)));
     EXPECT_TRUE(sizes.contains(QSize(32, 32)));
 
     // A close box and a title, no minimise or maximise box, no owner (own taskbar entry).
-    const Qt::WindowFlags flags = d.windowFlags();
+    const Qt::WindowFlags flags = WindowOf(d).windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(flags & Qt::WindowTitleHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(d.parentWidget(), nullptr);
-    EXPECT_EQ(d.windowType(), Qt::Window);
-    EXPECT_EQ(d.minimumSize(), d.maximumSize());  // a fixed dialog frame
+    EXPECT_EQ(WindowOf(d).parentWidget(), nullptr);
+    EXPECT_EQ(WindowOf(d).windowType(), Qt::Window);
+    EXPECT_EQ(WindowOf(d).minimumSize(), WindowOf(d).maximumSize());  // a fixed dialog frame
 
     // No push button is a default button.
-    for (QPushButton* b : d.findChildren<QPushButton*>()) {
+    for (QPushButton* b : WindowOf(d).findChildren<QPushButton*>()) {
         EXPECT_FALSE(b->isDefault()) << Utf8(b->text());
         EXPECT_FALSE(b->autoDefault()) << Utf8(b->text());
     }
@@ -144,10 +145,10 @@ const Row kExpected[] = {
 TEST(MainDialog, has_the_26_controls_of_its_template) {
     RunningMainDialog run;
     SplitterDialog& d = run.dialog;
-    ASSERT_EQ(d.ControlCount(), std::size(kExpected));
+    ASSERT_EQ(WindowOf(d).ControlCount(), std::size(kExpected));
     for (std::size_t i = 0; i < std::size(kExpected); ++i) {
         const Row& row = kExpected[i];
-        QWidget* w = d.ControlAt(i);
+        QWidget* w = WindowOf(d).ControlAt(i);
         SCOPED_TRACE("control " + std::to_string(i + 1) + " (" + std::to_string(row.id) + ")");
         EXPECT_EQ(IdOf(w), row.id);
         EXPECT_EQ(KindOf(w), row.kind);
@@ -159,7 +160,7 @@ TEST(MainDialog, has_the_26_controls_of_its_template) {
             EXPECT_EQ(TextOf(w), row.text);
             EXPECT_FALSE(row.readOnly);
         }
-        EXPECT_EQ(d.Units().FromPixels(w->geometry()), QRect(row.x, row.y, row.w, row.h));
+        EXPECT_EQ(WindowOf(d).Units().FromPixels(w->geometry()), QRect(row.x, row.y, row.w, row.h));
         EXPECT_EQ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus, row.tabStop);
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(w->isEnabled());
@@ -168,8 +169,8 @@ TEST(MainDialog, has_the_26_controls_of_its_template) {
         }
     }
     // The destination label alone keeps its text at the top of its box.
-    EXPECT_TRUE(qobject_cast<QLabel*>(d.ControlAt(25))->alignment() & Qt::AlignTop);
-    EXPECT_TRUE(qobject_cast<QLabel*>(d.ControlAt(0))->alignment() & Qt::AlignVCenter);
+    EXPECT_TRUE(qobject_cast<QLabel*>(WindowOf(d).ControlAt(25))->alignment() & Qt::AlignTop);
+    EXPECT_TRUE(qobject_cast<QLabel*>(WindowOf(d).ControlAt(0))->alignment() & Qt::AlignVCenter);
 }
 
 // The file size of the largest source that can be split has 13 digits; the field shows all
@@ -180,7 +181,7 @@ TEST(MainDialog, a_13_digit_file_size_is_shown_whole) {
     SplitterDialog& d = run.dialog;
     d.Settings().m_qwSourceLength = 1451698945372u;
     d.WriteForm();
-    auto* edit = d.GetDlgItem<QLineEdit>(ui::IDC_FILE_SIZE);
+    auto* edit = WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_FILE_SIZE);
     ASSERT_EQ(Utf8(edit->text()), "1451698945372");
     const auto cursorAt = [edit](int position) {
         edit->setCursorPosition(position);
@@ -207,7 +208,7 @@ TEST(MainDialog, tab_visits_the_tab_stops_in_template_order) {
     // Shift+Tab walks back; from a control without a tab stop Tab goes on from its place.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(IdOf(QApplication::focusWidget()), ui::IDCANCEL);
-    run.dialog.GetDlgItem(ui::IDC_UNIT_KB)->setFocus();
+    WindowOf(run.dialog).GetDlgItem(ui::IDC_UNIT_KB)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(IdOf(QApplication::focusWidget()), ui::IDC_CALCULATE);
     // ... and Shift+Tab goes back to the tab stop just before its place.
@@ -216,7 +217,7 @@ TEST(MainDialog, tab_visits_the_tab_stops_in_template_order) {
         int to;
     } back[] = {{1004, 1005}, {1023, 1006}, {ui::IDC_UNIT_KB, 1021}, {1003, ui::IDCANCEL}};
     for (const auto& c : back) {
-        run.dialog.GetDlgItem(c.from)->setFocus();
+        WindowOf(run.dialog).GetDlgItem(c.from)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(IdOf(QApplication::focusWidget()), c.to) << "from " << c.from;
     }
@@ -227,38 +228,38 @@ TEST(MainDialog, arrow_keys_on_a_radio_button_move_within_its_template_group) {
     SplitterDialog& d = run.dialog;
     // In the mode group an edit follows each mode button: Down reaches the edit and
     // changes no mode.
-    d.GetDlgItem(ui::IDC_MODE_BY_SIZE)->setFocus();
+    WindowOf(d).GetDlgItem(ui::IDC_MODE_BY_SIZE)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(IdOf(QApplication::focusWidget()), ui::IDC_PART_SIZE);
-    EXPECT_TRUE(d.GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_SIZE)->isChecked());
-    EXPECT_TRUE(d.GetDlgItem<QLineEdit>(ui::IDC_PART_COUNT)->isReadOnly());
+    EXPECT_TRUE(WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_SIZE)->isChecked());
+    EXPECT_TRUE(WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_PART_COUNT)->isReadOnly());
     // Up from the first button wraps to the last control of its group, the rate.
-    d.GetDlgItem(ui::IDC_MODE_BY_SIZE)->setFocus();
+    WindowOf(d).GetDlgItem(ui::IDC_MODE_BY_SIZE)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(IdOf(QApplication::focusWidget()), ui::IDC_KBPS);
     // In the unit group the arrows go from button to button and click the one reached.
-    d.GetDlgItem(ui::IDC_UNIT_MB)->setFocus();
+    WindowOf(d).GetDlgItem(ui::IDC_UNIT_MB)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     EXPECT_EQ(IdOf(QApplication::focusWidget()), ui::IDC_UNIT_KB);
-    EXPECT_TRUE(d.GetDlgItem<QRadioButton>(ui::IDC_UNIT_KB)->isChecked());
-    EXPECT_EQ(d.GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE)->text(), "1406.25");
+    EXPECT_TRUE(WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_UNIT_KB)->isChecked());
+    EXPECT_EQ(WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE)->text(), "1406.25");
 }
 
 TEST(MainDialog, radio_buttons_exclude_each_other_within_their_group_only) {
     RunningMainDialog run;
     SplitterDialog& d = run.dialog;
-    auto* byCount = d.GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_COUNT);
+    auto* byCount = WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_COUNT);
     QTest::mouseClick(byCount, Qt::LeftButton);
     EXPECT_TRUE(byCount->isChecked());
-    EXPECT_FALSE(d.GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_SIZE)->isChecked());
-    EXPECT_TRUE(d.GetDlgItem<QRadioButton>(ui::IDC_UNIT_MB)->isChecked());
+    EXPECT_FALSE(WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_SIZE)->isChecked());
+    EXPECT_TRUE(WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_UNIT_MB)->isChecked());
     // Clicking the checked button keeps it checked.
     QTest::mouseClick(byCount, Qt::LeftButton);
     EXPECT_TRUE(byCount->isChecked());
 
-    QTest::mouseClick(d.GetDlgItem<QRadioButton>(ui::IDC_UNIT_KB), Qt::LeftButton);
-    EXPECT_TRUE(d.GetDlgItem<QRadioButton>(ui::IDC_UNIT_KB)->isChecked());
-    EXPECT_FALSE(d.GetDlgItem<QRadioButton>(ui::IDC_UNIT_MB)->isChecked());
+    QTest::mouseClick(WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_UNIT_KB), Qt::LeftButton);
+    EXPECT_TRUE(WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_UNIT_KB)->isChecked());
+    EXPECT_FALSE(WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_UNIT_MB)->isChecked());
     EXPECT_TRUE(byCount->isChecked());
     // The unit buttons are reached by their access keys, not by Tab.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -270,17 +271,17 @@ TEST(MainDialog, enter_in_an_edit_or_on_a_radio_button_does_nothing) {
     SplitterDialog& d = run.dialog;
     std::vector<BoxSeen> boxes;
     BoxAnswerer answerer(boxes);
-    auto* partSize = d.GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE);
+    auto* partSize = WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE);
     partSize->setFocus();
     partSize->selectAll();
     QTest::keyClicks(partSize, "abc");  // even an entry that a read would reject
     QTest::keyClick(partSize, Qt::Key_Return);
     QTest::keyClick(partSize, Qt::Key_Enter, Qt::KeypadModifier);
-    auto* byTime = d.GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_TIME);
+    auto* byTime = WindowOf(d).GetDlgItem<QRadioButton>(ui::IDC_MODE_BY_TIME);
     byTime->setFocus();
     QTest::keyClick(byTime, Qt::Key_Return);
     QTest::qWait(20);
-    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(WindowOf(d).isVisible());
     EXPECT_FALSE(d.IsEnded());
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(partSize->text(), "abc");
@@ -290,7 +291,7 @@ TEST(MainDialog, enter_in_an_edit_or_on_a_radio_button_does_nothing) {
 
 TEST(MainDialog, enter_on_a_push_button_presses_it) {
     RunningMainDialog run;
-    auto* exit = run.dialog.GetDlgItem<QPushButton>(ui::IDCANCEL);
+    auto* exit = WindowOf(run.dialog).GetDlgItem<QPushButton>(ui::IDCANCEL);
     exit->setFocus();
     QTest::keyClick(exit, Qt::Key_Return);
     EXPECT_TRUE(run.dialog.IsEnded());
@@ -305,17 +306,18 @@ TEST(MainDialog, esc_the_close_box_and_exit_end_it_with_cancel_without_reading) 
         SplitterDialog& d = run.dialog;
         std::vector<BoxSeen> boxes;
         BoxAnswerer answerer(boxes);
-        auto* partSize = d.GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE);
+        auto* partSize = WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE);
         partSize->setText("not a number");
         switch (way) {
             case Way::Esc:
                 QTest::keyClick(partSize, Qt::Key_Escape);
                 break;
             case Way::CloseBox:
-                d.close();
+                WindowOf(d).close();
                 break;
             case Way::ExitButton:
-                QTest::mouseClick(d.GetDlgItem<QPushButton>(ui::IDCANCEL), Qt::LeftButton);
+                QTest::mouseClick(WindowOf(d).GetDlgItem<QPushButton>(ui::IDCANCEL),
+                                  Qt::LeftButton);
                 break;
             case Way::ExitAccessKey:
                 // "В&ыход": Alt with the Cyrillic letter Ы (U+042B).
@@ -323,7 +325,7 @@ TEST(MainDialog, esc_the_close_box_and_exit_end_it_with_cancel_without_reading) 
                                     QString::fromUtf8("ы"), Qt::AltModifier);
                 break;
         }
-        EXPECT_TRUE(WaitFor([&] { return !d.isVisible(); }));
+        EXPECT_TRUE(WaitFor([&] { return !WindowOf(d).isVisible(); }));
         EXPECT_EQ(d.EndResult(), ui::IDCANCEL);
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(d.Settings().m_dPartSize, 1.44);
@@ -341,13 +343,13 @@ TEST(MainDialog, program_runs_the_dialog_as_its_main_window_until_esc) {
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<SplitterDialog*>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible()) return;
+        auto* d = ModalAs<SplitterDialog>(QApplication::activeModalWidget());
+        if (!d || !WindowOf(*d).isVisible()) return;
         poll.stop();
         sawMainWindow = app.MainWnd() == d;
-        sawVisible = d->isVisible();
-        focusedId = IdOf(d->focusWidget());
-        QTest::keyClick(d, Qt::Key_Escape);
+        sawVisible = WindowOf(*d).isVisible();
+        focusedId = IdOf(WindowOf(*d).focusWidget());
+        QTest::keyClick(&WindowOf(*d), Qt::Key_Escape);
     });
     poll.start();
     EXPECT_FALSE(app.InitInstance());
@@ -380,7 +382,7 @@ TEST(MainDialog, show_message_boxes_of_the_three_kinds) {
         std::vector<BoxSeen> boxes;
         QWidget* parent = nullptr;
         BoxAnswerer answerer(boxes, c.answer,
-                             [&](QMessageBox* box) { parent = box->parentWidget(); });
+                             [&](QMessageBox* box) { parent = WindowOf(*box).parentWidget(); });
         const MessageAnswer answer =
             run.dialog.ShowMessage(MessageOf(MessageId::Over50Parts), c.kind);
         ASSERT_EQ(boxes.size(), 1u);
@@ -389,7 +391,7 @@ TEST(MainDialog, show_message_boxes_of_the_three_kinds) {
         EXPECT_EQ(boxes[0].icon, c.icon);
         EXPECT_EQ(boxes[0].buttons, c.buttons);
         EXPECT_EQ(boxes[0].number, 0u);
-        EXPECT_EQ(parent, &run.dialog);
+        EXPECT_EQ(parent, &WindowOf(run.dialog));
         EXPECT_EQ(answer, c.expected);
     }
 }
@@ -417,13 +419,13 @@ TEST(MainDialog, screenshot_is_saved_in_the_build_folder) {
     RunningMainDialog run;
     const QString path = QDir(QStringLiteral(TESSARON_SCREENSHOT_DIR))
                              .filePath(QStringLiteral("tessaron-main-dialog.png"));
-    const QPixmap shot = run.dialog.grab();
+    const QPixmap shot = WindowOf(run.dialog).grab();
     ASSERT_FALSE(shot.isNull());
     ASSERT_TRUE(shot.save(path));
-    EXPECT_EQ(run.dialog.Units().FromPixels(QRect(QPoint(0, 0), shot.size())),
+    EXPECT_EQ(WindowOf(run.dialog).Units().FromPixels(QRect(QPoint(0, 0), shot.size())),
               QRect(0, 0, 268, 202));
     // The Cyrillic labels are drawn in a face that has Cyrillic.
-    const QFontInfo info(run.dialog.font());
+    const QFontInfo info(WindowOf(run.dialog).font());
     EXPECT_TRUE(QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::Cyrillic))
         << Utf8(info.family());
 }

@@ -6,13 +6,30 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <type_traits>
+
+#include "frame/Dialog.h"
+#include "frame/qt/DialogWindow.h"
 
 namespace tessaron::test {
 
 // Which of the modal widgets that show a watch acts on.
 enum class WatchFor { EachWidget, FirstWidget };
 
-// Watches, inside whatever modal loop runs, for visible modal widgets of type W and runs
+// The modal widget `widget` as a W: a widget of that type, or the window of a dialog of that
+// type (W a frame::Dialog); nullptr when it is neither.
+template <class W>
+W* ModalAs(QWidget* widget) {
+    if constexpr (std::is_base_of_v<frame::Dialog, W>) {
+        auto* window = qobject_cast<frame::qt::DialogWindow*>(widget);
+        return window ? dynamic_cast<W*>(&window->Behaviour()) : nullptr;
+    } else {
+        return qobject_cast<W*>(widget);
+    }
+}
+
+// Watches, inside whatever modal loop runs, for visible modal widgets of type W (or the
+// windows of dialogs of type W) and runs
 // `act` once for each one that shows (act should end it), or only for the first. The
 // watch stops after ten seconds. Create it before the code that opens the widget.
 template <class W>
@@ -37,9 +54,10 @@ private:
             m_timer.stop();
             return;
         }
-        auto* widget = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (!widget || !widget->isVisible() || widget == m_last) return;
-        m_last = widget;
+        QWidget* modal = QApplication::activeModalWidget();
+        W* widget = ModalAs<W>(modal);
+        if (!widget || !modal->isVisible() || modal == m_last) return;
+        m_last = modal;
         ++m_count;
         if (m_scope == WatchFor::FirstWidget) m_timer.stop();
         m_act(widget);
@@ -49,7 +67,7 @@ private:
     WatchFor m_scope;
     QTimer m_timer;
     QElapsedTimer m_clock;
-    QPointer<W> m_last;
+    QPointer<QWidget> m_last;
     int m_count = 0;
 };
 

@@ -19,13 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedChooser.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
-#include "ui/FileChooser.h"
-#include "ui/JoinTemplate.h"
-#include "ui/JoinWindow.h"
-#include "ui/SplitterDialog.h"
-#include "ui/SplitterTemplate.h"
+#include "dialogs/JoinTemplate.h"
+#include "dialogs/JoinWindow.h"
+#include "dialogs/SplitterDialog.h"
+#include "dialogs/SplitterTemplate.h"
+#include "frame/qt/FileChooser.h"
 
 namespace tessaron::test {
 namespace {
@@ -33,17 +34,12 @@ namespace {
 using ui::SplitterDialog;
 
 // Chooses one path in the open chooser.
-class OnePathChooser : public ui::FileChooser {
-public:
-    explicit OnePathChooser(std::string path) : m_path(std::move(path)) {}
-    std::optional<ui::ChosenFile> ChooseOpen(QWidget*) override {
-        return ui::ChosenFile{m_path, std::filesystem::path(m_path).filename().string()};
-    }
-    std::optional<ui::ChosenFile> ChooseSave(QWidget*) override { return std::nullopt; }
-
-private:
-    std::string m_path;
-};
+// Chooses `path` as the source, each time; cancels the destination.
+std::unique_ptr<ScriptedChooser> OnePathChooser(const std::string& path) {
+    auto chooser = std::make_unique<ScriptedChooser>();
+    chooser->open.otherwise = ScriptedChooser::Chosen(path);
+    return chooser;
+}
 
 // What the dialog shows and holds after a source was offered to it.
 struct Outcome {
@@ -80,18 +76,18 @@ Outcome OutcomeOf(const SplitterDialog& dialog, const std::vector<BoxSeen>& boxe
     o.partCount = dialog.Settings().m_nPartCount;
     for (int id : {ui::IDC_SOURCE_PATH, ui::IDC_DEST_PATH, ui::IDC_FILE_SIZE, ui::IDC_PART_SIZE,
                    ui::IDC_PART_COUNT, ui::IDC_MINUTES})
-        o.form.push_back(dialog.GetDlgItem<QLineEdit>(id)->text().toStdString());
+        o.form.push_back(WindowOf(dialog).GetDlgItem<QLineEdit>(id)->text().toStdString());
     return o;
 }
 
 // The source chosen through the source chooser of a fresh main dialog.
 Outcome ChosenInTheChooser(const std::string& path) {
     RunningMainDialog run;
-    run.dialog.SetFileChooser(std::make_unique<OnePathChooser>(path));
+    run.dialog.SetFileChooser(OnePathChooser(path));
     std::vector<BoxSeen> boxes;
     {
         BoxAnswerer answerer(boxes);
-        run.dialog.GetDlgItem<QPushButton>(ui::IDC_BROWSE_SOURCE)->click();
+        WindowOf(run.dialog).GetDlgItem<QPushButton>(ui::IDC_BROWSE_SOURCE)->click();
     }
     return OutcomeOf(run.dialog, boxes);
 }
@@ -229,7 +225,8 @@ TEST(OpenFile, OneLocalFileDroppedOnTheDialogOrAnyControlIsTakenAsTheSource) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         RunningMainDialog run;
-        QWidget* target = row.control ? run.dialog.GetDlgItem(row.control) : &run.dialog;
+        QWidget* target =
+            row.control ? WindowOf(run.dialog).GetDlgItem(row.control) : &WindowOf(run.dialog);
         const auto data = Links({LinkTo(dir / "film.avi")});
         const DropSeen seen = Drop(*target, *data, row.offered);
         EXPECT_TRUE(seen.enterAccepted);
@@ -257,9 +254,10 @@ TEST(OpenFile, ADropOfSeveralFilesOrOfWhatIsNotALocalFileIsIgnored) {
         SCOPED_TRACE(row.name);
         for (int control : {0, ui::IDC_PART_SIZE}) {
             RunningMainDialog run;
-            QWidget* target = control ? run.dialog.GetDlgItem(control) : &run.dialog;
+            QWidget* target =
+                control ? WindowOf(run.dialog).GetDlgItem(control) : &WindowOf(run.dialog);
             const std::string textBefore =
-                run.dialog.GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE)->text().toStdString();
+                WindowOf(run.dialog).GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE)->text().toStdString();
             const auto data = Links(row.links);
             const DropSeen seen = Drop(*target, *data, row.offered);
             EXPECT_FALSE(seen.enterAccepted);
@@ -267,8 +265,9 @@ TEST(OpenFile, ADropOfSeveralFilesOrOfWhatIsNotALocalFileIsIgnored) {
             QApplication::processEvents();
             EXPECT_TRUE(run.dialog.Settings().m_strSourcePath.empty());
             // The link did not land in the edit as text either.
-            EXPECT_EQ(run.dialog.GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE)->text().toStdString(),
-                      textBefore);
+            EXPECT_EQ(
+                WindowOf(run.dialog).GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE)->text().toStdString(),
+                textBefore);
         }
     }
 }
@@ -279,7 +278,7 @@ TEST(OpenFile, ADroppedFileThatIsGoneGetsTheChoosersMessage) {
     std::vector<BoxSeen> boxes;
     BoxAnswerer answerer(boxes);
     const auto data = Links({LinkTo(dir / "gone.bin")});
-    EXPECT_TRUE(Drop(run.dialog, *data).dropAccepted);
+    EXPECT_TRUE(Drop(WindowOf(run.dialog), *data).dropAccepted);
     ASSERT_TRUE(WaitFor([&] { return !boxes.empty(); }));
     EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
     EXPECT_EQ(
@@ -290,7 +289,7 @@ TEST(OpenFile, ADroppedFileThatIsGoneGetsTheChoosersMessage) {
 
 TEST(OpenFile, TextDroppedOnAnEditStillLandsInIt) {
     RunningMainDialog run;
-    auto* edit = run.dialog.GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE);
+    auto* edit = WindowOf(run.dialog).GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE);
     edit->clear();
     QMimeData text;
     text.setText(QStringLiteral("2.5"));
@@ -318,10 +317,13 @@ public:
               s.sourceName = window->Set().sourceName;
               s.parts = window->Set().partNames.size();
               s.checksums = window->Set().hasDigests();
-              s.owner = window->parentWidget();
-              s.output = window->GetDlgItem<QLineEdit>(ui::IDC_JOIN_OUTPUT)->text().toStdString();
+              s.owner = WindowOf(*window).parentWidget();
+              s.output = WindowOf(*window)
+                             .GetDlgItem<QLineEdit>(ui::IDC_JOIN_OUTPUT)
+                             ->text()
+                             .toStdString();
               for (QWidget* w : QApplication::topLevelWidgets())
-                  if (qobject_cast<SplitterDialog*>(w) && w->isVisible()) s.mainDialogShown = true;
+                  if (ModalAs<SplitterDialog>(w) && w->isVisible()) s.mainDialogShown = true;
               seen.push_back(s);
               window->EndDialog(ui::IDCANCEL);
           }) {}
@@ -368,9 +370,9 @@ TEST(OpenFile, ASetDroppedOnTheMainDialogOpensTheJoinWindowOverIt) {
         RunningMainDialog run;
         JoinWindowWatch watch;
         const auto data = Links({LinkTo(dir / name)});
-        EXPECT_TRUE(Drop(run.dialog, *data).dropAccepted);
+        EXPECT_TRUE(Drop(WindowOf(run.dialog), *data).dropAccepted);
         ASSERT_TRUE(WaitFor([&] { return !watch.seen.empty(); }));
-        EXPECT_EQ(watch.seen[0].owner, &run.dialog);
+        EXPECT_EQ(watch.seen[0].owner, &WindowOf(run.dialog));
         EXPECT_EQ(watch.seen[0].sourceName, "film.avi");
         EXPECT_TRUE(run.dialog.Settings().m_strSourcePath.empty());  // not taken as a source
     }
@@ -406,7 +408,7 @@ TEST(OpenFile, ANameThatIsNotUtf8OpensItsSetAndIsShownEscaped) {
         const QByteArray link =
             "file://" + QByteArray::fromStdString(folder + "/film.bat").toPercentEncoding("/");
         const auto data = Links({QString::fromLatin1(link)});
-        EXPECT_TRUE(Drop(run.dialog, *data).dropAccepted);
+        EXPECT_TRUE(Drop(WindowOf(run.dialog), *data).dropAccepted);
         ASSERT_TRUE(WaitFor([&] { return !watch.seen.empty(); }));
         EXPECT_EQ(watch.seen[0].output, shownOutput);
     }
@@ -448,33 +450,13 @@ TEST(OpenFile, ASetThatCannotBeUsedShowsTheReadersReason) {
     std::vector<BoxSeen> boxes;
     BoxAnswerer answerer(boxes);
     const auto data = Links({LinkTo(dir / "film.bat")});
-    EXPECT_TRUE(Drop(run.dialog, *data).dropAccepted);
+    EXPECT_TRUE(Drop(WindowOf(run.dialog), *data).dropAccepted);
     ASSERT_TRUE(WaitFor([&] { return !boxes.empty(); }));
     EXPECT_EQ(Kind(boxes[0].icon) + boxes[0].text.toStdString(), reason);
     EXPECT_TRUE(run.dialog.Settings().m_strSourcePath.empty());
 }
 
 // Answers the chooser of a set from a queue; an empty queue answers Cancel.
-class SetChooser : public ui::FileChooser {
-public:
-    std::optional<ui::ChosenFile> ChooseOpen(QWidget*) override { return std::nullopt; }
-    std::optional<ui::ChosenFile> ChooseSave(QWidget*) override { return std::nullopt; }
-    std::optional<ui::ChosenFile> ChooseSet(QWidget* owner) override {
-        ++calls;
-        lastOwner = owner;
-        if (whileOpen) whileOpen();
-        if (paths.empty()) return std::nullopt;
-        const std::string path = paths.front();
-        paths.erase(paths.begin());
-        return ui::ChosenFile{path, std::filesystem::path(path).filename().string()};
-    }
-    std::vector<std::string> paths;
-    int calls = 0;
-    QWidget* lastOwner = nullptr;
-    // Runs while the chooser is open, when set.
-    std::function<void()> whileOpen;
-};
-
 TEST(OpenFile, TheWindowMenusJoinEntryChoosesASetAndOpensTheJoinWindow) {
     TempDir dir;
     WriteSet(dir.path(), PatternBytes(10), 4, true);
@@ -498,15 +480,16 @@ TEST(OpenFile, TheWindowMenusJoinEntryChoosesASetAndOpensTheJoinWindow) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         RunningMainDialog run;
-        auto chooser = std::make_unique<SetChooser>();
-        SetChooser* scripted = chooser.get();
-        if (row.chosen) scripted->paths.push_back(*row.chosen);
+        auto chooser = std::make_unique<ScriptedChooser>();
+        ScriptedChooser* scripted = chooser.get();
+        scripted->setScripted = true;
+        if (row.chosen) scripted->set.queue.push_back(ScriptedChooser::Chosen(*row.chosen));
         run.dialog.SetFileChooser(std::move(chooser));
         JoinWindowWatch watch;
         std::vector<BoxSeen> boxes;
         BoxAnswerer answerer(boxes);
         run.dialog.SendSysCommand(ui::IDM_JOIN, 0);
-        EXPECT_EQ(scripted->calls, 1);
+        EXPECT_EQ(scripted->set.calls, 1);
         EXPECT_EQ(scripted->lastOwner, &run.dialog);
         EXPECT_EQ(watch.seen.size(), row.opens ? 1u : 0u);
         EXPECT_EQ(OutcomeOf(run.dialog, boxes).boxes, row.boxes);
@@ -519,7 +502,8 @@ TEST(OpenFile, TheWindowMenusJoinEntryChoosesASetAndOpensTheJoinWindow) {
 // reader says where the user is.
 TEST(OpenFile, AfterTheSetChooserIsCancelledTheDialogIsActiveAgain) {
     RunningMainDialog run;
-    auto chooser = std::make_unique<SetChooser>();
+    auto chooser = std::make_unique<ScriptedChooser>();
+    chooser->setScripted = true;
     QWidget other;
     chooser->whileOpen = [&] {
         other.show();
@@ -527,10 +511,10 @@ TEST(OpenFile, AfterTheSetChooserIsCancelledTheDialogIsActiveAgain) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
     };
     run.dialog.SetFileChooser(std::move(chooser));
-    QWidget* focus = run.dialog.GetDlgItem(ui::IDC_BROWSE_DEST);
+    QWidget* focus = WindowOf(run.dialog).GetDlgItem(ui::IDC_BROWSE_DEST);
     focus->setFocus();
     run.dialog.SendSysCommand(ui::IDM_JOIN, 0);
-    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &run.dialog; }));
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &WindowOf(run.dialog); }));
     EXPECT_EQ(QApplication::focusWidget(), focus);
 }
 

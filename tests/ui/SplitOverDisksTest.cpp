@@ -16,12 +16,13 @@
 
 #include "FileDialogAnswerer.h"
 #include "ModalWatch.h"
+#include "ScriptedChooser.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "dialogs/SplitterTemplate.h"
+#include "frame/Remembered.h"
+#include "frame/qt/FileChooser.h"
 #include "messages/Catalogue.h"
-#include "ui/FileChooser.h"
-#include "ui/Remembered.h"
-#include "ui/SplitterTemplate.h"
 
 namespace tessaron::test {
 namespace {
@@ -33,6 +34,16 @@ std::optional<std::string> Disks() {
     if (disks == nullptr) return std::nullopt;
     return std::string(disks);
 }
+
+// The source and the destination from a script; the folder of the next disk through the
+// system's own chooser, which the test types into.
+class PathsAndTheSystemsFolders : public ScriptedChooser {
+public:
+    std::optional<std::string> ChooseFolder(frame::Dialog& owner,
+                                            const std::string& title) override {
+        return frame::qt::DesktopFileChooser().ChooseFolder(owner, title);
+    }
+};
 
 // Every box and every folder chooser of a split: the boxes are answered Yes (or OK), the
 // choosers with the next folder of the queue typed into them (cancelled when it is empty).
@@ -67,9 +78,12 @@ protected:
     void Split(const std::string& dest) {
         RunningMainDialog run;
         run.dialog.SendSysCommand(ui::IDM_CHECKSUMS, 0);
-        run.dialog.SetFileChooser(std::make_unique<TwoPathChooser>(dir / "film.avi", dest));
+        auto chooser = std::make_unique<PathsAndTheSystemsFolders>();
+        chooser->open.otherwise = ScriptedChooser::Chosen(dir / "film.avi");
+        chooser->save.otherwise = ScriptedChooser::Chosen(dest);
+        run.dialog.SetFileChooser(std::move(chooser));
         for (int id : {ui::IDC_BROWSE_SOURCE, ui::IDC_BROWSE_DEST, ui::IDC_SPLIT})
-            run.dialog.GetDlgItem<QAbstractButton>(id)->click();
+            WindowOf(run.dialog).GetDlgItem<QAbstractButton>(id)->click();
     }
 
     TempDir dir;

@@ -8,8 +8,8 @@
 #include "TestSupport.h"
 #include "checksum/ChecksumFile.h"
 #include "checksum/Sha256.h"
+#include "frame/qt/MessageBox.h"
 #include "split/JoinScript.h"
-#include "ui/MessageBox.h"
 
 namespace tessaron::test {
 
@@ -39,9 +39,9 @@ RunningMainDialog::RunningMainDialog() {
     app.SetHelpViewer(std::make_unique<RecordingHelpViewer>(helpRequests));
     app.SetMainWnd(&dialog);
     dialog.Create();
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    (void)QTest::qWaitForWindowActive(&dialog);
+    WindowOf(dialog).show();
+    QApplication::setActiveWindow(&WindowOf(dialog));
+    (void)QTest::qWaitForWindowActive(&WindowOf(dialog));
 }
 
 RunningMainDialog::~RunningMainDialog() {

@@ -6,16 +6,36 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ModalWatch.h"
 #include "app/HelpRequest.h"
 #include "app/SplitterApp.h"
-#include "ui/FileChooser.h"
-#include "ui/SplitterDialog.h"
+#include "dialogs/SplitterDialog.h"
+#include "frame/qt/DialogWindow.h"
+
+// The widget tests reach the dialogs' behaviour, the framework and its Qt side under one
+// name.
+namespace tessaron::ui {
+using namespace tessaron::dialogs;
+using namespace tessaron::frame;
+using namespace tessaron::frame::qt;
+}  // namespace tessaron::ui
 
 namespace tessaron::test {
+
+// The Qt window of a dialog: its widgets and its place on screen. A widget is its own
+// window.
+inline frame::qt::DialogWindow& WindowOf(const frame::Dialog& dialog) {
+    return frame::qt::DialogWindow::Of(dialog);
+}
+template <class W>
+requires std::is_base_of_v<QWidget, W> W& WindowOf(W& widget) {
+    return widget;
+}
 
 // What a message box showed.
 struct BoxSeen {
@@ -26,6 +46,17 @@ struct BoxSeen {
     unsigned number = 0;
     bool dropsHelp = false;
 };
+
+// A message box as the tests compare it: its text and its kind.
+struct BoxShown {
+    std::string text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    friend bool operator==(const BoxShown&, const BoxShown&) = default;
+};
+
+inline void PrintTo(const BoxShown& box, std::ostream* os) {
+    *os << "{\"" << box.text << "\", icon " << box.icon << "}";
+}
 
 // Waits, inside whatever modal loop runs, for the next message box, records it into
 // `seen`, runs `whileShowing` (if any) while it shows, then presses `answer`. The wait
@@ -63,30 +94,13 @@ inline constexpr const char* kProgramPath = "/opt/tessaron-1.1/bin/tessaron";
 
 // The application object and the main dialog as the program starts them, shown and
 // active, without the modal run (the test drives it instead).
-// Chooses the source and the destination given, in turn; any other chooser (the folder of
-// the next disk) is the desktop's own.
-class TwoPathChooser : public ui::DesktopFileChooser {
-public:
-    TwoPathChooser(std::string open, std::string save)
-        : m_open(std::move(open)), m_save(std::move(save)) {}
-    std::optional<ui::ChosenFile> ChooseOpen(QWidget*) override { return Chosen(m_open); }
-    std::optional<ui::ChosenFile> ChooseSave(QWidget*) override { return Chosen(m_save); }
-
-private:
-    static ui::ChosenFile Chosen(const std::string& path) {
-        return {path, path.substr(path.rfind('/') + 1)};
-    }
-    std::string m_open;
-    std::string m_save;
-};
-
 struct RunningMainDialog {
     RunningMainDialog();
     ~RunningMainDialog();
 
     std::vector<RecordingHelpViewer::Request> helpRequests;
     app::SplitterApp app;
-    ui::SplitterDialog dialog;
+    dialogs::SplitterDialog dialog;
 };
 
 // A split of `bytes` as Tessaron leaves it in `folder`: DEST.aa ... of `partBytes` bytes

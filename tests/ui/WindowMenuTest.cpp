@@ -13,10 +13,10 @@
 
 #include "ModalWatch.h"
 #include "UiTestSupport.h"
-#include "ui/AboutDialog.h"
-#include "ui/AboutTemplate.h"
-#include "ui/SplitterTemplate.h"
-#include "ui/WindowMenu.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/AboutTemplate.h"
+#include "dialogs/SplitterTemplate.h"
+#include "frame/qt/WindowMenu.h"
 
 namespace tessaron::test {
 namespace {
@@ -26,7 +26,7 @@ using ui::SplitterDialog;
 using ui::WindowMenu;
 
 QMenu* MenuOf(const SplitterDialog& d) {
-    WindowMenu* menu = WindowMenu::Of(d);
+    WindowMenu* menu = WindowMenu::Of(WindowOf(d));
     return menu ? menu->Menu() : nullptr;
 }
 
@@ -61,7 +61,7 @@ TEST(WindowMenu, holds_close_the_join_from_parts_the_checksums_and_the_about_ent
     EXPECT_TRUE(entries[4]->isSeparator());
     EXPECT_EQ(entries[5]->text(), "&About Tessaron...");
     EXPECT_EQ(entries[5]->data().toUInt(), 16u);
-    EXPECT_EQ(menu->parentWidget(), &run.dialog);
+    EXPECT_EQ(menu->parentWidget(), &WindowOf(run.dialog));
     EXPECT_FALSE(menu->isVisible());
 }
 
@@ -94,16 +94,17 @@ TEST(WindowMenu, opens_with_the_mouse_on_free_space_and_from_the_keyboard) {
         RunningMainDialog run;
         SplitterDialog& d = run.dialog;
         // Left of the Calculate button, below the frames.
-        const QPoint freeSpace(d.Units().XToPixels(50), d.Units().YToPixels(188));
-        ASSERT_EQ(d.childAt(freeSpace), nullptr);
-        QWidget* label = d.ControlAt(0);  // "Начальный файл"
-        QWidget* button = d.GetDlgItem(ui::IDC_BROWSE_SOURCE);
-        QWidget* radio = d.GetDlgItem(ui::IDC_MODE_BY_SIZE);
-        QPoint expected = d.mapToGlobal(QPoint(0, 0));
+        const QPoint freeSpace(WindowOf(d).Units().XToPixels(50),
+                               WindowOf(d).Units().YToPixels(188));
+        ASSERT_EQ(WindowOf(d).childAt(freeSpace), nullptr);
+        QWidget* label = WindowOf(d).ControlAt(0);  // "Начальный файл"
+        QWidget* button = WindowOf(d).GetDlgItem(ui::IDC_BROWSE_SOURCE);
+        QWidget* radio = WindowOf(d).GetDlgItem(ui::IDC_MODE_BY_SIZE);
+        QPoint expected = WindowOf(d).mapToGlobal(QPoint(0, 0));
         switch (c.way) {
             case Way::RightClickFreeSpace:
-                RightClick(&d, freeSpace);
-                expected = d.mapToGlobal(freeSpace);
+                RightClick(&WindowOf(d), freeSpace);
+                expected = WindowOf(d).mapToGlobal(freeSpace);
                 break;
             case Way::RightClickLabel:
                 RightClick(label, QPoint(3, 3));
@@ -127,8 +128,8 @@ TEST(WindowMenu, opens_with_the_mouse_on_free_space_and_from_the_keyboard) {
                 // What a desktop sends for the Menu key: a keyboard request, and then the
                 // key itself, which must not open a second menu.
                 QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0),
-                                          d.mapToGlobal(QPoint(0, 0)));
-                QApplication::sendEvent(&d, &request);
+                                          WindowOf(d).mapToGlobal(QPoint(0, 0)));
+                QApplication::sendEvent(&WindowOf(d), &request);
                 QTest::keyClick(MenuOf(d), Qt::Key_Menu);
                 break;
             }
@@ -137,11 +138,11 @@ TEST(WindowMenu, opens_with_the_mouse_on_free_space_and_from_the_keyboard) {
         ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }));
         EXPECT_EQ(ShowingPopup(), menu);
         EXPECT_EQ(menu->pos(), expected);
-        EXPECT_EQ(d.findChildren<QMenu*>().size(), 1);
+        EXPECT_EQ(WindowOf(d).findChildren<QMenu*>().size(), 1);
         EXPECT_FALSE(run.dialog.IsEnded());
         QTest::keyClick(menu, Qt::Key_Escape);
         EXPECT_TRUE(WaitFor([&] { return !menu->isVisible(); }));
-        EXPECT_TRUE(run.dialog.isVisible());  // Esc closed the menu, not the dialog
+        EXPECT_TRUE(WindowOf(run.dialog).isVisible());  // Esc closed the menu, not the dialog
     }
 }
 
@@ -150,7 +151,7 @@ TEST(WindowMenu, an_edit_keeps_its_own_context_menu) {
     for (Way way : {Way::RightClick, Way::ShiftF10, Way::MenuKey}) {
         SCOPED_TRACE(static_cast<int>(way));
         RunningMainDialog run;
-        auto* edit = run.dialog.GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE);
+        auto* edit = WindowOf(run.dialog).GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE);
         edit->setFocus();
         switch (way) {
             case Way::RightClick:
@@ -175,20 +176,22 @@ TEST(WindowMenu, an_edit_keeps_its_own_context_menu) {
 TEST(WindowMenu, about_chosen_by_its_access_key_opens_the_box_and_leaves_the_dialog_as_it_was) {
     RunningMainDialog run;
     SplitterDialog& d = run.dialog;
-    auto* partSize = d.GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE);
+    auto* partSize = WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE);
     partSize->setFocus();
     partSize->selectAll();
     QTest::keyClicks(partSize, "abc");  // an entry that a read would refuse
-    const QString before[] = {partSize->text(), d.GetDlgItem<QLineEdit>(ui::IDC_KBPS)->text(),
-                              d.GetDlgItem<QLineEdit>(ui::IDC_PART_COUNT)->text()};
+    const QString before[] = {partSize->text(),
+                              WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_KBPS)->text(),
+                              WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_PART_COUNT)->text()};
 
     bool modalOverMain = false;
     QWidget* owner = nullptr;
     ModalWatch<AboutDialog> watch([&](AboutDialog* box) {
-        owner = box->parentWidget();
-        modalOverMain =
-            box->isModal() && QApplication::activeModalWidget() == box && !MenuOf(d)->isVisible();
-        QTest::mouseClick(box->GetDlgItem(ui::IDOK), Qt::LeftButton);
+        owner = WindowOf(*box).parentWidget();
+        modalOverMain = WindowOf(*box).isModal() &&
+                        QApplication::activeModalWidget() == &WindowOf(*box) &&
+                        !MenuOf(d)->isVisible();
+        QTest::mouseClick(WindowOf(*box).GetDlgItem(ui::IDOK), Qt::LeftButton);
     });
     QTest::keyClick(partSize, Qt::Key_Space, Qt::AltModifier);
     QMenu* menu = MenuOf(d);
@@ -196,21 +199,22 @@ TEST(WindowMenu, about_chosen_by_its_access_key_opens_the_box_and_leaves_the_dia
     QTest::keyClick(menu, Qt::Key_A);
     ASSERT_TRUE(WaitFor([&] { return watch.Count() == 1 && !QApplication::activeModalWidget(); }));
 
-    EXPECT_EQ(owner, &d);
+    EXPECT_EQ(owner, &WindowOf(d));
     EXPECT_TRUE(modalOverMain);
-    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(WindowOf(d).isVisible());
     EXPECT_FALSE(d.IsEnded());
     EXPECT_EQ(partSize->text(), before[0]);
-    EXPECT_EQ(d.GetDlgItem<QLineEdit>(ui::IDC_KBPS)->text(), before[1]);
-    EXPECT_EQ(d.GetDlgItem<QLineEdit>(ui::IDC_PART_COUNT)->text(), before[2]);
+    EXPECT_EQ(WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_KBPS)->text(), before[1]);
+    EXPECT_EQ(WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_PART_COUNT)->text(), before[2]);
     EXPECT_EQ(d.Settings().m_dPartSize, 1.44);  // the form was not read
     EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == partSize; }));
-    EXPECT_TRUE(d.findChildren<AboutDialog*>().isEmpty());  // the box is gone
+    EXPECT_TRUE(WindowOf(d).findChildren<ui::DialogWindow*>().isEmpty());  // the box is gone
 }
 
 TEST(WindowMenu, system_commands_16_to_31_open_the_about_box_and_others_do_not) {
     RunningMainDialog run;
-    ModalWatch<AboutDialog> watch([](AboutDialog* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    ModalWatch<AboutDialog> watch(
+        [](AboutDialog* box) { QTest::keyClick(&WindowOf(*box), Qt::Key_Escape); });
     for (unsigned id = 16; id <= 31; ++id) {
         const int before = watch.Count();
         EXPECT_EQ(run.dialog.SendSysCommand(id, 0), 0);
@@ -223,7 +227,7 @@ TEST(WindowMenu, system_commands_16_to_31_open_the_about_box_and_others_do_not) 
         EXPECT_FALSE(run.dialog.IsEnded()) << id;
     }
     EXPECT_EQ(watch.Count(), 16);
-    EXPECT_TRUE(run.dialog.isVisible());
+    EXPECT_TRUE(WindowOf(run.dialog).isVisible());
 }
 
 TEST(WindowMenu, close_ends_the_dialog_with_cancel_without_reading_the_form) {
@@ -235,7 +239,7 @@ TEST(WindowMenu, close_ends_the_dialog_with_cancel_without_reading_the_form) {
         SplitterDialog& d = run.dialog;
         std::vector<BoxSeen> boxes;
         BoxAnswerer answerer(boxes);
-        d.GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE)->setText("not a number");
+        WindowOf(d).GetDlgItem<QLineEdit>(ui::IDC_PART_SIZE)->setText("not a number");
         QMenu* menu = MenuOf(d);
         switch (way) {
             case Way::CloseEntry:
@@ -253,7 +257,7 @@ TEST(WindowMenu, close_ends_the_dialog_with_cancel_without_reading_the_form) {
                 d.SendSysCommand(0xF060u | 0x000Bu, 0);
                 break;
         }
-        EXPECT_TRUE(WaitFor([&] { return !d.isVisible(); }));
+        EXPECT_TRUE(WaitFor([&] { return !WindowOf(d).isVisible(); }));
         EXPECT_EQ(d.EndResult(), ui::IDCANCEL);
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(d.Settings().m_dPartSize, 1.44);

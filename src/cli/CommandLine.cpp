@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "form/TextForms.h"
 #include "split/PartSuffix.h"
 
 namespace tessaron::cli {
@@ -109,6 +110,21 @@ std::optional<SizeUnit> ParseUnit(std::string_view text) {
 }
 
 }  // namespace
+
+const char* UnitText(SizeUnit unit) {
+    switch (unit) {
+        case Bytes:
+            return "Bytes";
+        case Kilobytes:
+            return "KB";
+        default:
+            return "MB";
+    }
+}
+
+std::string DefaultPartSizeText() {
+    return FormatReal(SplitSettings{}.m_dPartSize);
+}
 
 std::string CommandNames(unsigned mask) {
     std::vector<std::string_view> names;
@@ -445,7 +461,8 @@ std::string HelpText() {
     out += '\n';
     AppendWrapped(out, 0, kAbout, 0);
     AppendCommands(out);
-    out += "\nSIZING, at most one of the three (none: 1.44 in MB):\n";
+    out += "\nSIZING, at most one of the three (none: " + DefaultPartSizeText() + " in " +
+           UnitText(SplitSettings{}.m_nUnit) + "):\n";
     AppendOptions(out, Sizing);
     out += "The two others are derived from the one given. With any of them:\n";
     AppendOptions(out, SizingRate);

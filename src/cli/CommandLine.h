@@ -114,6 +114,12 @@ std::span<const OptionSpec> CommandLineOptions();
 std::span<const CommandSpec> CommandLineCommands();
 std::span<const UnitSpec> CommandLineUnits();
 
+// A unit as the plan and the help write it after a size: "Bytes", "KB", "MB".
+const char* UnitText(SizeUnit unit);
+// The part size of a split given no sizing, as the help writes it: the settings' default
+// in the form's text ("1.44").
+std::string DefaultPartSizeText();
+
 // The names of the commands in a CommandMask as --help and the messages write them:
 // "plan and split", "split, join and verify".
 std::string CommandNames(unsigned commands);

@@ -6,11 +6,9 @@
 #include <cmath>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <optional>
 #include <ostream>
-#include <string_view>
 
 #include "cli/ReceiveStatus.h"
 #include "cli/SplitStatus.h"
@@ -22,7 +20,7 @@
 #include "platform/FileException.h"
 #include "platform/Path.h"
 #include "receive/RecutCheck.h"
-#include "split/PartSuffix.h"
+#include "split/SetNames.h"
 #include "split/SourceMeasure.h"
 #include "split/SplitChecksums.h"
 #include "split/SplitRun.h"
@@ -40,17 +38,6 @@ int Flushed(std::ostream& out, std::ostream& err, int status) {
         return kExitFileFailure;
     }
     return status;
-}
-
-const char* UnitText(SizeUnit unit) {
-    switch (unit) {
-        case Bytes:
-            return "Bytes";
-        case Kilobytes:
-            return "KB";
-        default:
-            return "MB";
-    }
 }
 
 const char* UnitJson(SizeUnit unit) {
@@ -87,10 +74,6 @@ bool IsFolder(const std::string& path) {
     return KindAt(path) == PathKind::Folder;
 }
 
-std::string NameComponent(const std::string& path) {
-    return FileNameOf(path);
-}
-
 // Measures the source as the dialog's source browse does, and words a refusal for the
 // terminal. Returns the exit status of a refusal, or kExitDone with `length` set.
 int MeasureSourceFor(const std::string& path, std::uint64_t& length, std::ostream& err) {
@@ -125,7 +108,7 @@ int RunPlan(const Request& request, Terminal& t) {
     SplitSettings s;
     if (!request.fileSizeText) {
         s.m_strSourcePath = request.source;
-        s.m_strSourceName = NameComponent(request.source);
+        s.m_strSourceName = FileNameOf(request.source);
         if (int status = MeasureSourceFor(request.source, s.m_qwSourceLength, t.err)) return status;
     }
     TerminalForm form(s, t.err);
@@ -160,21 +143,21 @@ int CheckPartsToCut(const Request& request, const SplitSettings& planned, Termin
     return ExitStatusOf(checked.outcome);
 }
 
-int RunSplitCommand(const Request& request, Terminal& t) {
+int RunSplitCommand(const Request& request, Terminal& t, CopyPath copy) {
     // From here on a signal cancels the command instead of ending the process; a run
     // that it reaches removes what it wrote.
     const CancelSignals signals;
     // A destination names the base of the part files: a folder cannot be one, nor a name
     // that ends where a folder's does (in '/', and on Windows in '\\' as well).
-    if (NameComponent(request.dest).empty() || IsFolder(request.dest)) {
+    if (FileNameOf(request.dest).empty() || IsFolder(request.dest)) {
         WriteErrorLines(t.err, CliDestIsFolderMessage(request.dest));
         return kExitInvalid;
     }
     SplitSettings s;
     s.m_strSourcePath = request.source;
-    s.m_strSourceName = NameComponent(request.source);
+    s.m_strSourceName = FileNameOf(request.source);
     s.m_strDestPath = request.dest;
-    s.m_strDestName = NameComponent(request.dest);
+    s.m_strDestName = FileNameOf(request.dest);
     if (int status = MeasureSourceFor(request.source, s.m_qwSourceLength, t.err)) return status;
 
     TerminalForm form(s, t.err);
@@ -200,7 +183,7 @@ int RunSplitCommand(const Request& request, Terminal& t) {
     messages.SetStatusLine(&status);
     const SplitReporting reporting{&status, request.quiet};
     return Flushed(t.out, t.err,
-                   SplitAndReport(s, form, messages, t.out, t.err, reporting, writes));
+                   SplitAndReport(s, form, messages, t.out, t.err, reporting, writes, copy));
 }
 
 // The exit status of a run that returned.
@@ -232,7 +215,7 @@ int ExitStatusOf(SplitOutcome outcome) {
 
 void FillForm(const Request& request, SplitSettings& s, TerminalForm& form) {
     s.m_nMode = request.mode;
-    s.m_nUnit = request.unit.value_or(Megabytes);
+    s.m_nUnit = request.unit.value_or(SplitSettings{}.m_nUnit);
     form.WriteForm();
     if (request.sizeText) form.SetFieldText(FormField::PartSize, *request.sizeText);
     if (request.countText) form.SetFieldText(FormField::PartCount, *request.countText);
@@ -276,7 +259,7 @@ std::string DoneText(const SplitSettings& s, const SplitWrites& writes) {
     std::string names;
     for (const std::int32_t part : writes.parts.only) {
         if (!names.empty()) names += ", ";
-        names += s.m_strDestPath + PartSuffixText(part);
+        names += PartFilePath(s, part);
     }
     return MessageWith(MessageId::CliPartsDone, {names, std::to_string(writes.parts.only.size())})
         .text;
@@ -286,12 +269,9 @@ std::string DoneText(const SplitSettings& s, const SplitWrites& writes) {
 
 int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages,
                    std::ostream& out, std::ostream& err, const SplitReporting& reporting,
-                   const SplitWrites& writes) {
+                   const SplitWrites& writes, CopyPath copy) {
     SplitFiles files;
-    // A switch for measuring the buffered copy alone: TESSARON_COPY=buffer makes every byte
-    // pass through the program, as on a file system the kernel cannot copy between.
-    if (const char* copy = std::getenv("TESSARON_COPY"); copy && std::string_view(copy) == "buffer")
-        files.m_copyPath = CopyPath::Buffer;
+    files.m_copyPath = copy;
     NoWaitCursor cursor;
     std::optional<SplitStatus> watch;
     if (reporting.status) watch.emplace(*reporting.status);
@@ -327,7 +307,7 @@ int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messa
     return ExitStatusOf(outcome);
 }
 
-int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal) {
+int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal, CopyPath copy) {
     const ParseResult parsed = ParseCommandLine(args);
     if (!parsed.request) {
         WriteErrorLines(terminal.err, CliUsageErrorMessage(parsed.error->text));
@@ -344,7 +324,7 @@ int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal) {
         case Command::Plan:
             return RunPlan(request, terminal);
         case Command::Split:
-            return RunSplitCommand(request, terminal);
+            return RunSplitCommand(request, terminal, copy);
         case Command::Join:
             return Flushed(terminal.out, terminal.err, RunJoin(request, terminal));
         case Command::Verify:

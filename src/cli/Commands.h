@@ -9,6 +9,7 @@
 #include "cli/TerminalForm.h"
 #include "cli/TerminalMessages.h"
 #include "plan/SplitSettings.h"
+#include "platform/FileCopy.h"
 #include "split/SplitRun.h"
 
 namespace tessaron::cli {
@@ -28,8 +29,10 @@ struct Terminal {
 // How a command shows its progress: as --quiet and --progress ask and the terminal allows.
 ProgressStyle StyleFor(const Request& request, const Terminal& terminal);
 
-// Runs one command line (without the program name) and returns the exit status.
-int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal);
+// Runs one command line (without the program name) and returns the exit status. A split
+// copies its parts' bytes by `copy` (see RunProgram).
+int RunCommandLine(const std::vector<std::string>& args, Terminal& terminal,
+                   CopyPath copy = CopyPath::Kernel);
 
 // Fills `form` as the dialog would show it after the user typed the request's values:
 // the settings are written first, then each value given replaces its field's text, and
@@ -62,9 +65,9 @@ struct SplitWrites {
 // has been read without a rejection, then turns what the run showed or threw into the
 // exit status. On success one line on `out` names the parts and the script written. A
 // run cancelled by a signal ends with the message that its parts were removed and the
-// status 128 + the signal's number.
+// status 128 + the signal's number. The parts' bytes are copied by `copy`.
 int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages,
                    std::ostream& out, std::ostream& err, const SplitReporting& reporting = {},
-                   const SplitWrites& writes = {});
+                   const SplitWrites& writes = {}, CopyPath copy = CopyPath::Kernel);
 
 }  // namespace tessaron::cli

@@ -114,9 +114,8 @@ std::string ManualCommands() {
 }
 
 std::string ManualOptions() {
-    return ".SS Sizing\n"
-           "At most one of the three; without any, parts are 1.44 MB.\n" +
-           OptionItems(OptionGroup::Sizing) +
+    return ".SS Sizing\nAt most one of the three; without any, parts are " + DefaultPartSizeText() +
+           " " + UnitText(SplitSettings{}.m_nUnit) + ".\n" + OptionItems(OptionGroup::Sizing) +
            ".PP\nThe two others are derived from the one given.\nWith any of them:\n" +
            OptionItems(OptionGroup::SizingRate) + ".SS \"Options of the commands\"\n" +
            OptionItems(OptionGroup::OfCommands) + ".SS \"Options of the program\"\n" +

@@ -21,7 +21,10 @@ ProgressView ViewOf(const RunProgress& where) {
     if (where.bytesTotal > 0)
         steps = where.bytesDone / where.bytesTotal * kBarSteps +
                 where.bytesDone % where.bytesTotal * kBarSteps / where.bytesTotal;
-    view.barSteps = static_cast<int>(std::min<std::uint64_t>(steps, kBarSteps));
+    // Whole percents: the bar's changes are each told to a screen reader.
+    constexpr std::uint64_t kStepsPerPercent = kBarSteps / 100;
+    steps = std::min<std::uint64_t>(steps, kBarSteps) / kStepsPerPercent * kStepsPerPercent;
+    view.barSteps = static_cast<int>(steps);
     view.barDescription =
         MessageWith(MessageId::ProgressBarBytes,
                     {std::to_string(where.bytesDone), std::to_string(where.bytesTotal)})

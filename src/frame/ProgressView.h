@@ -13,11 +13,13 @@ namespace tessaron::frame {
 // they are known ("95.3 MiB/s  5 s left"), a bar of the bytes done out of all, and the
 // button "Отмена". The button, Esc and the close box all ask to cancel; the window stays
 // until its owner closes it when the run has ended. A screen reader hears the first line
-// as the part changes, at most once a second, and the bar's value no more often than the
-// line.
+// as the part changes, at most once a second. What the window shows changes a few times a
+// second at most, and the bar only by whole percents, so that the changes that a screen
+// reader is told of stay few: a flood of them (the bar and the rate at every look at the
+// run) kept it busy with the bar and never let it say a new line.
 struct ProgressView {
     std::string line;
-    int barSteps = 0;  // 0 to kBarSteps
+    int barSteps = 0;  // 0 to kBarSteps, in whole percents
     std::string barDescription;
 };
 
@@ -27,8 +29,11 @@ inline constexpr int kBarSteps = 1000;
 // The run shows the progress window once it has lasted this long; shorter runs end without
 // it.
 inline constexpr std::chrono::milliseconds kShowProgressAfter{500};
-// How often the dialog's thread looks at the run's progress.
+// How often the dialog's thread looks at the run's progress, and, once the window shows,
+// how often its lines and bar change, and its rate line.
 inline constexpr std::chrono::milliseconds kProgressRefresh{50};
+inline constexpr std::chrono::milliseconds kProgressShownRefresh{250};
+inline constexpr std::chrono::milliseconds kRateRefresh{1000};
 // A screen reader hears the line at most this often.
 inline constexpr std::chrono::milliseconds kSayLineEvery{1000};
 

@@ -38,6 +38,11 @@ inline bool MayBeReplaced(PathKind kind) {
 std::string FolderOf(const std::string& path);
 std::string FileNameOf(const std::string& path);
 
+// The path of `name` in `folder`: the name alone in "." (as FolderOf gives a bare name's
+// folder), the two joined by one '/' otherwise; a folder that ends in a separator ('/', and
+// also '\\' on Windows) is not given another. Pure text: nothing is looked at.
+std::string PathInFolder(const std::string& folder, const std::string& name);
+
 // Looks at `path`, following a final symbolic link or not. A name that is not there is
 // Missing; any other failure to look throws FileException with `path`.
 PathInfo LookAt(const std::string& path, FollowLinks follow = FollowLinks::Yes);

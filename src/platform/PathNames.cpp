@@ -28,4 +28,12 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? "." : folder;
 }
 
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+    if (folder == ".") return name;
+    const char last = folder.empty() ? '\0' : folder.back();
+    const bool endsInSeparator =
+        last == '/' || (std::filesystem::path::preferred_separator == '\\' && last == '\\');
+    return endsInSeparator ? folder + name : folder + "/" + name;
+}
+
 }  // namespace tessaron

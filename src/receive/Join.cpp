@@ -206,9 +206,9 @@ JoinResult WriteAndPublish(const ReceivedSet& set, const std::string& output,
 
 std::string JoinOutputPath(const ReceivedSet& set, const std::optional<std::string>& output) {
     if (!output) return set.sourceName;
-    if (output->ends_with('/')) return *output + set.sourceName;
+    if (output->ends_with('/')) return PathInFolder(*output, set.sourceName);
     try {
-        if (LookAt(*output).kind == PathKind::Folder) return *output + "/" + set.sourceName;
+        if (LookAt(*output).kind == PathKind::Folder) return PathInFolder(*output, set.sourceName);
     } catch (const FileException&) {
         // A path that cannot be looked at is taken as a file's; writing it reports why.
     }

@@ -22,13 +22,6 @@ bool ProgressTracker::End() {
     return Report();
 }
 
-bool ProgressTracker::BeginWhole(const std::string& path) {
-    m_path = path;
-    m_filesDone = m_files;
-    m_inFile = 0;
-    return Reached(0);
-}
-
 bool ProgressTracker::Reached(std::uint64_t doneInFile) {
     m_inFile = doneInFile;
     return Report();

@@ -21,8 +21,6 @@ public:
     bool Begin(const std::string& path, std::int64_t fileNumber);
     // The file begun last is done. False when the observer cancelled.
     bool End();
-    // After every file: the one made of them all, `path`, is read back.
-    bool BeginWhole(const std::string& path);
 
     bool OnHashed(std::uint64_t done) override { return Reached(done); }
     bool OnChunk(std::uint64_t done) override { return Reached(done); }

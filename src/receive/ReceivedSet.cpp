@@ -11,7 +11,7 @@
 #include "receive/ShownName.h"
 #include "split/JoinScript.h"
 #include "split/JoinScriptReader.h"
-#include "split/PartSuffix.h"
+#include "split/SetNames.h"
 
 namespace tessaron {
 
@@ -111,7 +111,7 @@ SetRead RefusedScript(const std::string& path, const JoinScriptRead& read) {
 // The digests of the checksum file beside a script (DEST.sha256), which must list the
 // script's parts and then the rebuilt file; a set without one is left as it is.
 SetRead AddChecksumsBeside(ReceivedSet set) {
-    const std::string checksumName = set.destName + std::string(kChecksumSuffix);
+    const std::string checksumName = ChecksumFileName(set.destName);
     // A split whose base name leaves no room for this name could not write the file.
     if (checksumName.size() > kMaxFileNameBytes) return SetRead{std::move(set), {}};
     const std::string checksums = set.PathOf(checksumName);
@@ -155,7 +155,7 @@ SetRead FromScript(const std::string& path, const std::string& bytes) {
                         path);
     }
     // Parts whose names are longer than a file name can be were never written.
-    const std::string firstPart = contents.destName + PartSuffixText(0);
+    const std::string firstPart = PartFileName(contents.destName, 0);
     if (firstPart.size() > kMaxFileNameBytes)
         return Unusable(MessageId::ReceiveNameTooLong, {ShownName(path), ShownStart(firstPart)},
                         path);
@@ -165,7 +165,7 @@ SetRead FromScript(const std::string& path, const std::string& bytes) {
     set.sourceName = contents.sourceName;
     set.destName = contents.destName;
     for (std::int32_t part = 0; part < contents.partCount; ++part)
-        set.partNames.push_back(contents.destName + PartSuffixText(part));
+        set.partNames.push_back(PartFileName(contents.destName, part));
     return AddChecksumsBeside(std::move(set));
 }
 
@@ -206,7 +206,7 @@ SetRead ReadGivenFile(const std::string& path, std::string& bytes) {
 }  // namespace
 
 std::string ReceivedSet::PathOf(const std::string& name) const {
-    return folder == "." ? name : folder + "/" + name;
+    return PathInFolder(folder, name);
 }
 
 SetRead ReadReceivedSet(const std::string& path, SetFile given) {

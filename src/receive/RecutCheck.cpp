@@ -11,6 +11,7 @@
 #include "receive/ShownName.h"
 #include "split/PartRange.h"
 #include "split/PartSuffix.h"
+#include "split/SetNames.h"
 #include "split/SplitRun.h"
 
 namespace tessaron {
@@ -18,7 +19,7 @@ namespace tessaron {
 namespace {
 
 std::string PartName(const SplitSettings& s, std::int32_t part) {
-    return s.m_strDestName + PartSuffixText(part);
+    return PartFileName(s.m_strDestName, part);
 }
 
 // A stretch of the source to hash: its whole (no length) or the bytes of one part.

@@ -9,6 +9,7 @@
 #include "receive/SetParts.h"
 #include "receive/ShownName.h"
 #include "split/JoinScript.h"
+#include "split/SetNames.h"
 
 namespace tessaron {
 
@@ -100,7 +101,7 @@ ReceiveOutcome WeightOf(const VerifiedFile& file, bool missingFails) {
 ReceiveResult WithoutDigests(const ReceivedSet& set) {
     const SetParts parts = LookAtParts(set);
     if (!parts.result.ok()) return parts.result;
-    const std::string checksums = set.PathOf(set.destName + std::string(kChecksumSuffix));
+    const std::string checksums = set.PathOf(ChecksumFileName(set.destName));
     return ReceiveResult{ReceiveOutcome::Unusable,
                          MessageWith(MessageId::ReceiveNoChecksumFile, {ShownName(checksums)}),
                          checksums};

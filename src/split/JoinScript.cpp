@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "split/PartSuffix.h"
+#include "split/SetNames.h"
 
 namespace tessaron {
 
@@ -51,7 +52,7 @@ void ForEachScriptPiece(const std::string& sourceName, const std::string& destNa
     if (utf8) head += std::string(kScriptCodePageLine) + std::string(kScriptLineEnd);
     for (const std::string_view line : kScriptTitleLines)
         head += std::string(line) + std::string(kScriptLineEnd);
-    head += "COPY \"" + D + PartSuffix().Text() + "\" \"" + S + "\"" + std::string(kScriptLineEnd);
+    head += "COPY \"" + PartFileName(D, 0) + "\" \"" + S + "\"" + std::string(kScriptLineEnd);
     write(head);
 
     // The first part was copied to the source's name above; the others are appended to it.
@@ -62,7 +63,7 @@ void ForEachScriptPiece(const std::string& sourceName, const std::string& destNa
         const std::int64_t entries = std::min(budget, remaining);
         std::string line = "COPY /B \"" + S + "\"+";
         for (std::int64_t i = 0; i < entries; ++i) {
-            line += '"' + D + suffix.Text() + (i + 1 < entries ? "\"+" : "\"\r\n");
+            line += '"' + PartFileName(D, suffix) + (i + 1 < entries ? "\"+" : "\"\r\n");
             suffix.Advance();
         }
         write(line);
@@ -118,10 +119,12 @@ bool IsDeviceName(const std::string& name) {
 // the `parts` parts: the source's name is D + ".bat" or D + a suffix of the plan.
 bool OverwritesJoin(const std::string& sourceName, const std::string& destName, int parts) {
     const std::string_view S = sourceName;
-    if (S.size() != destName.size() + 4 && S.size() != destName.size() + 3) return false;
+    if (S.size() != destName.size() + kScriptSuffix.size() &&
+        S.size() != destName.size() + PartSuffix().Text().size())
+        return false;
     if (!EqualIgnoringAsciiCase(S.substr(0, destName.size()), destName)) return false;
     const std::string_view tail = S.substr(destName.size());
-    if (EqualIgnoringAsciiCase(tail, ".bat")) return true;
+    if (EqualIgnoringAsciiCase(tail, kScriptSuffix)) return true;
     std::string lowered(tail);
     std::transform(lowered.begin(), lowered.end(), lowered.begin(), LowerAscii);
     const std::optional<PartSuffix> suffix = PartSuffix::OfText(lowered);
@@ -176,7 +179,7 @@ std::string Escaped(const std::string& name) {
 
 FileId WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe) {
     File script;
-    script.Open(s.m_strDestPath + ".bat", OpenMode::CreateExclusive, mustNotBe);
+    script.Open(ScriptFilePath(s), OpenMode::CreateExclusive, mustNotBe);
     const FileId id = script.Identity();
     try {
         ForEachScriptPiece(
@@ -186,7 +189,7 @@ FileId WriteJoinScript(const SplitSettings& s, std::span<const FileId> mustNotBe
     } catch (...) {
         // A script cut short would join only the parts it names.
         script.Abort();
-        RemoveIfSameFile(s.m_strDestPath + ".bat", id);
+        RemoveIfSameFile(ScriptFilePath(s), id);
         throw;
     }
     return id;
@@ -208,7 +211,7 @@ std::optional<ScriptNameRefusal> FindScriptNameProblem(const SplitSettings& s) {
         return ScriptNameRefusal{true, ScriptNameProblem::TrailingDotOrSpace};
     if (OverwritesJoin(S, D, s.m_nPartCount))
         return ScriptNameRefusal{true, ScriptNameProblem::OverwritesJoin};
-    if (EqualIgnoringAsciiCase(S, D + std::string(kChecksumSuffix)))
+    if (EqualIgnoringAsciiCase(S, ChecksumFileName(D)))
         return ScriptNameRefusal{true, ScriptNameProblem::OverwritesChecksums};
     // Every name the script gives D ends in a suffix, so a trailing dot or space of D stays.
     if (const auto problem = CharacterProblem(D)) return ScriptNameRefusal{false, *problem};

@@ -9,16 +9,13 @@
 #include "messages/Catalogue.h"
 #include "plan/SplitSettings.h"
 #include "platform/File.h"
+#include "split/SetNames.h"
 
 namespace tessaron {
 
 // The longest file name that the file systems of both sides hold, in bytes: a longer name
 // is none that a split could have written.
 inline constexpr std::size_t kMaxFileNameBytes = 255;
-
-// The ending of the name of the checksum file that a split may write beside its parts,
-// DEST.sha256.
-inline constexpr std::string_view kChecksumSuffix = ".sha256";
 
 // Writes m_strDestPath + ".bat", the DOS batch script that copies the first part to the
 // source's name and appends the others with COPY /B, in lines of at most 1007 characters

@@ -11,7 +11,7 @@
 #include "platform/FileException.h"
 #include "platform/Path.h"
 #include "split/PartRange.h"
-#include "split/PartSuffix.h"
+#include "split/SetNames.h"
 
 namespace tessaron {
 
@@ -105,7 +105,7 @@ SplitCompanion::Outcome SplitChecksums::Write(const SplitSettings& s,
     std::string text;
     for (std::size_t i = 1; i < results->size(); ++i) {
         const std::int32_t part = static_cast<std::int32_t>(i - 1);
-        text += ChecksumLine({*(*results)[i].digest, s.m_strDestName + PartSuffixText(part)});
+        text += ChecksumLine({*(*results)[i].digest, PartFileName(s.m_strDestName, part)});
     }
     text += ChecksumLine({*(*results)[0].digest, s.m_strSourceName});
     return WriteFile(path, text, mustNotBe);

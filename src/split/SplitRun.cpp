@@ -13,7 +13,7 @@
 #include "platform/FileException.h"
 #include "split/JoinScript.h"
 #include "split/PartRange.h"
-#include "split/PartSuffix.h"
+#include "split/SetNames.h"
 
 namespace tessaron {
 
@@ -181,7 +181,7 @@ public:
           m_selection(selection),
           m_companion(selection.All() ? companion : nullptr),
           m_progress(progress),
-          m_scriptPath(s.m_strDestPath + ".bat") {}
+          m_scriptPath(ScriptFilePath(s)) {}
 
     SplitOutcome Run() {
         if (const auto refused = CheckPlanAndNames()) return *refused;
@@ -260,7 +260,7 @@ private:
     // name or through a link). The first part of a whole run stays open, and locked, until
     // the run ends.
     std::optional<SplitOutcome> WritePartAt(std::int32_t part, CopyBuffer& buffer) {
-        const std::string path = m_s.m_strDestPath + PartSuffixText(part);
+        const std::string path = PartFilePath(m_s, part);
         if (!m_reporter->BeforePart(part + 1, path)) return Undo();
         const bool holdsDestination = part == 0 && m_selection.All();
         File& file = holdsDestination ? m_files.m_fileFirstPart : m_files.m_filePart;
@@ -357,7 +357,7 @@ private:
             RemoveIfSameFile(m_scriptPath, *m_script);
             if (m_companion) m_companion->Remove();
             m_messages.ShowMessage(
-                WithSystemError(ErrorCreatingFileMessage(m_s.m_strDestPath + PartSuffixText(0)), e),
+                WithSystemError(ErrorCreatingFileMessage(PartFilePath(m_s, 0)), e),
                 MessageKind::Error);
             return SplitOutcome::PartFailed;
         }

@@ -14,6 +14,7 @@
 #include "platform/File.h"
 #include "platform/FileCopy.h"
 #include "split/JoinScript.h"
+#include "split/SetNames.h"
 #include "split/SplitProgress.h"
 
 namespace tessaron {
@@ -65,12 +66,6 @@ struct PartSelection {
     bool All() const { return only.empty(); }
     bool Includes(std::int32_t part) const { return All() || only.contains(part); }
 };
-
-// The checksum file that a split may write beside the parts, DEST.sha256. A run of every
-// part removes one that an earlier run left there, as it removes a leftover script.
-inline std::string ChecksumFilePath(const SplitSettings& s) {
-    return s.m_strDestPath + std::string(kChecksumSuffix);
-}
 
 // A file that a run of every part writes after its join script, while it still holds the
 // destination: the split's checksum file. A cancel while it is written undoes the run

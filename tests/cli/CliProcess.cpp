@@ -4,13 +4,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
+
+#include "TestSupport.h"
 
 namespace tessaron::test {
 
@@ -129,10 +130,7 @@ StartedCli::StartedCli(const CliRun& run) {
             ::chdir(run.cwd.c_str()) != 0)
             ::_exit(127);
         for (const int stream : run.closedStreams) ::close(stream);
-        if (run.fileSizeLimit) {
-            const rlimit limit{*run.fileSizeLimit, *run.fileSizeLimit};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
-        }
+        if (run.fileSizeLimit && !test::LimitFileSize(*run.fileSizeLimit)) ::_exit(127);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }

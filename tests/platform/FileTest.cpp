@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -193,40 +190,23 @@ TEST(File, OnlyRegularFilesOpenAndAPipeIsRefusedWithoutWaiting) {
 // a write past it stores what fits and fails as a full disk, naming the file.
 TEST(File, AWritePastTheFileSizeLimitIsDiskFullOfItsFullPath) {
     TempDir dir;
-    int report[2];
-    ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::string text = "no failure";
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4, 4};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(1);
+    const std::optional<std::string> text = test::RunUnderFileSizeLimit(4, [&] {
         try {
             File part;
             // Opened by a relative name, the file is still named by its full path.
-            if (chdir(dir.path().c_str()) != 0) _exit(1);
+            if (chdir(dir.path().c_str()) != 0) return std::string("no chdir");
             part.Open("part.aa", OpenMode::CreateExclusive);
             part.Write("data!", 5);
         } catch (const FileException& e) {
-            text = std::to_string(static_cast<int>(e.cause())) + " " + std::to_string(e.osError()) +
+            return std::to_string(static_cast<int>(e.cause())) + " " + std::to_string(e.osError()) +
                    " " + e.Message();
         }
-        _exit(write(report[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0
-                                                                                              : 1);
-    }
-    close(report[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    close(report[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(text, std::to_string(static_cast<int>(FileCause::DiskFull)) + " " +
-                        std::to_string(EFBIG) + " Disk full while accessing " + dir / "part.aa" +
-                        ".");
+        return std::string("no failure");
+    });
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, std::to_string(static_cast<int>(FileCause::DiskFull)) + " " +
+                         std::to_string(EFBIG) + " Disk full while accessing " + dir / "part.aa" +
+                         ".");
     EXPECT_EQ(ReadFileBytes(dir / "part.aa"), "data");
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -169,17 +167,15 @@ TEST_F(JoinPartsTest, AnOutputThatCannotBeWrittenIsReportedAfterTheDamagedPartsA
         TempDir dir;
         std::vector<JoinPart> parts = PlaceParts(dir);
         if (damaged) Flip(parts[11].path, 3);
-        const std::optional<std::string> got = test::RunInChild([&] {
-            signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{std::size_t{20} << 20, std::size_t{20} << 20};
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
-            TemporaryOutput output(dir / "joined");
-            Watch watch;
-            const JoinOutcome outcome = JoinParts(parts, output.file(), Sha256Of(whole), watch);
-            return std::to_string(static_cast<int>(outcome.end)) + " " +
-                   std::to_string(outcome.part) + " " +
-                   (outcome.failure ? outcome.failure->Message() : "-");
-        });
+        const std::optional<std::string> got =
+            test::RunUnderFileSizeLimit(std::uint64_t{20} << 20, [&] {
+                TemporaryOutput output(dir / "joined");
+                Watch watch;
+                const JoinOutcome outcome = JoinParts(parts, output.file(), Sha256Of(whole), watch);
+                return std::to_string(static_cast<int>(outcome.end)) + " " +
+                       std::to_string(outcome.part) + " " +
+                       (outcome.failure ? outcome.failure->Message() : "-");
+            });
         const std::string expected =
             damaged ? std::to_string(static_cast<int>(JoinEnd::PartDamaged)) + " 11 -"
                     : std::to_string(static_cast<int>(JoinEnd::OutputFailed)) + " 0 " +
@@ -205,10 +201,7 @@ TEST_F(JoinPartsTest, ACancelIsHeardWhileThePartsAreHashedAfterTheOutputFailed) 
     }
     const Sha256Digest wholeDigest = Sha256Of(all);
     all.clear();
-    const std::optional<std::string> got = test::RunInChild([&] {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{std::size_t{1} << 20, std::size_t{1} << 20};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+    const std::optional<std::string> got = test::RunUnderFileSizeLimit(std::uint64_t{1} << 20, [&] {
         TemporaryOutput output(dir / "joined");
         Watch watch;
         watch.cancelAtCall = 2;

@@ -2,26 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include "checksum/ChecksumFile.h"
-#include "split/JoinScript.h"
-
 namespace tessaron::test {
-
-void WriteSet(const std::string& folder, const std::string& source, std::size_t partBytes,
-              bool checksums) {
-    const std::size_t parts = std::max<std::size_t>(2, (source.size() + partBytes - 1) / partBytes);
-    std::string list;
-    for (std::size_t i = 0; i < parts; ++i) {
-        const std::string bytes = source.substr(std::min(source.size(), i * partBytes), partBytes);
-        WriteFileBytes(folder + "/p" + Suffix(static_cast<int>(i)), bytes);
-        list += ChecksumLine({Sha256Of(bytes), "p" + Suffix(static_cast<int>(i))});
-    }
-    WriteFileBytes(folder + "/p.bat", JoinScriptText("src.bin", "p", static_cast<int>(parts)));
-    if (checksums)
-        WriteFileBytes(folder + "/p.sha256", list + ChecksumLine({Sha256Of(source), "src.bin"}));
-}
 
 SplitSettings WriteSourceAndSet(const std::string& folder, const std::string& source) {
     WriteFileBytes(folder + "/src.bin", source);

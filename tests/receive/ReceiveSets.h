@@ -3,17 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "SetFiles.h"
 #include "TestSupport.h"
 #include "receive/ReceiveProgress.h"
 #include "receive/ReceivedSet.h"
 
 namespace tessaron::test {
-
-// A split of `source` into parts of `partBytes` bytes, written by hand as the split writes
-// them: "p.aa" onward, the script "p.bat" and, when asked, the checksum file "p.sha256",
-// for a source named "src.bin", in `folder`.
-void WriteSet(const std::string& folder, const std::string& source, std::size_t partBytes,
-              bool checksums);
 
 // The source "src.bin" (`source`) and its set of parts of 100 bytes with the checksum file
 // (WriteSet), in `folder`; returns the plan that cut them, as a split of it into "p" would

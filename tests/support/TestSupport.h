@@ -118,6 +118,14 @@ std::string MissingMarkers(const std::vector<std::string>& files, std::uint64_t 
 // namespace, resource limits) and returns what it returned, or nullopt when the child did
 // not end normally. The child never returns into the test.
 std::optional<std::string> RunInChild(const std::function<std::string()>& body);
+// Limits the size of the files that the calling process writes to `bytes` (as `ulimit -f`);
+// false when the system refuses. Safe between fork and exec.
+bool LimitFileSize(std::uint64_t bytes);
+// RunInChild under a file-size limit of `bytes`, with SIGXFSZ ignored as both programs
+// ignore it, so that a write past the limit fails instead of ending the child. The child
+// returns "no limit" when the limit cannot be set.
+std::optional<std::string> RunUnderFileSizeLimit(std::uint64_t bytes,
+                                                 const std::function<std::string()>& body);
 // Makes the calling process's mounts its own, so that what it mounts is gone when it ends.
 // False when the system does not allow it (no privilege, no namespaces).
 bool PrivateMounts();

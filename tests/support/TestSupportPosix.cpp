@@ -3,7 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,6 +116,20 @@ std::optional<std::string> RunInChild(const std::function<std::string()>& body) 
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return result;
+}
+
+bool LimitFileSize(std::uint64_t bytes) {
+    const rlimit limit{bytes, bytes};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+std::optional<std::string> RunUnderFileSizeLimit(std::uint64_t bytes,
+                                                 const std::function<std::string()>& body) {
+    return RunInChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        if (!LimitFileSize(bytes)) return std::string("no limit");
+        return body();
+    });
 }
 
 bool PrivateMounts() {

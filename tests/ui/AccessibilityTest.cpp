@@ -478,6 +478,32 @@ TEST(Accessibility, the_progress_window_says_where_the_run_stands_and_cancels_by
     EXPECT_TRUE(Iface(window.CancelButton())->state().disabled);
 }
 
+// A long run reports thousands of times; a screen reader is told of the bar's whole percents
+// only, so that it keeps up and says each new line (a flood of the bar's changes kept it from
+// ever saying one).
+TEST(Accessibility, the_progress_bar_tells_a_screen_reader_of_whole_percents_only) {
+    FreshMainDialog main;
+    ui::ProgressWindow window(&WindowOf(main.d()));
+    WindowOf(window).show();
+    // Each change of the bar's value and of its description is told to a screen reader.
+    int values = 0;
+    int descriptions = 0;
+    QObject::connect(window.Bar(), &QProgressBar::valueChanged, [&] { ++values; });
+    constexpr int kReports = 10'000;
+    for (int i = 0; i <= kReports; ++i) {
+        const QString description = window.Bar()->accessibleDescription();
+        window.ShowProgress(1 + i / 2'001, 5,
+                            "film.avi.a" + std::string(1, static_cast<char>('a' + i / 2'001)),
+                            static_cast<std::uint64_t>(i) * 1'000, std::uint64_t{kReports} * 1'000);
+        if (window.Bar()->accessibleDescription() != description) ++descriptions;
+    }
+    EXPECT_EQ(window.Bar()->value(), 1000);
+    EXPECT_GT(values, 0);
+    EXPECT_LE(values, 101);
+    EXPECT_LE(descriptions, 101);
+    EXPECT_EQ(window.Line()->text().toStdString(), "Part 5 of 5: film.avi.ae");
+}
+
 // A screen reader reads no icon's name, but says a box's name as the box shows: the kind
 // comes first there, in the desktop's language.
 TEST(Accessibility, message_boxes_are_named_by_their_kind) {

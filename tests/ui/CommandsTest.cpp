@@ -17,12 +17,10 @@
 #include <QUrl>
 #include <array>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <regex>
 #include <set>
@@ -30,6 +28,7 @@
 #include <vector>
 
 #include "FileDialogAnswerer.h"
+#include "RunGate.h"
 #include "ScriptedChooser.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
@@ -60,15 +59,7 @@ constexpr Arrangement kBySizeArrangement{false, true, true, true};
 constexpr Arrangement kByCountArrangement{true, false, true, true};
 constexpr Arrangement kByTimeArrangement{true, true, false, false};
 
-struct Message {
-    std::string text;
-    QMessageBox::Icon icon;
-    friend bool operator==(const Message&, const Message&) = default;
-};
-
-void PrintTo(const Message& m, std::ostream* os) {
-    *os << "{\"" << m.text << "\", icon " << m.icon << "}";
-}
+using Message = BoxShown;
 
 const QMessageBox::Icon kWarning = QMessageBox::Warning;
 const QMessageBox::Icon kError = QMessageBox::Critical;
@@ -657,33 +648,11 @@ TEST_F(CommandsTest, AJoinScriptThatCannotBeWrittenIsReportedAfterTheWaitCursorE
 // ---------------------------------------------------------------------------------------
 // The progress window of a long split
 
-// Holds the split at its `gateAt`-th report (counted from 1) until the test opens the
-// gate, so that the run lasts as long as the test needs; every wait is bounded.
-class GateProgress : public SplitProgress {
+// Holds the split at its `gateAt`-th report, with a report at every step of the copy.
+class GateProgress : public GatedObserver<SplitProgress, SplitProgressReport> {
 public:
-    explicit GateProgress(std::size_t gateAt) : m_gateAt(gateAt) {}
-
+    using GatedObserver::GatedObserver;
     std::uint64_t BytesBetweenReports() const override { return 0; }
-    ProgressAnswer OnProgress(const SplitProgressReport&) override {
-        std::unique_lock lock(m_mutex);
-        if (++m_reports == m_gateAt)
-            m_opened.wait_for(lock, std::chrono::seconds(20), [this] { return m_open; });
-        return ProgressAnswer::Continue;
-    }
-    void Open() {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_open = true;
-        }
-        m_opened.notify_all();
-    }
-
-private:
-    std::size_t m_gateAt;
-    std::mutex m_mutex;
-    std::condition_variable m_opened;
-    std::size_t m_reports = 0;
-    bool m_open = false;
 };
 
 // What the progress window showed when the test found it.

@@ -10,17 +10,16 @@
 #include <QPushButton>
 #include <QTest>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "RunGate.h"
 #include "ScriptedChooser.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
@@ -49,16 +48,7 @@ std::unique_ptr<ScriptedChooser> OneSaveChooser(const std::optional<std::string>
     return chooser;
 }
 
-struct Box {
-    std::string text;
-    QMessageBox::Icon icon;
-    friend bool operator==(const Box&, const Box&) = default;
-};
-
-void PrintTo(const Box& b, std::ostream* os) {
-    *os << "{\"" << b.text << "\", icon " << b.icon << "}";
-}
-
+using Box = BoxShown;
 using Boxes = std::vector<Box>;
 
 const QMessageBox::Icon kInformation = QMessageBox::Information;
@@ -361,32 +351,7 @@ TEST(JoinWindow, ACheckLooksForTheRebuiltFileWhereTheWindowShowsItNotInTheProgra
     EXPECT_EQ(ReadFileBytes(programFolder / "film.avi"), "another file of the same name");
 }
 
-// Holds a run at its `gateAt`-th report until the test opens the gate, or cancels it
-// there; every wait is bounded.
-class GateProgress : public ReceiveProgress {
-public:
-    explicit GateProgress(int gateAt) : m_gateAt(gateAt) {}
-    ProgressAnswer OnProgress(const ReceiveProgressReport&) override {
-        std::unique_lock lock(m_mutex);
-        if (++m_reports == m_gateAt)
-            m_opened.wait_for(lock, std::chrono::seconds(20), [this] { return m_open; });
-        return ProgressAnswer::Continue;
-    }
-    void Open() {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_open = true;
-        }
-        m_opened.notify_all();
-    }
-
-private:
-    int m_gateAt;
-    std::mutex m_mutex;
-    std::condition_variable m_opened;
-    int m_reports = 0;
-    bool m_open = false;
-};
+using GateProgress = GatedObserver<ReceiveProgress, ReceiveProgressReport>;
 
 TEST(JoinWindow, ALongJoinShowsTheProgressWindowWhoseCancelLeavesNothingAndSaysNothing) {
     const struct {

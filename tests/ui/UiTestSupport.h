@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -45,6 +46,17 @@ struct BoxSeen {
     unsigned number = 0;
     bool dropsHelp = false;
 };
+
+// A message box as the tests compare it: its text and its kind.
+struct BoxShown {
+    std::string text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    friend bool operator==(const BoxShown&, const BoxShown&) = default;
+};
+
+inline void PrintTo(const BoxShown& box, std::ostream* os) {
+    *os << "{\"" << box.text << "\", icon " << box.icon << "}";
+}
 
 // Waits, inside whatever modal loop runs, for the next message box, records it into
 // `seen`, runs `whileShowing` (if any) while it shows, then presses `answer`. The wait

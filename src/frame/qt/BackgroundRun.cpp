@@ -125,7 +125,7 @@ public:
     }
 
     std::atomic<bool> cancel{false};
-    bool windowHeld = false;  // on the user-interface thread only
+    bool windowHeld = false;  // on the dialog's thread only
 
 private:
     QObject& m_context;
@@ -153,13 +153,24 @@ void BackgroundRun::Execute(const std::function<void(RunSide& side)>& work) {
     bool windowShown = false;
     QTimer refresh;
     refresh.setInterval(static_cast<int>(kProgressRefresh.count()));
+    // Once the window shows, its lines and bar change a few times a second, its rate once.
+    qint64 shownAt = -kProgressShownRefresh.count();
+    qint64 rateAt = -kRateRefresh.count();
     QObject::connect(&refresh, &QTimer::timeout, [&] {
         const std::optional<RunProgress> latest = side.Latest();
         if (!latest || side.windowHeld || finished) return;
-        window.ShowProgress(*latest);
-        window.ShowRate(EstimateRate(latest->bytesDone, latest->bytesTotal,
-                                     std::chrono::milliseconds(clock.elapsed())));
-        if (!window.isVisible() && clock.elapsed() >= kShowProgressAfter.count()) {
+        const qint64 now = clock.elapsed();
+        const bool visible = window.isVisible();
+        if (!visible || now - shownAt >= kProgressShownRefresh.count()) {
+            shownAt = now;
+            window.ShowProgress(*latest);
+        }
+        if (!visible || now - rateAt >= kRateRefresh.count()) {
+            rateAt = now;
+            window.ShowRate(EstimateRate(latest->bytesDone, latest->bytesTotal,
+                                         std::chrono::milliseconds(now)));
+        }
+        if (!visible && now >= kShowProgressAfter.count()) {
             windowShown = true;
             window.show();
             window.CancelButton()->setFocus();

@@ -65,8 +65,11 @@ void ProgressWindow::ShowProgress(const RunProgress& where) {
         m_line->setAccessibleName(line);
         SayLine();
     }
-    m_bar->setValue(view.barSteps);
-    m_bar->setAccessibleDescription(QString::fromStdString(view.barDescription));
+    // The bytes in the bar's description change with the bar, not at every report.
+    if (m_bar->value() != view.barSteps || m_bar->accessibleDescription().isEmpty()) {
+        m_bar->setValue(view.barSteps);
+        m_bar->setAccessibleDescription(QString::fromStdString(view.barDescription));
+    }
 }
 
 void ProgressWindow::ShowRate(const std::optional<TransferRate>& rate) {

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/FileException.h"
+#include "platform/posix/Descriptor.h"
 
 namespace tessaron {
 
@@ -23,45 +24,20 @@ static_assert(sizeof(off_t) == 8, "off_t must hold every file offset");
 
 namespace {
 
-// Owns a descriptor until it is handed over; closes it when an open fails half-way.
-class PendingDescriptor {
-public:
-    explicit PendingDescriptor(int fd) : m_fd(fd) {}
-    ~PendingDescriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    PendingDescriptor(const PendingDescriptor&) = delete;
-    PendingDescriptor& operator=(const PendingDescriptor&) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
-
-FileId IdOf(const struct stat& st) {
-    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
-[[noreturn]] void ThrowErrno(int err, std::optional<std::string> path) {
-    throw FileException(ClassifyErrno(err), err, std::move(path));
-}
+using posix::IdOf;
+using posix::StampOf;
+using posix::ThrowErrno;
+using PendingDescriptor = posix::Descriptor;
 
 // Whether `mode` opens a file to write it (creating it when missing).
 bool Writes(OpenMode mode) {
     return mode == OpenMode::CreateExclusive || mode == OpenMode::HoldExclusive;
 }
 
-// Takes the share-mode lock over the whole file: a read lock lets other readers in and keeps
-// writers out; a write lock keeps everybody out. Open-file-description locks conflict with
-// every other open of the file, in this process or another, that asks for a lock.
+// Takes the share-mode lock over the whole file: readers share it and keep writers out; a
+// writer keeps everybody out.
 void LockShareMode(int fd, OpenMode mode, const std::string& path) {
-    struct flock lock {};
-    lock.l_type = Writes(mode) ? F_WRLCK : F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 0;  // to the end, however far the file grows
-    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return;
+    if (posix::LockWholeFile(fd, Writes(mode))) return;
     const int err = errno;
     if (err == EAGAIN || err == EACCES) throw FileException(FileCause::SharingViolation, err, path);
     ThrowErrno(err, path);
@@ -231,11 +207,7 @@ FileStamp File::Stamp() const {
     if (!IsOpen()) ThrowErrno(EBADF, std::nullopt);
     struct stat st {};
     if (::fstat(m_fd, &st) != 0) ThrowErrno(errno, std::nullopt);
-    const auto nanoseconds = [](const timespec& t) {
-        return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-    };
-    return FileStamp{static_cast<std::uint64_t>(st.st_size), nanoseconds(st.st_mtim),
-                     nanoseconds(st.st_ctim)};
+    return StampOf(st);
 }
 
 void File::Close() {

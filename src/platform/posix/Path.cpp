@@ -8,24 +8,19 @@
 #include <cerrno>
 
 #include "platform/FileException.h"
+#include "platform/posix/Descriptor.h"
 
 namespace tessaron {
 
 namespace {
 
-[[noreturn]] void ThrowErrno(int err, const std::string& path) {
-    throw FileException(ClassifyErrno(err), err, path);
-}
+using posix::ThrowErrno;
 
 PathKind KindOf(mode_t mode) {
     if (S_ISREG(mode)) return PathKind::Regular;
     if (S_ISDIR(mode)) return PathKind::Folder;
     if (S_ISLNK(mode)) return PathKind::SymbolicLink;
     return PathKind::Other;
-}
-
-std::int64_t Nanoseconds(const timespec& t) {
-    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
 }  // namespace
@@ -38,11 +33,7 @@ PathInfo LookAt(const std::string& path, FollowLinks follow) {
         if (errno == ENOENT || errno == ENOTDIR) return PathInfo{};
         ThrowErrno(errno, path);
     }
-    return PathInfo{
-        KindOf(st.st_mode),
-        FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
-        FileStamp{static_cast<std::uint64_t>(st.st_size), Nanoseconds(st.st_mtim),
-                  Nanoseconds(st.st_ctim)}};
+    return PathInfo{KindOf(st.st_mode), posix::IdOf(st), posix::StampOf(st)};
 }
 
 RenameResult RenameNoReplace(const std::string& from, const std::string& to) {

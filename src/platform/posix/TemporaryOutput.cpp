@@ -8,25 +8,17 @@
 
 #include "platform/FileException.h"
 #include "platform/Path.h"
+#include "platform/posix/Descriptor.h"
 
 namespace tessaron {
 
 namespace {
 
-[[noreturn]] void ThrowErrno(int err, const std::string& path) {
-    throw FileException(ClassifyErrno(err), err, path);
-}
-
-std::string InFolder(const std::string& folder, const std::string& name) {
-    return folder == "." ? name : folder + "/" + name;
-}
+using posix::ThrowErrno;
 
 // Keeps every other opener that asks for a lock out of the file, as File does.
 void LockWholeFile(int fd, const std::string& path) {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) ThrowErrno(errno, path);
+    if (!posix::LockWholeFile(fd, true)) ThrowErrno(errno, path);
 }
 
 // The path by which a descriptor's file can be linked to a name without any privilege.
@@ -67,7 +59,7 @@ TemporaryOutput::TemporaryOutput(const std::string& outputPath, TemporaryName na
 
 void TemporaryOutput::CreateNamed() {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = InFolder(m_folder, RandomName());
+        const std::string name = PathInFolder(m_folder, RandomName());
         const int fd =
             ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {

@@ -19,11 +19,8 @@ using win32::HandleOf;
 using win32::IdOf;
 using win32::KeptHandle;
 using win32::MarkForRemoval;
+using win32::ThrowError;
 using PendingHandle = win32::Handle;
-
-[[noreturn]] void ThrowError(DWORD error, std::optional<std::string> path) {
-    throw FileException(ClassifyWin32Error(error), static_cast<int>(error), std::move(path));
-}
 
 [[noreturn]] void ThrowLastError(std::optional<std::string> path) {
     ThrowError(GetLastError(), std::move(path));
@@ -196,8 +193,7 @@ FileStamp File::Stamp() const {
     FILE_BASIC_INFO basic{};
     if (!GetFileInformationByHandleEx(HandleOf(m_fd), FileBasicInfo, &basic, sizeof basic))
         ThrowLastError(std::nullopt);
-    // The system counts its times in 100 nanoseconds.
-    return FileStamp{GetLength64(), basic.LastWriteTime.QuadPart, basic.ChangeTime.QuadPart};
+    return win32::StampOf(GetLength64(), basic);
 }
 
 void File::Close() {

@@ -3,9 +3,12 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/File.h"
+#include "platform/FileException.h"
 
 namespace tessaron::win32 {
 
@@ -34,9 +37,20 @@ inline int KeptHandle(HANDLE handle) {
     return static_cast<int>(reinterpret_cast<std::intptr_t>(handle));
 }
 
+// The file failure of the system error `error`, with the path it concerns when it has one.
+[[noreturn]] inline void ThrowError(DWORD error, std::optional<std::string> path) {
+    throw FileException(ClassifyWin32Error(error), static_cast<int>(error), std::move(path));
+}
+
 inline FileId IdOf(const BY_HANDLE_FILE_INFORMATION& info) {
     return FileId{info.dwVolumeSerialNumber,
                   (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+// The stamp of a file of `length` bytes with the times `basic`; the system counts its
+// times in 100 nanoseconds.
+inline FileStamp StampOf(std::uint64_t length, const FILE_BASIC_INFO& basic) {
+    return FileStamp{length, basic.LastWriteTime.QuadPart, basic.ChangeTime.QuadPart};
 }
 
 // Removes the file open as `handle` (a handle that may delete it); it goes when the

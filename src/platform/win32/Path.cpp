@@ -12,9 +12,7 @@ namespace tessaron {
 
 namespace {
 
-[[noreturn]] void ThrowError(DWORD error, const std::string& path) {
-    throw FileException(ClassifyWin32Error(error), static_cast<int>(error), path);
-}
+using win32::ThrowError;
 
 // A reparse point that leads elsewhere: a symbolic link or a junction. Other reparse
 // points (a file kept in the cloud, a deduplicated one) are the file or folder they show.
@@ -59,10 +57,9 @@ PathInfo LookAt(const std::string& path, FollowLinks follow) {
         kind = PathKind::SymbolicLink;
     else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         kind = PathKind::Folder;
-    // The system counts its times in 100 nanoseconds.
-    return PathInfo{kind, win32::IdOf(info),
-                    FileStamp{(std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow,
-                              basic.LastWriteTime.QuadPart, basic.ChangeTime.QuadPart}};
+    return PathInfo{
+        kind, win32::IdOf(info),
+        win32::StampOf((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow, basic)};
 }
 
 RenameResult RenameNoReplace(const std::string& from, const std::string& to) {

@@ -14,15 +14,7 @@ namespace tessaron {
 
 namespace {
 
-[[noreturn]] void ThrowError(DWORD error, const std::string& path) {
-    throw FileException(ClassifyWin32Error(error), static_cast<int>(error), path);
-}
-
-std::string InFolder(const std::string& folder, const std::string& name) {
-    if (folder == ".") return name;
-    const char last = folder.back();
-    return last == '/' || last == '\\' ? folder + name : folder + "/" + name;
-}
+using win32::ThrowError;
 
 // Renames the open file itself: no name is looked up on the way, so nothing put at the
 // temporary name meanwhile can be published in its place.
@@ -53,7 +45,7 @@ TemporaryOutput::TemporaryOutput(const std::string& outputPath, TemporaryName)
 
 void TemporaryOutput::CreateNamed() {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = InFolder(m_folder, RandomName());
+        const std::string name = PathInFolder(m_folder, RandomName());
         const HANDLE handle =
             CreateFileW(win32::SystemPath(name).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -1,9 +1,15 @@
 #include "WindowsApp.h"
 
+#include "dialogs/HelpTopics.h"
 #include "dialogs/JoinWindow.h"
 #include "dialogs/OpenedFile.h"
 #include "dialogs/SplitterDialog.h"
+#include "frame/CommandIds.h"
+#include "frame/Help.h"
+#include "frame/MessageBox.h"
+#include "frame/WaitCursor.h"
 #include "frame/win32/Program.h"
+#include "messages/Catalogue.h"
 #include "version/Version.h"
 
 namespace tessaron::app {
@@ -32,8 +38,29 @@ bool WindowsApp::InitInstance(std::optional<std::string> fileToOpen) {
     return false;
 }
 
-bool WindowsApp::OnCmdMsg(int /*id*/) {
-    return false;
+bool WindowsApp::OnCmdMsg(int id) {
+    if (id != frame::ID_HELP) return false;
+    OnHelp();
+    return true;
+}
+
+void WindowsApp::OnHelp() {
+    const unsigned topic = dialogs::HelpTopicOf(frame::CurrentHelpContext());
+    if (topic == 0) return;
+    const dialogs::GuidePlace place = dialogs::GuidePlaceFor(topic);
+    const std::string program = frame::win32::ProgramPath();
+    const std::string folder = program.substr(0, program.find_last_of("\\/") + 1);
+    bool started = false;
+    {
+        frame::WaitCursor wait;
+        started = frame::win32::OpenPageAt(folder + "guide\\" + place.page, place.section);
+    }
+    if (!started) {
+        frame::BoxOptions options;
+        options.dropsHelp = true;
+        frame::ShowMessageBox(frame::MessageOwner(), MessageOf(MessageId::HelpFailed),
+                              frame::BoxIcon::Exclamation, frame::BoxButtons::Ok, options);
+    }
 }
 
 }  // namespace tessaron::app

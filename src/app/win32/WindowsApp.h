@@ -23,6 +23,11 @@ public:
     const std::string& Title() const override { return m_pszAppName; }
     bool OnCmdMsg(int id) override;
 
+    // The help command: the guide that ships beside the program (its folder "guide"),
+    // opened in the user's browser at the section of the numbered message that shows or of
+    // the window with the keyboard; "Failed to launch help." when it cannot be.
+    void OnHelp();
+
 private:
     std::string m_pszAppName;
 };

@@ -2,6 +2,7 @@
 
 #include "frame/win32/SystemApi.h"
 
+#include <cwchar>
 #include <memory>
 
 #include "frame/win32/DialogWindow.h"
@@ -47,6 +48,31 @@ std::string ProgramPath() {
         if (path.size() >= 32768) return std::string();
         path.resize(path.size() * 2);
     }
+}
+
+bool OpenPageAt(const std::string& page, const std::string& section) {
+    const std::wstring path = Wide(page);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    // A file link keeps its section, which a plain path would lose on the way to the
+    // browser; the path's own characters are written as the link needs them.
+    std::wstring link = L"file:///";
+    for (wchar_t c : path) {
+        if (c == L'\\') {
+            link += L'/';
+        } else if (c == L' ' || c == L'#' || c == L'%' || c == L'?') {
+            wchar_t escaped[4];
+            swprintf(escaped, 4, L"%%%02X", static_cast<unsigned>(c));
+            link += escaped;
+        } else {
+            link += c;
+        }
+    }
+    if (!section.empty()) link += L"#" + Wide(section);
+    const HINSTANCE started =
+        ShellExecuteW(nullptr, L"open", link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(started) > 32;
 }
 
 void WhenShown(Dialog& dialog, std::function<void()> work) {

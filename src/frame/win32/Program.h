@@ -17,6 +17,10 @@ namespace tessaron::frame::win32 {
 std::vector<std::string> ProgramArguments();
 // The full path of the program file.
 std::string ProgramPath();
+// Opens the HTML page `page` (a full path) at its section `section` (none when empty) in
+// the user's browser, through the shell's handler of links; false when the page is not
+// there or no handler could be started.
+bool OpenPageAt(const std::string& page, const std::string& section);
 // Runs `work` once `dialog`'s modal run has started and its window shows, so that the
 // messages of the work show over it.
 void WhenShown(Dialog& dialog, std::function<void()> work);

@@ -18,6 +18,7 @@
 #include "ScriptedChooser.h"
 #include "TestSupport.h"
 #include "dialogs/AboutTemplate.h"
+#include "dialogs/JoinTemplate.h"
 #include "dialogs/SplitterDialog.h"
 #include "dialogs/SplitterTemplate.h"
 #include "frame/Remembered.h"
@@ -28,6 +29,7 @@
 
 #include "frame/win32/Text.h"
 #include "messages/Catalogue.h"
+#include "split/SplitProgress.h"
 
 namespace tessaron::test {
 namespace {
@@ -328,6 +330,17 @@ TEST(Win32Dialog, OpensAsTheTemplateSays) {
     EXPECT_EQ(GetMenuState(menu, IDM_CHECKSUMS, MF_BYCOMMAND) & MF_CHECKED, 0u);
 }
 
+// Slows a split down: a report after every byte, each a little late, so that the run
+// lasts long enough for its progress window to show.
+class SlowSplit : public SplitProgress {
+public:
+    std::uint64_t BytesBetweenReports() const override { return 1; }
+    ProgressAnswer OnProgress(const SplitProgressReport& /*report*/) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        return ProgressAnswer::Continue;
+    }
+};
+
 // What the user does, through messages, and what the dialog shows afterwards.
 struct Case {
     const char* name;
@@ -481,6 +494,58 @@ const Case kCases[] = {
          h.SysCommand(IDM_CHECKSUMS);
          EXPECT_EQ(GetMenuState(menu, IDM_CHECKSUMS, MF_BYCOMMAND) & MF_CHECKED, 0u);
          EXPECT_FALSE(frame::RememberedChecksums());
+     }},
+    {"the progress window shows the part and its Cancel ends the split",
+     [](Harness& h) {
+         static SlowSplit slow;
+         h.dialog->SetSplitWatch(&slow);
+         h.PlanInBytes(40, "4");
+         h.robot.onProgress = [&h](HWND progress) {
+             h.fieldsSeen[0] = WindowText(progress);
+             for (HWND child = GetWindow(progress, GW_CHILD); child;
+                  child = GetWindow(child, GW_HWNDNEXT)) {
+                 if (ClassName(child) == L"Static" && h.fieldsSeen[1].empty())
+                     h.fieldsSeen[1] = WindowText(child);
+             }
+             h.fieldsSeen[2] = IsWindowEnabled(h.Window()) ? "owner enabled" : "owner held";
+             PostMessageW(GetDlgItem(progress, frame::IDCANCEL), BM_CLICK, 0, 0);
+         };
+         h.Click(IDC_SPLIT);
+     },
+     {},
+     {},
+     std::nullopt,
+     0,
+     [](Harness& h) {
+         EXPECT_EQ(h.fieldsSeen[0], "Tessaron");
+         EXPECT_EQ(h.fieldsSeen[1].rfind("Part ", 0), 0u) << h.fieldsSeen[1];
+         EXPECT_EQ(h.fieldsSeen[2], "owner held");
+         EXPECT_EQ(h.PartsWritten(), 0);
+         EXPECT_FALSE(PathExists(h.dir / "part.bat"));
+         EXPECT_EQ(Utf8(DialogWindow::Of(*h.dialog).Announced()),
+                   MessageOf(MessageId::SplitCancelled).text);
+         EXPECT_TRUE(IsWindowEnabled(h.Window()));
+     }},
+    {"the join entry opens the join window for the set chosen",
+     [](Harness& h) {
+         h.PlanInBytes(10, "4");
+         h.Click(IDC_SPLIT);
+         h.chooser->setScripted = true;
+         h.chooser->set.queue.push_back(ScriptedChooser::Chosen(h.dir / "part.bat"));
+         h.robot.onDialog = [&h](DialogWindow& join) {
+             h.fieldsSeen[0] = WindowText(join.Handle());
+             PostMessageW(join.Handle(), WM_COMMAND, frame::IDCANCEL, 0);
+         };
+         h.SysCommand(IDM_JOIN);
+     },
+     {},
+     {},
+     std::nullopt,
+     0,
+     [](Harness& h) {
+         EXPECT_EQ(h.robot.dialogsSeen, std::vector<int>{IDD_JOIN_DIALOG});
+         EXPECT_FALSE(h.fieldsSeen[0].empty());
+         EXPECT_TRUE(IsWindowEnabled(h.Window()));
      }},
     {"a file dropped on the dialog is taken as the source",
      [](Harness& h) {

@@ -56,6 +56,14 @@ HWND HandleOf(const Dialog* dialog) {
 DialogWindow::DialogWindow(Dialog& dialog, Dialog* owner) : m_dialog(dialog), m_owner(owner) {}
 
 DialogWindow::~DialogWindow() {
+    if (m_annotations) {
+        const MSAAPROPID props[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION};
+        for (HWND item : m_annotated)
+            m_annotations->ClearHwndProps(item, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                          props, 2);
+        m_annotations->Release();
+    }
+    if (m_com) CoUninitialize();
     if (m_hwnd) {
         SetWindowLongPtrW(m_hwnd, DWLP_USER, 0);
         DestroyWindow(m_hwnd);
@@ -94,6 +102,37 @@ void DialogWindow::CreateControls() {
     // know, whose changes are a live region's.
     m_announcer = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 0, 0,
                                   m_hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+    Annotate();
+}
+
+void DialogWindow::Annotate() {
+    const auto rows = m_dialog.Template().accessibility;
+    if (rows.empty()) return;
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    m_com = SUCCEEDED(com);
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IAccPropServices, reinterpret_cast<void**>(&m_annotations))))
+        m_annotations = nullptr;
+    if (!m_annotations) return;
+    for (const ControlAccess& row : rows) {
+        HWND item = Item(row.id);
+        if (!item) continue;
+        const char* name = row.name ? row.name : row.label;
+        bool annotated = false;
+        if (name) {
+            const std::wstring text = Wide(name);
+            annotated |= SUCCEEDED(
+                m_annotations->SetHwndPropStr(item, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                              PROPID_ACC_NAME, text.c_str()));
+        }
+        if (row.description) {
+            const std::wstring text = Wide(row.description);
+            annotated |= SUCCEEDED(
+                m_annotations->SetHwndPropStr(item, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                              PROPID_ACC_DESCRIPTION, text.c_str()));
+        }
+        if (annotated) m_annotated.push_back(item);
+    }
 }
 
 void DialogWindow::FocusFirstTabStop() {

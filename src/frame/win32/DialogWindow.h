@@ -70,6 +70,10 @@ private:
     static std::wstring ClassOf(HWND item);
     void PaintNow();
     void TakeDrop(HDROP drop);
+    // Gives each control of the template's accessibility rows its name and description
+    // for a screen reader, through the system's annotations of the control (the window
+    // system would name an edit by the label before it in template order).
+    void Annotate();
     // The automatic radio buttons of the group that holds control `firstId`, in order.
     std::vector<HWND> RadioGroup(int firstId) const;
 
@@ -80,6 +84,10 @@ private:
     HWND m_announcer = nullptr;
     std::wstring m_announced;
     std::vector<int> m_transparent;
+    // The annotations' service, on a thread that the window initialised COM on.
+    bool m_com = false;
+    IAccPropServices* m_annotations = nullptr;
+    std::vector<HWND> m_annotated;
 };
 
 // Where a minimised window draws its icon of `icon` pixels in a client area of `client`

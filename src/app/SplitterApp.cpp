@@ -9,11 +9,13 @@
 #include "dialogs/JoinWindow.h"
 #include "dialogs/OpenedFile.h"
 #include "dialogs/SplitterDialog.h"
+#include "frame/BackgroundRun.h"
 #include "frame/Help.h"
 #include "frame/MessageBox.h"
 #include "frame/WaitCursor.h"
 #include "frame/qt/DialogWindow.h"
 #include "messages/Catalogue.h"
+#include "platform/CancelSignals.h"
 #include "version/Version.h"
 
 namespace tessaron::app {
@@ -89,6 +91,14 @@ bool SplitterApp::InitInstance() {
         SetMainWnd(nullptr);
     }  // the dialog and its files end here; nothing is saved
     return false;
+}
+
+void SplitterApp::OnCancelSignal() {
+    frame::CancelEveryRun();
+    // Every event loop of the thread ends, the modal ones of the windows and boxes too, and
+    // any begun later returns at once; a run under way goes on hearing its working thread
+    // until that has ended.
+    QCoreApplication::exit(ExitStatusOfSignal(CancelSignals::Received()));
 }
 
 bool SplitterApp::OnCmdMsg(int id) {

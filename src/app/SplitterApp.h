@@ -33,6 +33,11 @@ public:
     const std::string& Title() const override { return m_pszAppName; }
     const std::string& HelpFilePath() const { return m_pszHelpFilePath; }
 
+    // A cancel signal came (see CancelSignals): the run under way is cancelled as its
+    // "Отмена" does, and every window ends, so that InitInstance returns once the run has
+    // removed what it wrote. Questions shown meanwhile end answered No.
+    void OnCancelSignal();
+
     bool OnCmdMsg(int id) override;
 
     // The help command: the topic of the numbered message that shows, or of the window

@@ -1,5 +1,6 @@
 #include "checksum/ChecksumFile.h"
 
+#include <cctype>
 #include <optional>
 
 namespace tessaron {
@@ -37,24 +38,35 @@ std::optional<std::string> Unescaped(std::string_view name) {
     return out;
 }
 
-std::optional<ChecksumEntry> ReadLine(std::string_view line) {
+// The entry of one line, or why the line is none.
+struct LineRead {
+    std::optional<ChecksumEntry> entry;
+    ChecksumLineProblem problem = ChecksumLineProblem::None;
+};
+
+LineRead ReadLine(std::string_view line) {
     const bool escaped = !line.empty() && line.front() == '\\';
     if (escaped) line.remove_prefix(1);
     constexpr std::size_t kHexDigits = 64;
-    if (line.size() < kHexDigits + 3 || line[kHexDigits] != ' ' ||
-        (line[kHexDigits + 1] != ' ' && line[kHexDigits + 1] != '*')) {
-        return std::nullopt;
+    const auto digest =
+        line.size() < kHexDigits ? std::nullopt : DigestFromHex(line.substr(0, kHexDigits));
+    if (!digest || (line.size() > kHexDigits &&
+                    std::isxdigit(static_cast<unsigned char>(line[kHexDigits])) != 0)) {
+        return {std::nullopt, ChecksumLineProblem::NoDigest};
     }
-    const auto digest = DigestFromHex(line.substr(0, kHexDigits));
-    if (!digest) return std::nullopt;
+    if (line.size() < kHexDigits + 2 || line[kHexDigits] != ' ' ||
+        (line[kHexDigits + 1] != ' ' && line[kHexDigits + 1] != '*')) {
+        return {std::nullopt, ChecksumLineProblem::NoSeparator};
+    }
     const std::string_view name = line.substr(kHexDigits + 2);
+    if (name.empty()) return {std::nullopt, ChecksumLineProblem::NoName};
     ChecksumEntry entry{*digest, std::string(name)};
     if (escaped) {
         auto plain = Unescaped(name);
-        if (!plain) return std::nullopt;
+        if (!plain) return {std::nullopt, ChecksumLineProblem::BadEscape};
         entry.name = std::move(*plain);
     }
-    return entry;
+    return {std::move(entry), ChecksumLineProblem::None};
 }
 
 }  // namespace
@@ -78,6 +90,8 @@ std::string ChecksumLine(const ChecksumEntry& entry) {
 
 ChecksumFileRead ReadChecksumFile(std::string_view text) {
     ChecksumFileRead read;
+    // The byte-order mark that Windows editors put before UTF-8 text.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::size_t number = 0;
     while (!text.empty()) {
         ++number;
@@ -86,15 +100,19 @@ ChecksumFileRead ReadChecksumFile(std::string_view text) {
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == '#') continue;
-        auto entry = ReadLine(line);
-        if (!entry) {
+        LineRead entry = ReadLine(line);
+        if (!entry.entry) {
             read.entries.clear();
             read.badLine = number;
+            read.problem = entry.problem;
             return read;
         }
-        read.entries.push_back(std::move(*entry));
+        read.entries.push_back(std::move(*entry.entry));
     }
-    if (read.entries.empty()) read.badLine = 1;
+    if (read.entries.empty()) {
+        read.badLine = 1;
+        read.problem = ChecksumLineProblem::NoEntries;
+    }
     return read;
 }
 

@@ -22,19 +22,30 @@ struct ChecksumEntry {
 // \r), so that every name stays on one line.
 std::string ChecksumLine(const ChecksumEntry& entry);
 
+// Why a line is not a checksum line.
+enum class ChecksumLineProblem {
+    None,
+    NoDigest,     // it does not start with 64 hex digits
+    NoSeparator,  // the digest is not followed by two spaces or by a space and '*'
+    NoName,       // nothing follows them
+    BadEscape,    // an escaped line's name holds a backslash that is not \\, \n or \r
+    NoEntries,    // the file holds no checksum line at all (reported at line 1)
+};
+
 // What reading a checksum file gave: its entries in file order, or the number (from 1) of
-// the first line that is not a checksum line.
+// the first line that is not a checksum line and why.
 struct ChecksumFileRead {
     std::vector<ChecksumEntry> entries;
     std::size_t badLine = 0;
+    ChecksumLineProblem problem = ChecksumLineProblem::None;
     bool ok() const { return badLine == 0; }
 };
 
 // Reads the lines of a checksum file: digest, a space, a space or an asterisk (the binary
-// marker), the name; the escaped form of ChecksumLine; either case of hex digits. A CR
-// before the LF is dropped (the file may have passed through a DOS editor), and empty
-// lines and lines starting with '#' are skipped. A file without any entry is refused at
-// its first line.
+// marker), the name; the escaped form of ChecksumLine; either case of hex digits. A
+// byte-order mark at the start and a CR before each LF are dropped (the file may have been
+// saved again by a Windows editor), and empty lines and lines starting with '#' are
+// skipped. A file without any entry is refused at its first line.
 ChecksumFileRead ReadChecksumFile(std::string_view text);
 
 }  // namespace tessaron

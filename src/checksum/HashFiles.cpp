@@ -33,26 +33,37 @@ struct News {
 }  // namespace
 
 HashFilesEnd HashFiles(std::span<const FileToHash> files, HashFilesObserver& observer) {
-    // The largest file first: the run lasts at least as long as its one stream.
+    // The files of lanes first, in their order, so that each lane starts at once; then the
+    // others, the largest first: the run lasts at least as long as its one stream.
     std::vector<std::uintmax_t> sizes;
+    std::vector<std::uint64_t> lanes;
+    std::size_t withoutLane = 0;
     for (const FileToHash& file : files) {
         std::error_code ec;
-        const std::uintmax_t size = std::filesystem::file_size(file.path, ec);
+        const std::uintmax_t size = file.lane ? 0 : std::filesystem::file_size(file.path, ec);
         sizes.push_back(ec ? 0 : size);
+        if (!file.lane) {
+            ++withoutLane;
+        } else if (std::find(lanes.begin(), lanes.end(), *file.lane) == lanes.end()) {
+            lanes.push_back(*file.lane);
+        }
     }
     std::vector<std::size_t> order(files.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (files[a].lane.has_value() != files[b].lane.has_value())
+            return files[a].lane.has_value();
+        return sizes[a] > sizes[b];
+    });
 
     News news;
     news.known.assign(files.size(), false);
-    HashPool pool(HashThreadsFor(files.size()),
+    HashPool pool(HashThreadsFor(withoutLane + lanes.size()),
                   [&news](std::size_t index, bool known) { news.Tell(index, known); });
     std::vector<std::size_t> inPool(files.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
         inPool[order[k]] = k;
-        pool.Add(files[order[k]].path, files[order[k]].mode);
+        pool.Add(files[order[k]].path, files[order[k]].mode, files[order[k]].lane);
     }
 
     std::size_t next = 0;

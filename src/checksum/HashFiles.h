@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -10,11 +11,13 @@
 
 namespace tessaron {
 
-// A file to hash, and how it is opened: ReadDenyWrite, or ReadNoLink for a name from outside
-// that must not lead elsewhere.
+// A file to hash, how it is opened (ReadDenyWrite, or ReadNoLink for a name from outside
+// that must not lead elsewhere), and the lane of a medium that serves one reader fastest:
+// the files of one lane are read one at a time.
 struct FileToHash {
     std::string path;
     OpenMode mode = OpenMode::ReadDenyWrite;
+    std::optional<std::uint64_t> lane = std::nullopt;
 };
 
 // Where a run of HashFiles stands.
@@ -38,12 +41,14 @@ public:
 
 enum class HashFilesEnd { Done, Cancelled };
 
-// Hashes every file of `files` to its end, each read once, on HashThreadsFor(files.size())
-// threads at once, the largest files first so that the longest stream starts at once. The
-// results reach the observer in the order of `files`, each as soon as it and those before it
-// are known. Returns Done when every file was reported, Cancelled when the observer cancelled
-// the run (the files not reported by then are not); every thread has ended by the time it
-// returns. A failure of a file (missing, unreadable) is its result, not the run's.
+// Hashes every file of `files` to its end, each read once, on as many threads as
+// HashThreadsFor gives for the files without a lane and one for each lane: the files of a
+// lane one after another in the order of `files`, the others at once, the largest first so
+// that the longest stream starts at once. The results reach the observer in the order of
+// `files`, each as soon as it and those before it are known. Returns Done when every file
+// was reported, Cancelled when the observer cancelled the run (the files not reported by
+// then are not); every thread has ended by the time it returns. A failure of a file
+// (missing, unreadable) is its result, not the run's.
 HashFilesEnd HashFiles(std::span<const FileToHash> files, HashFilesObserver& observer);
 
 }  // namespace tessaron

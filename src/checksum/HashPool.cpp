@@ -77,9 +77,10 @@ HashPool::~HashPool() {
     Finish();
 }
 
-void HashPool::Add(std::string path, OpenMode mode) {
+void HashPool::Add(std::string path, OpenMode mode, std::optional<std::uint64_t> lane) {
     Job job;
     job.mode = mode;
+    job.lane = lane;
     Queue(std::move(path), job);
 }
 
@@ -123,6 +124,15 @@ std::vector<HashPool::Result> HashPool::Finish() {
     return m_results;
 }
 
+std::optional<std::deque<std::size_t>::iterator> HashPool::NextJob() {
+    for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
+        const std::optional<std::uint64_t>& lane = m_jobs[*it].lane;
+        if (!lane || std::find(m_busyLanes.begin(), m_busyLanes.end(), *lane) == m_busyLanes.end())
+            return it;
+    }
+    return std::nullopt;
+}
+
 void HashPool::Work(std::span<char> buffer) {
     for (;;) {
         std::size_t index;
@@ -130,12 +140,18 @@ void HashPool::Work(std::span<char> buffer) {
         Job job;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_closed || !m_queue.empty(); });
-            if (m_queue.empty()) return;
-            index = m_queue.front();
-            m_queue.pop_front();
+            std::optional<std::deque<std::size_t>::iterator> next;
+            // A job whose lane is busy waits for the end of the one that reads it.
+            m_wake.wait(lock, [&] {
+                next = NextJob();
+                return next || (m_closed && m_queue.empty());
+            });
+            if (!next) return;
+            index = **next;
+            m_queue.erase(*next);
             path = m_results[index].path;
             job = m_jobs[index];
+            if (job.lane) m_busyLanes.push_back(*job.lane);
         }
         std::optional<Sha256Digest> digest;
         std::optional<FileException> failure;
@@ -162,6 +178,14 @@ void HashPool::Work(std::span<char> buffer) {
             m_jobs[index].known = true;
         }
         if (m_hook) m_hook(index, true);
+        // The lane is free for its next file once this one is told of.
+        if (job.lane) {
+            {
+                const std::lock_guard lock(m_mutex);
+                m_busyLanes.erase(std::find(m_busyLanes.begin(), m_busyLanes.end(), *job.lane));
+            }
+            m_wake.notify_all();
+        }
     }
 }
 

@@ -38,8 +38,10 @@ unsigned HashThreadsFor(std::size_t files, unsigned otherThreads = 0);
 
 // Hashes files in threads of its own while the caller goes on: each file given to Add is
 // opened and read to its end, or from `offset` for `length` bytes, by the next free thread,
-// in the order added. Finish waits for all of them and gives each one's digest or its
-// failure, in the order they were added; Known gives one as soon as it is there.
+// in the order added; the files of one lane (a medium that serves one reader fastest) one
+// at a time, while the other threads take the files after them. Finish waits for all of
+// them and gives each one's digest or its failure, in the order they were added; Known
+// gives one as soon as it is there.
 class HashPool {
 public:
     struct Result {
@@ -62,7 +64,9 @@ public:
     HashPool& operator=(const HashPool&) = delete;
 
     // `mode` is how the file is opened: ReadDenyWrite, or ReadNoLink for a name from outside.
-    void Add(std::string path, OpenMode mode = OpenMode::ReadDenyWrite);
+    // A file of `lane` is not read while another of the same lane is.
+    void Add(std::string path, OpenMode mode = OpenMode::ReadDenyWrite,
+             std::optional<std::uint64_t> lane = std::nullopt);
     void Add(std::string path, std::uint64_t offset, std::uint64_t length);
     // Makes every hash not yet done stop soon; their results have no digest.
     void Cancel() { CancelFrom(0); }
@@ -82,10 +86,13 @@ private:
         std::uint64_t offset = 0;
         std::optional<std::uint64_t> length;  // nullopt: to the end of the file
         OpenMode mode = OpenMode::ReadDenyWrite;
+        std::optional<std::uint64_t> lane;
         bool known = false;
     };
 
     void Queue(std::string path, Job job);
+    // The first queued job that may start now (its lane, if any, idle); under the mutex.
+    std::optional<std::deque<std::size_t>::iterator> NextJob();
 
     std::size_t m_bufferBytes;
     Hook m_hook;
@@ -93,6 +100,7 @@ private:
     std::vector<Job> m_jobs;
     std::condition_variable m_wake;
     std::deque<std::size_t> m_queue;
+    std::vector<std::uint64_t> m_busyLanes;
     std::vector<Result> m_results;
     bool m_closed = false;
     std::atomic<std::size_t> m_cancelFrom{std::numeric_limits<std::size_t>::max()};

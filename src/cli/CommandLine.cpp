@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "form/TextForms.h"
+#include "platform/Terminal.h"
 #include "split/PartSuffix.h"
 
 namespace tessaron::cli {
@@ -32,26 +33,38 @@ constexpr OptionSpec kOptions[] = {
      nullptr, &Request::fileSizeText},
     {"--json", "", kInPlan, OfCommands, "print the plan as one JSON object", Flag, &Request::json},
     {"--yes", "", kInSplit, OfCommands,
-     "answer Yes to the question asked above 50 parts (without it the question is asked on "
-     "the terminal, and answered No when standard input is not a terminal)",
+     kWindowsProgram ? "answer Yes to the question asked above 50 parts (without it the question "
+                       "is asked in the console, and answered No when standard input is not one)"
+                     : "answer Yes to the question asked above 50 parts (without it the question "
+                       "is asked on the terminal, and answered No when standard input is not a "
+                       "terminal)",
      Flag, &Request::yes},
     {"--progress", "", kInRuns, OfCommands,
-     "show progress also when standard error is not a terminal, as one line per file (on a "
-     "terminal a status line shows anyway)",
+     kWindowsProgram ? "show progress also when standard error is not a console, as one line per "
+                       "file (in a console a status line shows anyway)"
+                     : "show progress also when standard error is not a terminal, as one line per "
+                       "file (on a terminal a status line shows anyway)",
      Flag, &Request::progress},
     {"--quiet", "", kInRuns, OfCommands,
      "print only errors (and verify's lines): no status line, no line when done", Flag,
      &Request::quiet},
     {"--checksums", "", kInSplit, OfCommands,
-     "write DEST.sha256 beside the parts as well: one line per part, then one for the whole "
-     "file under its own name, in the form that sha256sum -c reads",
+     kWindowsProgram
+         ? "write DEST.sha256 beside the parts as well: one line per part, then one for the "
+           "whole file under its own name, each with the SHA-256 digest that certutil "
+           "-hashfile FILE SHA256 and PowerShell's Get-FileHash show"
+         : "write DEST.sha256 beside the parts as well: one line per part, then one for the "
+           "whole file under its own name, in the form that sha256sum -c reads",
      Flag, &Request::checksums},
     {"--part", "XX", kInSplit, OfCommands,
      "write only part XX (aa to zz) of the plan, byte for byte as the whole split wrote it, "
      "and no script; repeatable. Give the sizing of the first split. A DEST.sha256 there must "
      "list the source's checksum and that part's, or nothing is written",
      Part},
-    {"--output", "PATH", kInJoin, OfCommands, "write the rebuilt file to PATH (a folder: into it)",
+    {"--output", "PATH", kInJoin, OfCommands,
+     kWindowsProgram ? "write the rebuilt file to the file PATH; into it where PATH ends in \\ "
+                       "or names an existing folder"
+                     : "write the rebuilt file to PATH (a folder: into it)",
      Text, nullptr, &Request::output},
     {"--force", "", kInJoin, OfCommands, "replace an existing output", Flag, &Request::force},
     {"--help", "", kInAll, Program, "print this help", Help},
@@ -60,7 +73,7 @@ constexpr OptionSpec kOptions[] = {
 
 constexpr CommandSpec kCommands[] = {
     {"plan", Command::Plan, kInPlan, "(SOURCE | --file-size N) [SIZING] [--json]",
-     "print the plan for SOURCE, or for a file of N bytes"},
+     "print the plan for SOURCE, or for a file of N bytes, and refuse it as split would"},
     {"split", Command::Split, kInSplit,
      "SOURCE DEST [SIZING] [--yes] [--progress | --quiet]\n[--checksums | --part XX ...]",
      "cut SOURCE into parts named DEST + .aa, .ab, ..., then write DEST.bat (and DEST.sha256 "
@@ -446,11 +459,45 @@ machine, cut one damaged part again where the source is:
 
 Exit status, the same cause giving the same status in every command: 0 done
 (verify: every part present and every file found matches); 1 refused by the
+checks of the plan (plan and split) or the answer No, the source changed while
+it was split, a part missing, not matching its checksum or of a length that does
+not fit its set, an existing output without --force; 2 invalid input or usage,
+or a script or checksum file that cannot be used; 3 a file failure; 128 + the
+signal's number when a signal cancelled the command.
+)";
+
+constexpr std::string_view kAfterOptionsOnWindows = R"(
+Every value is read as the dialog reads its fields. Options may also be written
+as --name=VALUE; "--" ends the options. Paths take \ or /, a drive (E:\film)
+and a drive's own current folder (E:film).
+
+While split, join or verify runs in a console, one status line on standard
+error shows the file being worked on, the files and bytes done, the rate and the
+time left; it is cleared at the end. Ctrl+C, Ctrl+Break and closing the console
+window cancel a split: the parts written so far are removed, no join script is
+written, and split ends with "tessaron-cli: cancelled; the parts written so far
+were removed." and the status 130, 149 or 129. They cancel join and verify the
+same way: join removes its temporary file and writes no output.
+
+Every line on standard error begins with "tessaron-cli: "; a file failure ends
+with the system's reason.
+
+A round trip: split with checksums, check and join the parts on the other
+machine, cut one damaged part again where the source is:
+  tessaron-cli split film.avi E:\film --size 100 --checksums
+  certutil -hashfile E:\film.aa SHA256               (as film.sha256 lists it)
+  tessaron-cli verify E:\film.bat                     (film.ab: FAILED)
+  tessaron-cli split film.avi E:\film --size 100 --part ab
+  tessaron-cli join E:\film.bat                       (writes film.avi here)
+In PowerShell, Get-FileHash E:\film.aa shows the same digest in upper case.
+
+Exit status, the same cause giving the same status in every command: 0 done
+(verify: every part present and every file found matches); 1 refused by the
 checks or the answer No, the source changed while it was split, a part missing,
 not matching its checksum or of a length that does not fit its set, an existing
 output without --force; 2 invalid input or usage, or a script or checksum file
-that cannot be used; 3 a file failure; 128 + the signal's number when a signal
-cancelled the command.
+that cannot be used; 3 a file failure; 130 (Ctrl+C), 149 (Ctrl+Break) or 129
+(the console closed) when the command was cancelled.
 )";
 
 }  // namespace
@@ -469,7 +516,7 @@ std::string HelpText() {
     out += "\nOptions:\n";
     AppendOptions(out, OfCommands);
     AppendOptions(out, Program);
-    out += kAfterOptions;
+    out += kWindowsProgram ? kAfterOptionsOnWindows : kAfterOptions;
     return out;
 }
 

@@ -103,7 +103,9 @@ int MeasureSourceFor(const std::string& path, std::uint64_t& length, std::ostrea
 // The form is read once before anything is computed, so that an invalid value stops the
 // command with the dialog's message instead of being replaced by the old value. The plan
 // derives from the quantity the user gave, as if that field had just been edited in its
-// mode.
+// mode. The plan is shown whatever it is; a plan that a split would refuse then gets the
+// split's message and status, so that the plan says what the split will do (without the
+// question above 50 parts, which only a split asks).
 int RunPlan(const Request& request, Terminal& t) {
     SplitSettings s;
     if (!request.fileSizeText) {
@@ -116,7 +118,12 @@ int RunPlan(const Request& request, Terminal& t) {
     if (!form.ReadForm()) return kExitInvalid;
     s = ComputePlan(s, request.mode);
     t.out << (request.json ? PlanJson(s) : PlanText(s));
-    return Flushed(t.out, t.err, kExitDone);
+    if (const int status = Flushed(t.out, t.err, kExitDone)) return status;
+    if (const std::optional<MessageId> refusal = PlanRefusal(s, request.mode)) {
+        WriteErrorLines(t.err, MessageOf(*refusal));
+        return kExitRefused;
+    }
+    return kExitDone;
 }
 
 // The run has no cursor to show on a terminal.

@@ -25,22 +25,13 @@ void WritePrefixed(std::ostream& err, std::string_view text) {
 
 }  // namespace
 
-std::string SystemReason(int osError) {
-    return SystemErrorText(osError);
-}
-
 void WriteErrorLines(std::ostream& err, std::string_view text) {
     WritePrefixed(err, text);
     err << std::endl;
 }
 
 void WriteErrorLines(std::ostream& err, const Message& message) {
-    if (message.osError == 0) return WriteErrorLines(err, message.text);
-    // Only the catalogue's own full stop goes, never one that ends a file's name.
-    std::string_view text = message.text;
-    if (MessageText(message.id).ends_with('.') && text.ends_with('.')) text.remove_suffix(1);
-    WritePrefixed(err, text);
-    err << ": " << SystemReason(message.osError) << std::endl;
+    WriteErrorLines(err, TextWithSystemReason(message));
 }
 
 TerminalMessages::TerminalMessages(std::istream& in, std::ostream& err, QuestionPolicy policy)

@@ -21,10 +21,6 @@ enum class QuestionPolicy {
 
 class StatusLine;
 
-// The system's reason for a failure with the error code `osError`, as the tools beside us
-// word it ("No such file or directory").
-std::string SystemReason(int osError);
-
 // Writes `text` on standard error as this program's lines, each one after "tessaron-cli: ",
 // the way the tools beside it mark theirs.
 void WriteErrorLines(std::ostream& err, std::string_view text);

@@ -33,9 +33,10 @@ public:
     RunReports(RunSide& side, ReceiveProgress* watch) : m_side(side), m_watch(watch) {}
 
     ProgressAnswer OnProgress(const ReceiveProgressReport& report) override {
+        // The part's name comes from the set: escaped, as everywhere else it is shown.
         const bool goOn =
-            m_side.Report({report.file, report.fileCount, FileNameOf(report.path), report.bytesDone,
-                           report.bytesTotal, report.rebuiltFileAmong});
+            m_side.Report({report.file, report.fileCount, ShownName(FileNameOf(report.path)),
+                           report.bytesDone, report.bytesTotal, report.rebuiltFileAmong});
         if (m_watch && m_watch->OnProgress(report) == ProgressAnswer::Cancel)
             return ProgressAnswer::Cancel;
         return goOn ? ProgressAnswer::Continue : ProgressAnswer::Cancel;
@@ -54,6 +55,14 @@ private:
 // warning, anything that cannot be used or read an error.
 BoxIcon IconOf(ReceiveOutcome outcome) {
     return outcome == ReceiveOutcome::Refused ? BoxIcon::Exclamation : BoxIcon::Stop;
+}
+
+// The box's words for the outcome of a join that is not Done: those of the result, but
+// for what the command line words as a matter of its options.
+Message BoxMessageOf(const JoinResult& result) {
+    if (result.message.id == MessageId::JoinOutputNotReplaceable)
+        return MessageWith(MessageId::JoinOutputNeverReplaced, {ShownName(result.path)});
+    return result.message;
 }
 
 // The most lines of files that did not match that a check's box lists; the rest are
@@ -179,7 +188,7 @@ void JoinWindow::OnJoin() {
                 [[fallthrough]];
             case ReceiveOutcome::Unusable:
             case ReceiveOutcome::FileFailure:
-                ShowBox(result.message, IconOf(result.outcome), BoxButtons::Ok);
+                ShowBox(BoxMessageOf(result), IconOf(result.outcome), BoxButtons::Ok);
                 return;
         }
         return;

@@ -10,8 +10,8 @@
 namespace tessaron::dialogs {
 
 // What a file given to the program from outside its choosers is (its argument, a drop, the
-// join chooser): a set that the join window takes, a set that cannot be used (with the
-// reader's message), or another file, which is a source to split.
+// join chooser): a set that the join window takes, a set that cannot be used or a file that
+// cannot be read (with the reader's message), or another file, which is a source to split.
 struct OpenedFile {
     enum class Kind { Set, UnusableSet, Other };
     Kind kind = Kind::Other;
@@ -20,9 +20,10 @@ struct OpenedFile {
 };
 
 // Reads `path` with the receiving side's reader of sets. A file that the reader does not
-// take for a script or checksum file of the split's form (or cannot read) is Other; one in
-// that form that cannot be used (names outside its folder, a checksum file beside it that
-// lists another split, a script whose line ends were changed) is UnusableSet.
+// take for a script or checksum file of the split's form is Other; one in that form that
+// cannot be used (names outside its folder, a checksum file beside it that lists another
+// split, a script whose line ends were changed), and one that cannot be read, is
+// UnusableSet.
 OpenedFile LookAtOpenedFile(const std::string& path);
 
 // What a file named from outside the choosers opens: nothing (a name that does not exist,

@@ -60,7 +60,7 @@ int AppFrame::ReportCommandFailure(std::exception_ptr failure,
         } catch (const ExchangeStopped&) {
             return result;  // the exchange has told the user already
         } catch (const FileException& e) {
-            report = Message{e.messageId(), e.Message()};
+            report = Message{e.messageId(), e.Message(), e.osError()};
         } catch (const std::exception& e) {
             report = FailureDescriptionMessage(e.what());
         } catch (...) {

@@ -52,4 +52,8 @@ private:
     Dialog& m_owner;
 };
 
+// Made by the side: asks every run under way to cancel, as its progress window's "Отмена"
+// does (the program is ending). On the dialog's thread.
+void CancelEveryRun();
+
 }  // namespace tessaron::frame

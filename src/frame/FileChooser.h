@@ -40,8 +40,8 @@ inline constexpr const char* kAllFilesFilter = "All Files (*)";
 inline constexpr const char* kSetFilesFilter = "Join scripts and checksum files (*.bat *.sha256)";
 
 // Made by the side: a file named to the program from outside its choosers (its argument, a
-// drop) as a chooser gives it: its full path and its name; nullopt when nothing of that
-// name exists.
+// drop) as a chooser gives it: its full path and its name, with the bytes of the name as
+// given (also where they are not UTF-8); nullopt when nothing of that name exists.
 std::optional<ChosenFile> FileNamedFromOutside(const std::string& path);
 
 }  // namespace tessaron::frame

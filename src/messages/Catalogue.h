@@ -24,6 +24,7 @@ enum class MessageId : int {
     TooManyParts,
     Over50Parts,
     MoreThanOnePart,
+    PartTooLarge,
 
     // The split run and the choice of a source.
     ErrorOpeningInput,  // %1: the source's path
@@ -60,6 +61,7 @@ enum class MessageId : int {
     FileLockViolation,
     FileDiskFull,
     FileEndOfFile,
+    FileTooLarge,
     UnnamedFile,  // what %1 of a file failure says when the failure carries no path
 
     // The frame's report of a failure that leaves a command, and the help request.
@@ -105,7 +107,7 @@ enum class MessageId : int {
     // The receiving side: join and verify.
     ReceiveNotAScript,             // %1: the script, %2: the line's number, %3: its text
     ReceiveScriptEndsEarly,        // %1: the script, %2: the line's number
-    ReceiveNotAChecksumFile,       // %1: the file, %2: the line's number
+    ReceiveNotAChecksumFile,       // %1: the file, %2: the line's number, %3: why (below)
     ReceiveTooLarge,               // %1: the file
     ReceiveIsFolder,               // %1: the path
     ReceiveNotRegular,             // %1: the path
@@ -167,6 +169,23 @@ enum class MessageId : int {
     ChecksumsRemoved,     // %1: the checksum file's path
     ChecksumsNotRemoved,  // %1: the checksum file's path
 
+    // The receiving side on every system alike: an output reached under another name.
+    JoinOutputOtherName,     // %1: the output's path, %2: the path of the file it reaches
+    JoinOutputUnusableName,  // %1: the output's path, %2: the reason's sentence
+    NameNotUtf8,             // a reason, as NameUnquotable to NameOverwritesChecksums are
+
+    // Why a line of a checksum file is not a checksum line, after ReceiveNotAChecksumFile.
+    ChecksumLineNoDigest,
+    ChecksumLineNoSeparator,
+    ChecksumLineNoName,
+    ChecksumLineBadEscape,
+    ChecksumFileNoEntries,
+
+    // The text of FileTooLarge where the largest size is known.
+    FileTooLargeLimit,  // %1 names the file, %2: the largest size in bytes
+    // The join window's refusal of an output that the join never replaces.
+    JoinOutputNeverReplaced,  // %1: the output's path
+
     // The progress window of a long run, and the join window's field of a set without a
     // checksum file.
     ProgressPart,      // %1: the part's number, %2: the number of parts, %3: its name
@@ -182,8 +201,8 @@ struct Message {
     MessageId id;
     std::string text;
     // The system's error code (errno) behind a file failure that the message reports, 0
-    // when there is none. The dialog shows the text alone; the command line adds the
-    // system's reason.
+    // when there is none. Both the windows and the command line show the system's reason
+    // after the text (see TextWithSystemReason).
     int osError = 0;
     friend bool operator==(const Message&, const Message&) = default;
 };
@@ -208,11 +227,11 @@ Message MessageWith(MessageId id, std::initializer_list<std::string_view> values
 Message RateRangeMessage(std::string_view low, std::string_view high);
 Message ErrorOpeningInputMessage(std::string_view path);
 Message ErrorCreatingFileMessage(std::string_view path);
-// `reason` is one of NameUnquotable to NameOverwritesChecksums.
+// `reason` is one of NameUnquotable to NameOverwritesChecksums, or NameNotUtf8.
 Message UnsafeInputNameMessage(std::string_view escapedName, MessageId reason);
 Message UnsafeOutputNameMessage(std::string_view escapedName, MessageId reason);
 Message FolderNotFoundMessage(std::string_view folder);
-// `id` is one of FileNone to FileEndOfFile; without a path the text says "an unnamed file".
+// `id` is one of FileNone to FileTooLarge; without a path the text says "an unnamed file".
 Message FileFailureMessage(MessageId id, std::optional<std::string_view> path);
 Message FailureDescriptionMessage(std::string_view description);
 Message CliUsageErrorMessage(std::string_view problem);

@@ -1,5 +1,6 @@
 #include "plan/Plan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -7,19 +8,29 @@ namespace tessaron {
 
 namespace {
 
-// Part size to bytes: the product with the unit's byte count, truncated. A unit outside
-// the three known ones (only a form with no unit button checked can give one) counts as
-// bytes.
-std::int32_t PartSizeToBytes(double partSize, SizeUnit unit) {
+// Part size to bytes before truncation: the product with the unit's byte count. A unit
+// outside the three known ones (only a form with no unit button checked can give one)
+// counts as bytes.
+double PartSizeProduct(double partSize, SizeUnit unit) {
     switch (unit) {
         case Kilobytes:
-            return TruncateToInt32(partSize * 1024.0);
+            return partSize * 1024.0;
         case Megabytes:
-            return TruncateToInt32(partSize * 1000000.0);
+            return partSize * 1000000.0;
         case Bytes:
         default:
-            return TruncateToInt32(partSize);
+            return partSize;
     }
+}
+
+std::int32_t PartSizeToBytes(double partSize, SizeUnit unit) {
+    return TruncateToInt32(PartSizeProduct(partSize, unit));
+}
+
+// The bytes of one part of the transfer time: time times rate first, then that product
+// times 60,000; before truncation.
+double TimeProduct(double minutes, double kbps) {
+    return (minutes * kbps) * 60000.0;
 }
 
 // Transfer time of one part in minutes: one unit of rate is 1,000 bytes per second, so
@@ -86,8 +97,7 @@ SplitSettings ComputePlan(const SplitSettings& settings, SplitMode derivedFrom) 
             ShowPartSizeInUnit(s);
             break;
         case ByTime:
-            // Time times rate first, then that product times 60,000.
-            s.m_nPartBytes = TruncateToInt32((s.m_dMinutes * s.m_dKbps) * 60000.0);
+            s.m_nPartBytes = TruncateToInt32(TimeProduct(s.m_dMinutes, s.m_dKbps));
             s.m_nPartCount = CountParts(s);
             ShowPartSizeInUnit(s);
             break;
@@ -121,6 +131,41 @@ void ConvertPartSizeUnit(SplitSettings& s, FormExchange& form) {
     form.WriteForm();
 }
 
+bool BeyondLargestPart(const SplitSettings& s, SplitMode derivedFrom) {
+    // The truncation keeps a product below 2^31 and brings any other down to the largest
+    // part; a product that is no number gives no bytes and so no parts.
+    constexpr double kBeyond = 2147483648.0;
+    switch (derivedFrom) {
+        case BySize:
+            return PartSizeProduct(s.m_dPartSize, s.m_nUnit) >= kBeyond;
+        case ByTime:
+            return TimeProduct(s.m_dMinutes, s.m_dKbps) >= kBeyond;
+        default:
+            return false;
+    }
+}
+
+bool PartsHoldSource(const SplitSettings& s) {
+    const auto partBytes = static_cast<std::uint64_t>(std::max<std::int32_t>(s.m_nPartBytes, 0));
+    const auto parts = static_cast<std::uint64_t>(std::max<std::int32_t>(s.m_nPartCount, 0));
+    // At most 2^31 - 1 bytes times 2^31 - 1 parts: the product fits 64 bits.
+    return partBytes * parts >= s.m_qwSourceLength;
+}
+
+std::optional<MessageId> CountRefusal(const SplitSettings& s) {
+    // 676 = 26 * 26, the number of two-letter part suffixes.
+    if (s.m_nPartCount > 676) return MessageId::TooManyParts;
+    if (s.m_nPartCount < 2) return MessageId::MoreThanOnePart;
+    return std::nullopt;
+}
+
+std::optional<MessageId> PlanRefusal(const SplitSettings& s, SplitMode derivedFrom) {
+    if (BeyondLargestPart(s, derivedFrom)) return MessageId::PartTooLarge;
+    if (const auto refusal = CountRefusal(s)) return refusal;
+    if (!PartsHoldSource(s)) return MessageId::PartsTooSmall;
+    return std::nullopt;
+}
+
 PlanVerdict CheckPlan(SplitSettings& s, FormExchange& form, MessageSink& messages) {
     (void)form.ReadForm();
     if (s.m_strSourcePath.empty()) {
@@ -131,20 +176,26 @@ PlanVerdict CheckPlan(SplitSettings& s, FormExchange& form, MessageSink& message
         messages.ShowMessage(MessageOf(MessageId::ChooseOutput), MessageKind::Warning);
         return PlanVerdict::Refused;
     }
+    // The recalculation derives from the mode in force until now, and then remembers the
+    // one selected.
+    const SplitMode derivedFrom = s_nLastMode;
     Recalculate(s, form);
-    // 676 = 26 * 26, the number of two-letter part suffixes.
-    if (s.m_nPartCount > 676) {
-        messages.ShowMessage(MessageOf(MessageId::TooManyParts), MessageKind::Error);
+    // A part size brought down to the largest part gives a count of parts that are not
+    // the size shown: it is refused before the count is looked at.
+    if (BeyondLargestPart(s, derivedFrom)) {
+        messages.ShowMessage(MessageOf(MessageId::PartTooLarge), MessageKind::Error);
+        return PlanVerdict::Refused;
+    }
+    // Too many parts are refused before the question, too few after it; no count is both
+    // above 50 and below 2, so one look serves both.
+    if (const auto refusal = CountRefusal(s)) {
+        messages.ShowMessage(MessageOf(*refusal), MessageKind::Error);
         return PlanVerdict::Refused;
     }
     if (s.m_nPartCount > 50 &&
         messages.ShowMessage(MessageOf(MessageId::Over50Parts), MessageKind::WarningYesNo) !=
             MessageAnswer::Yes) {
         return PlanVerdict::Declined;
-    }
-    if (s.m_nPartCount < 2) {
-        messages.ShowMessage(MessageOf(MessageId::MoreThanOnePart), MessageKind::Error);
-        return PlanVerdict::Refused;
     }
     return PlanVerdict::Accepted;
 }

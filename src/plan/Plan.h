@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "plan/FormExchange.h"
 #include "plan/MessageSink.h"
@@ -33,6 +34,26 @@ void Recalculate(SplitSettings& s, FormExchange& form);
 // through whole bytes, remembers the unit and writes the form.
 void ConvertPartSizeUnit(SplitSettings& s, FormExchange& form);
 
+// Whether the quantity that the part bytes derive from by `derivedFrom` (the part size by
+// size, the transfer time by time) gives more than 2,147,483,647 bytes, the largest part:
+// the plan then holds the largest part instead, and the size or time shown is not that of
+// its parts. By count the part bytes follow from the count; see PartsHoldSource.
+bool BeyondLargestPart(const SplitSettings& s, SplitMode derivedFrom);
+
+// Whether m_nPartCount parts of m_nPartBytes bytes hold the whole source. A count entered
+// for a source of more than 2,147,483,647 bytes a part gives parts of the largest size
+// that leave the source's last bytes out.
+bool PartsHoldSource(const SplitSettings& s);
+
+// The refusal of a plan's count: more than 676 parts (one two-letter suffix each) or fewer
+// than 2; nullopt for 2 to 676.
+std::optional<MessageId> CountRefusal(const SplitSettings& s);
+
+// The first refusal that a split meets with the plan `s` as computed from `derivedFrom`, in
+// the split's order and without the question above 50 parts: a part beyond the largest,
+// the count, parts that do not hold the source. nullopt when the plan may be split.
+std::optional<MessageId> PlanRefusal(const SplitSettings& s, SplitMode derivedFrom);
+
 // What the checks before a split decided.
 enum class PlanVerdict {
     Accepted,
@@ -40,8 +61,9 @@ enum class PlanVerdict {
     Declined,  // the user answered No to the question above 50 parts
 };
 
-// Decides whether the plan may be split: both paths chosen, a fresh recalculation, 2 to
-// 676 parts, and the user's Yes above 50 parts. Shows its own messages.
+// Decides whether the plan may be split: both paths chosen, a fresh recalculation, a part
+// size within the largest part, 2 to 676 parts, and the user's Yes above 50 parts. Shows
+// its own messages.
 PlanVerdict CheckPlan(SplitSettings& s, FormExchange& form, MessageSink& messages);
 // Whether CheckPlan accepts the plan.
 bool CheckBeforeSplit(SplitSettings& s, FormExchange& form, MessageSink& messages);

@@ -22,6 +22,12 @@ public:
 
     // The first cancel signal received, 0 when none.
     static int Received() noexcept;
+
+    // A descriptor that becomes readable once a cancel signal has come, for a program that
+    // waits for its events instead of asking Received() (the desktop's event loop); -1 where
+    // there is none (on Windows, and on POSIX when no pipe could be made). It is valid while
+    // the object lives; only the object reads or closes it.
+    static int WakeDescriptor() noexcept;
 };
 
 // The exit status of a command ended by `signal`: 128 + its number, as shells report it.

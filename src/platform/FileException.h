@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ enum class FileCause : int {
     LockViolation = 12,
     DiskFull = 13,
     EndOfFile = 14,
+    // The file reached the largest size that the file system (or the process's limit)
+    // allows, with room left on the disk.
+    FileTooLarge = 15,
 };
 
 // Maps a POSIX errno value to the cause shown to the user (POSIX only). The one place
@@ -40,6 +44,16 @@ FileCause ClassifyWin32Error(unsigned long err);
 // us word it: "No such file or directory"; a Win32 code on Windows, in UTF-8 and without the
 // final period: "The system cannot find the file specified").
 std::string SystemErrorText(int osError);
+
+// The text of `message` as it is shown to the user: where it reports a failure of the
+// system (a nonzero osError), with the system's reason after it ("...: Read-only file
+// system") in place of the catalogue's own final full stop; else the text alone.
+std::string TextWithSystemReason(const Message& message);
+
+// The largest file, in bytes, that may be written at `path` where the system can tell: the
+// process's file-size limit, or the largest file that the file system of its folder takes,
+// whichever is less; nullopt where neither is known.
+std::optional<std::uint64_t> FileSizeLimit(const std::string& path);
 
 // Whether the system's code `osError` of a failed open says that the name is a folder
 // (EISDIR on POSIX; on Windows, the code that the file layer gives a folder it refuses).
@@ -62,7 +76,8 @@ public:
     const std::optional<std::string>& path() const { return m_path; }
 
     // The user-facing text: the cause's message naming the path, or "an unnamed file"
-    // when the failure carries no path; its help number is that of CauseMessageId.
+    // when the failure carries no path (a file grown too large says how large a file may
+    // be, where that can be known); its help number is that of CauseMessageId.
     const std::string& Message() const { return m_message; }
     MessageId messageId() const { return CauseMessageId(m_cause); }
     const char* what() const noexcept override { return m_message.c_str(); }

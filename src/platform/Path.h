@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/File.h"
@@ -34,18 +35,27 @@ inline bool MayBeReplaced(PathKind kind) {
 
 // The folder of the UTF-8 path `path` ("." for a bare name), and its last component (its
 // name in its folder), by the system's rules for paths ('/' on POSIX; '/', '\\' and
-// drives on Windows). Pure text: nothing is looked at.
+// drives on Windows). Nothing is looked at. A path relative to a drive's own current
+// folder (Windows: "q:p.bat", "q:sub\\p.bat") has its folder as the system's full path
+// (Q:\\sub), taken once here, so that every file named beside it is in the same folder.
 std::string FolderOf(const std::string& path);
 std::string FileNameOf(const std::string& path);
 
-// The path of `name` in `folder`: the name alone in "." (as FolderOf gives a bare name's
-// folder), the two joined by one '/' otherwise; a folder that ends in a separator ('/', and
-// also '\\' on Windows) is not given another. Pure text: nothing is looked at.
+// The path of `name` in `folder` (as FolderOf gives it): `name` alone in ".", else joined
+// with the separator that the folder's path already uses (on Windows a backslash when it
+// holds one, so that a path shown keeps one style). A folder relative to a drive's current
+// folder is taken as the system's full path first, as in FolderOf.
 std::string PathInFolder(const std::string& folder, const std::string& name);
 
 // Looks at `path`, following a final symbolic link or not. A name that is not there is
 // Missing; any other failure to look throws FileException with `path`.
 PathInfo LookAt(const std::string& path, FollowLinks follow = FollowLinks::Yes);
+
+// The name on disk of what `path` reaches, when that differs from the name asked for: on
+// Windows a short 8.3 alias ("TAX_~QFY.DOC") or another case ("FILM.BIN") reaches a file of
+// another name ("Tax return 2026 final.doc", "film.bin"), and a trailing dot or space is
+// dropped. nullopt when the names are the same, nothing is there, or it cannot be looked at.
+std::optional<std::string> OtherNameOnDisk(const std::string& path);
 
 // How a rename ended when it did not fail.
 enum class RenameResult {

@@ -17,6 +17,16 @@ std::string ToUtf8(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+// A path with a drive but no root folder ("q:p.bat") is relative to that drive's own
+// current folder; its full path is the system's (GetFullPathNameW on Windows). POSIX paths
+// have no drive.
+std::filesystem::path Anchored(const std::filesystem::path& path) {
+    if (!path.has_root_name() || path.has_root_directory()) return path;
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full;
+}
+
 }  // namespace
 
 std::string FileNameOf(const std::string& path) {
@@ -24,16 +34,22 @@ std::string FileNameOf(const std::string& path) {
 }
 
 std::string FolderOf(const std::string& path) {
-    const std::string folder = ToUtf8(FromUtf8(path).parent_path());
+    const std::string folder = ToUtf8(Anchored(FromUtf8(path)).parent_path());
     return folder.empty() ? "." : folder;
 }
 
 std::string PathInFolder(const std::string& folder, const std::string& name) {
     if (folder == ".") return name;
-    const char last = folder.empty() ? '\0' : folder.back();
-    const bool endsInSeparator =
-        last == '/' || (std::filesystem::path::preferred_separator == '\\' && last == '\\');
-    return endsInSeparator ? folder + name : folder + "/" + name;
+    const std::string anchored = ToUtf8(Anchored(FromUtf8(folder)));
+    if (anchored.empty()) return "/" + name;
+    const char last = anchored.back();
+    const char separator = std::filesystem::path::preferred_separator == '\\' &&
+                                   anchored.find('\\') != std::string::npos
+                               ? '\\'
+                               : '/';
+    if (last == '/' || (std::filesystem::path::preferred_separator == '\\' && last == '\\'))
+        return anchored + name;
+    return anchored + separator + name;
 }
 
 }  // namespace tessaron

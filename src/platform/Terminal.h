@@ -7,6 +7,14 @@ namespace tessaron {
 
 enum class StandardStream { Input, Output, Error };
 
+// Whether this is the Windows program, whose users know its console's keys, drive paths and
+// tools rather than POSIX signals and mount points: the texts for the user pick by it.
+#ifdef _WIN32
+inline constexpr bool kWindowsProgram = true;
+#else
+inline constexpr bool kWindowsProgram = false;
+#endif
+
 // Whether the standard stream is a terminal (on Windows, a console).
 bool IsTerminal(StandardStream stream);
 // The width of the terminal that the stream writes to, in columns; 0 when it is not one or

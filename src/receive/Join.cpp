@@ -10,8 +10,10 @@
 #include "platform/FileException.h"
 #include "platform/Path.h"
 #include "receive/JoinParts.h"
+#include "receive/ReadingOrder.h"
 #include "receive/SetParts.h"
 #include "receive/ShownName.h"
+#include "split/JoinScript.h"
 
 namespace tessaron {
 
@@ -66,11 +68,19 @@ std::vector<FileId> InputsOf(const ReceivedSet& set, const SetParts& parts) {
 }
 
 // Whether what is at the output's name may be written: nothing, or (with replace) a
-// regular file or a symbolic link that is none of the inputs.
+// regular file or a symbolic link that is none of the inputs and that has the name asked
+// for (not one reached by a short alias or in another case, which the user never saw).
 JoinResult CheckOutput(const std::string& output, bool replace, const std::vector<FileId>& inputs) {
     try {
         const PathInfo here = LookAt(output, FollowLinks::No);
         if (here.kind == PathKind::Missing) return {};
+        if (const std::optional<std::string> real = OtherNameOnDisk(output)) {
+            const std::string file = PathInFolder(FolderOf(output), *real);
+            return Ended(
+                ReceiveOutcome::Unusable,
+                MessageWith(MessageId::JoinOutputOtherName, {ShownName(output), ShownName(file)}),
+                output);
+        }
         if (here.kind == PathKind::Folder)
             return Ended(ReceiveOutcome::Unusable, MessageId::JoinOutputIsFolder, output);
         const PathInfo target = here.kind == PathKind::SymbolicLink ? LookAt(output) : here;
@@ -135,7 +145,8 @@ private:
 // as they landed against the source's digest; nothing is published unless all match.
 JoinResult CopyAndCheck(const ReceivedSet& set, const std::string& output, File& target,
                         const std::vector<JoinPart>& parts, JoinWatch& watch) {
-    const JoinOutcome joined = JoinParts(parts, target, set.sourceDigest, watch);
+    const JoinOutcome joined =
+        JoinParts(parts, target, set.sourceDigest, watch, PartHashingFor(parts));
     switch (joined.end) {
         case JoinEnd::Joined:
             return {};
@@ -208,7 +219,11 @@ std::string JoinOutputPath(const ReceivedSet& set, const std::optional<std::stri
     if (!output) return set.sourceName;
     if (output->ends_with('/')) return PathInFolder(*output, set.sourceName);
     try {
-        if (LookAt(*output).kind == PathKind::Folder) return PathInFolder(*output, set.sourceName);
+        // A symbolic link is a file's name even when it leads to a folder: a set that
+        // carries a link named like its output must not send the join somewhere else. Such
+        // a link is an existing output, replaced (the link alone) only when asked.
+        if (LookAt(*output, FollowLinks::No).kind == PathKind::Folder)
+            return PathInFolder(*output, set.sourceName);
     } catch (const FileException&) {
         // A path that cannot be looked at is taken as a file's; writing it reports why.
     }
@@ -217,6 +232,17 @@ std::string JoinOutputPath(const ReceivedSet& set, const std::optional<std::stri
 
 JoinResult Join(const ReceivedSet& set, const JoinRequest& request, ReceiveProgress* progress) {
     const std::string output = JoinOutputPath(set, request.output);
+    // A name given for the output follows the rules of the names that a set makes, on
+    // every system alike: "NAME:stream" would write a stream of another file on Windows,
+    // "film." the file "film".
+    if (output == request.output) {
+        if (const auto problem = FileNameProblem(FileNameOf(output))) {
+            return Ended(ReceiveOutcome::Unusable,
+                         MessageWith(MessageId::JoinOutputUnusableName,
+                                     {ShownName(output), MessageText(ScriptNameReason(*problem))}),
+                         output);
+        }
+    }
     const SetParts parts = LookAtParts(set);
     if (!parts.result.ok())
         return Ended(parts.result.outcome, parts.result.message, parts.result.path);
@@ -224,7 +250,8 @@ JoinResult Join(const ReceivedSet& set, const JoinRequest& request, ReceiveProgr
         !checked.ok()) {
         return checked;
     }
-    // The parts are read once: copied, and hashed from the page cache beside the copy.
+    // The parts are read once: copied, and hashed from the page cache beside the copy or,
+    // on a medium that serves one reader fastest, from the output as it is read back.
     JoinResult result = WriteAndPublish(set, output, request, parts.bytes, progress);
     result.outputPath = output;
     if (result.ok()) {

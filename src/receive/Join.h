@@ -10,9 +10,9 @@
 namespace tessaron {
 
 struct JoinRequest {
-    // Where the rebuilt file goes: a path, or a folder (an existing one, or a path ending
-    // in '/') that gets the source's name; none: the source's name in the current folder,
-    // where the script puts it.
+    // Where the rebuilt file goes: a path, or a folder (an existing one that is not a
+    // symbolic link, or a path ending in '/') that gets the source's name; none: the
+    // source's name in the current folder, where the script puts it.
     std::optional<std::string> output;
     // An existing regular file or symbolic link at the output's name is replaced (a link
     // itself, never what it leads to); anything else there is refused and left.
@@ -34,7 +34,8 @@ std::string JoinOutputPath(const ReceivedSet& set, const std::optional<std::stri
 // Rebuilds the file of `set`: every part must be there and a regular file; without digests,
 // the set must show by its lengths that it is whole. The parts are appended to a temporary
 // output in the output's folder in one pass (see JoinParts): with digests, each part is
-// hashed beside the copy and the output is read back behind it against the source's digest,
+// hashed beside the copy (or, on a medium that serves one reader fastest, from the output:
+// see PartHashingFor) and the output is read back behind it against the source's digest,
 // and a part that does not match (the first in the set's order) is named. The output takes
 // its name only when every part and the whole match. The output never replaces a part, the
 // script or the checksum file. On Done the message says what was joined; on any other

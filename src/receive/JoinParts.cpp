@@ -40,7 +40,13 @@ struct Board {
 
     std::atomic<std::uint64_t> bytesChecked{0};
     std::optional<Sha256Digest> wholeDigest;
+    bool readBackEnded = false;
     std::optional<FileException> readBackFailure;
+
+    // Where each part copied whole ends in the output, in order; and, when the parts are
+    // hashed from the output, the digest of each part read back whole, in order.
+    std::vector<std::uint64_t> partEnds;
+    std::vector<Sha256Digest> partsReadBack;
 
     std::vector<bool> partKnown;  // by the pool's index: its result is known and counted
 
@@ -104,6 +110,7 @@ void CopyParts(Board& board, std::span<const JoinPart> parts, File& output, Copy
             if (copy.stopped) return;
             before += copy.copied;
             part.Close();
+            board.Tell([&] { board.partEnds.push_back(before); });
         } catch (const FileException& e) {
             // Reads carry no path and writes the output's: a path after the open is the
             // output's failure.
@@ -126,31 +133,50 @@ void CopyParts(Board& board, std::span<const JoinPart> parts, File& output, Copy
 
 // Hashes the output from its start as the copy writes it, reading behind the copy; where a
 // read at an offset moves the file's position (which the copy writes at), only once the
-// copy has ended.
-void ReadBack(Board& board, const File& output, std::span<char> buffer, Sha256& hash) {
+// copy has ended. With `parts` it also hashes the bytes of each part as they landed, part
+// by part at the ends that the copy publishes, so that the parts themselves are read only
+// once; after a part failed to copy, it hashes the parts before it and ends.
+void ReadBack(Board& board, const File& output, std::span<char> buffer, Sha256* whole, bool parts) {
     const bool besideTheCopy = ReadAtKeepsPosition();
     std::uint64_t at = 0;
+    std::size_t part = 0;  // the part whose bytes come next
+    Sha256 partHash;
     for (;;) {
         std::uint64_t until = 0;
         bool ended = false;
+        bool copyEnded = false;
+        std::vector<std::uint64_t> ends;
         {
             std::unique_lock lock(board.mutex);
             board.copied.wait(lock, [&] {
                 return board.stop || board.copyFailure || board.copyEnded ||
-                       (besideTheCopy && board.bytesCopied > at);
+                       (besideTheCopy &&
+                        (board.bytesCopied > at || (parts && board.partEnds.size() > part)));
             });
-            if (board.stop || board.copyFailure) return;
-            until = board.bytesCopied;
-            ended = board.copyEnded;
+            if (board.stop || (board.copyFailure && !parts)) return;
+            copyEnded = board.copyEnded;
+            ended = copyEnded || board.copyFailure;
+            if (parts) ends = board.partEnds;
+            // After a failure, only the parts copied whole are the set's bytes.
+            until = board.copyFailure ? (ends.empty() ? 0 : ends.back()) : board.bytesCopied.load();
         }
-        while (at < until) {
+        for (;;) {
+            while (parts && part < ends.size() && ends[part] == at) {
+                const Sha256Digest digest = partHash.Finish();
+                board.Tell([&] { board.partsReadBack.push_back(digest); });
+                ++part;
+            }
+            if (at >= until) break;
             if (board.stop) return;
+            std::uint64_t stopAt = until;
+            if (parts && part < ends.size()) stopAt = std::min(stopAt, ends[part]);
             const auto want =
-                static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), until - at));
+                static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), stopAt - at));
             const std::size_t n = output.ReadAt(buffer.data(), want, at);
             // The output was cut short under the copy.
             if (n == 0) throw FileException(FileCause::EndOfFile, 0, std::nullopt);
-            hash.Update(buffer.data(), n);
+            if (whole) whole->Update(buffer.data(), n);
+            if (parts) partHash.Update(buffer.data(), n);
             const std::uint64_t from = at;
             at += n;
             board.bytesChecked = at;
@@ -160,18 +186,25 @@ void ReadBack(Board& board, const File& output, std::span<char> buffer, Sha256& 
             if (at / kCopyStep != from / kCopyStep) board.Tell([] {}, true, true);
         }
         if (ended) {
-            const Sha256Digest digest = hash.Finish();
-            board.Tell([&] { board.wholeDigest = digest; }, true, true);
+            if (!copyEnded) return;
+            std::optional<Sha256Digest> digest;
+            if (whole) digest = whole->Finish();
+            board.Tell(
+                [&] {
+                    board.wholeDigest = digest;
+                    board.readBackEnded = true;
+                },
+                true, true);
             return;
         }
     }
 }
 
 void ReadBackReportingFailure(Board& board, const File& output, std::span<char> buffer,
-                              Sha256& hash) {
+                              Sha256* whole, bool parts) {
     std::optional<FileException> failure;
     try {
-        ReadBack(board, output, buffer, hash);
+        ReadBack(board, output, buffer, whole, parts);
         return;
     } catch (const FileException& e) {
         failure = FileException(e.cause(), e.osError(), output.path());
@@ -208,48 +241,59 @@ private:
 }  // namespace
 
 JoinOutcome JoinParts(std::span<const JoinPart> parts, File& output,
-                      const std::optional<Sha256Digest>& whole, JoinObserver& observer) {
+                      const std::optional<Sha256Digest>& whole, JoinObserver& observer,
+                      PartHashing hashing) {
     // Told before anything is read or written: a cancel here leaves the output empty.
     if (!observer.OnJoinProgress(JoinProgress{}))
         return JoinOutcome{JoinEnd::Cancelled, 0, std::nullopt, 0};
 
-    // The parts that are checked, in the set's order; result k of the pool is checked[k].
+    // The parts that are checked, in the set's order; result k of the pool is
+    // checked[poolFrom + k].
     std::vector<std::size_t> checked;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (parts[i].digest) checked.push_back(i);
     }
+    const bool fromOutput = hashing == PartHashing::FromTheOutput && !checked.empty();
+    const bool readsBack = whole.has_value() || fromOutput;
     Board board;
-    board.partKnown.assign(checked.size(), false);
     // Two threads copy and read back: the join's two streams, which set its pace. Two more
     // hash the parts: each hashes about as fast as the copy moves bytes, so together they
     // finish before it, and more would only take cores from the two streams on a busy
     // machine.
     constexpr unsigned kPartThreads = 2;
-    const unsigned hashThreads = std::min(HashThreadsFor(checked.size(), 2), kPartThreads);
-    const std::size_t bufferBytes = HashBufferBytes(hashThreads + (whole ? 1 : 0));
+    const unsigned hashThreads =
+        fromOutput ? 1 : std::min(HashThreadsFor(checked.size(), 2), kPartThreads);
+    const std::size_t bufferBytes = HashBufferBytes(hashThreads + (readsBack ? 1 : 0));
     std::optional<HashPool> pool;
-    if (!checked.empty()) {
+    std::size_t poolFrom = 0;
+    // Hashes the checked parts from checked[from] on, reading the parts themselves.
+    const auto hashParts = [&](std::size_t from) {
+        {
+            const std::lock_guard lock(board.mutex);
+            board.partKnown.assign(checked.size() - from, false);
+        }
+        poolFrom = from;
         pool.emplace(hashThreads, bufferBytes, [&board](std::size_t index, bool known) {
             board.Tell([&] {
                 if (known) board.partKnown[index] = true;
             });
         });
-        for (const std::size_t i : checked) pool->Add(parts[i].path, parts[i].mode);
-    }
+        for (std::size_t k = from; k < checked.size(); ++k)
+            pool->Add(parts[checked[k]].path, parts[checked[k]].mode);
+    };
+    if (!checked.empty() && !fromOutput) hashParts(0);
     CopyBuffer copyBuffer;
     std::optional<Sha256> wholeHash;
     std::unique_ptr<char[]> readBuffer;
-    if (whole) {
-        wholeHash.emplace();
-        readBuffer = std::make_unique_for_overwrite<char[]>(bufferBytes);
-    }
+    if (whole) wholeHash.emplace();
+    if (readsBack) readBuffer = std::make_unique_for_overwrite<char[]>(bufferBytes);
 
     Threads threads(board);
-    threads.Start([&] { CopyParts(board, parts, output, copyBuffer, whole.has_value()); });
-    if (whole) {
+    threads.Start([&] { CopyParts(board, parts, output, copyBuffer, readsBack); });
+    if (readsBack) {
         threads.Start([&] {
             ReadBackReportingFailure(board, output, std::span<char>(readBuffer.get(), bufferBytes),
-                                     *wholeHash);
+                                     wholeHash ? &*wholeHash : nullptr, fromOutput);
         });
     }
     const auto finish = [&](JoinOutcome outcome) {
@@ -265,6 +309,7 @@ JoinOutcome JoinParts(std::span<const JoinPart> parts, File& output,
     std::size_t limit = parts.size();
     std::size_t nextChecked = 0;
     std::uint64_t changesSeen = 0;
+    bool look = false;  // look at the board again without waiting for a change
     JoinProgress lastTold;
     for (;;) {
         std::deque<JoinProgress> news;
@@ -272,11 +317,14 @@ JoinOutcome JoinParts(std::span<const JoinPart> parts, File& output,
         std::optional<FileException> outputFailure;
         std::size_t failedPart = 0;
         bool copyEnded = false;
+        bool readBackEnded = false;
         std::optional<Sha256Digest> wholeDigest;
         std::vector<bool> partKnown;
+        std::vector<Sha256Digest> partsReadBack;
         {
             std::unique_lock lock(board.mutex);
-            board.changed.wait(lock, [&] { return board.changes != changesSeen; });
+            if (!look) board.changed.wait(lock, [&] { return board.changes != changesSeen; });
+            look = false;
             changesSeen = board.changes;
             news.swap(board.news);
             if (board.copyFailure && board.outputFailed) outputFailure = board.copyFailure;
@@ -284,25 +332,48 @@ JoinOutcome JoinParts(std::span<const JoinPart> parts, File& output,
             if (board.readBackFailure) outputFailure = board.readBackFailure;
             failedPart = board.failedPart;
             copyEnded = board.copyEnded;
+            readBackEnded = board.readBackEnded;
             wholeDigest = board.wholeDigest;
             partKnown = board.partKnown;
+            partsReadBack = board.partsReadBack;
         }
-        if (copyFailure || outputFailure) board.Stop();
+        // Parts hashed from the output are read back up to a part that failed to copy; a
+        // failure of the output itself leaves the parts not yet read back to be hashed from
+        // their own files, one at a time, for the first damaged one is the news.
+        if (outputFailure || (copyFailure && !fromOutput)) board.Stop();
+        if (outputFailure && fromOutput && !pool) {
+            threads.Join();
+            {
+                const std::lock_guard lock(board.mutex);
+                partsReadBack = board.partsReadBack;
+            }
+            const auto from =
+                std::lower_bound(checked.begin(), checked.end(), partsReadBack.size());
+            hashParts(static_cast<std::size_t>(from - checked.begin()));
+            look = true;
+            continue;
+        }
         if (copyFailure && failedPart < limit) {
             limit = failedPart;
             const auto from = std::lower_bound(checked.begin(), checked.end(), limit);
-            if (pool) pool->CancelFrom(static_cast<std::size_t>(from - checked.begin()));
+            const auto k = static_cast<std::size_t>(from - checked.begin());
+            if (pool) pool->CancelFrom(k > poolFrom ? k - poolFrom : 0);
         }
 
         // The parts' digests in the set's order: the first one that fails decides.
-        while (nextChecked < checked.size() && checked[nextChecked] < limit &&
-               partKnown[nextChecked]) {
-            const std::optional<HashPool::Result> result = pool->Known(nextChecked);
+        while (nextChecked < checked.size() && checked[nextChecked] < limit) {
             const std::size_t part = checked[nextChecked];
-            if (result->failure)
-                return finish(JoinOutcome{JoinEnd::PartFailed, part, result->failure, 0});
-            if (result->digest != parts[part].digest)
-                return finish(JoinOutcome{JoinEnd::PartDamaged, part, std::nullopt, 0});
+            if (fromOutput && part < partsReadBack.size()) {
+                if (partsReadBack[part] != parts[part].digest)
+                    return finish(JoinOutcome{JoinEnd::PartDamaged, part, std::nullopt, 0});
+            } else {
+                if (!pool || nextChecked < poolFrom || !partKnown[nextChecked - poolFrom]) break;
+                const std::optional<HashPool::Result> result = pool->Known(nextChecked - poolFrom);
+                if (result->failure)
+                    return finish(JoinOutcome{JoinEnd::PartFailed, part, result->failure, 0});
+                if (result->digest != parts[part].digest)
+                    return finish(JoinOutcome{JoinEnd::PartDamaged, part, std::nullopt, 0});
+            }
             ++nextChecked;
         }
         const bool partsKnown = nextChecked == checked.size() || checked[nextChecked] >= limit;
@@ -322,7 +393,7 @@ JoinOutcome JoinParts(std::span<const JoinPart> parts, File& output,
             lastTold = progress;
         }
         // Every thread's last change is in: the observer has been told of all its news.
-        if (partsKnown && copyEnded && (!whole || wholeDigest)) {
+        if (partsKnown && copyEnded && (!readsBack || readBackEnded)) {
             if (whole && wholeDigest != whole)
                 return finish(JoinOutcome{JoinEnd::WholeDamaged, 0, std::nullopt, 0});
             return finish(JoinOutcome{JoinEnd::Joined, 0, std::nullopt, 0});

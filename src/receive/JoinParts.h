@@ -58,17 +58,29 @@ struct JoinOutcome {
     std::uint64_t bytesCopied = 0;
 };
 
+// How the parts that have a digest are hashed beside the copy.
+enum class PartHashing {
+    // Read again by two threads of their own, from the page cache that the copy has just
+    // filled: the fastest where the medium serves several readers at once.
+    BesideTheCopy,
+    // From the output as it is read back, each part's bytes as they landed, so that the
+    // medium of the parts is read by the copy alone; where the output fails, the parts not
+    // yet read back are hashed from their files one at a time.
+    FromTheOutput,
+};
+
 // Copies `parts`, whole and in order, to `output` (open, empty, and readable when `whole`
 // is given, as a TemporaryOutput's file is) by the kernel's copy where it can, in one pass:
-// while the parts are copied, other threads hash the parts that have a digest (read again
-// from the page cache, on two threads at most) and the output as it is written (read back
-// behind the copy, so that the whole's digest is of the bytes as they landed). The first
+// while the parts are copied, other threads hash the parts that have a digest (as
+// `hashing` says) and the output as it is written (read back behind the copy, so that the
+// whole's digest is of the bytes as they landed). The first
 // part in the set's order that is damaged or cannot be read decides the outcome; then a
 // failure of the output; then the whole's digest. A problem stops the copy at once, and the
 // join ends as soon as its outcome is certain. Every thread has ended by the time it
 // returns; the output then holds whatever was copied, for the caller to publish only when
 // the outcome is Joined or to remove.
 JoinOutcome JoinParts(std::span<const JoinPart> parts, File& output,
-                      const std::optional<Sha256Digest>& whole, JoinObserver& observer);
+                      const std::optional<Sha256Digest>& whole, JoinObserver& observer,
+                      PartHashing hashing = PartHashing::BesideTheCopy);
 
 }  // namespace tessaron

@@ -59,6 +59,30 @@ SetRead ReadSmallFile(const std::string& path, std::string& bytes) {
     return SetRead{ReceivedSet{}, {}};
 }
 
+// The refusal of the checksum file at `path` as none: which line, and why.
+SetRead NotAChecksumFile(const std::string& path, const ChecksumFileRead& read) {
+    MessageId why = MessageId::ChecksumFileNoEntries;
+    switch (read.problem) {
+        case ChecksumLineProblem::NoDigest:
+            why = MessageId::ChecksumLineNoDigest;
+            break;
+        case ChecksumLineProblem::NoSeparator:
+            why = MessageId::ChecksumLineNoSeparator;
+            break;
+        case ChecksumLineProblem::NoName:
+            why = MessageId::ChecksumLineNoName;
+            break;
+        case ChecksumLineProblem::BadEscape:
+            why = MessageId::ChecksumLineBadEscape;
+            break;
+        case ChecksumLineProblem::None:
+        case ChecksumLineProblem::NoEntries:
+            break;
+    }
+    return Unusable(MessageId::ReceiveNotAChecksumFile,
+                    {ShownName(path), std::to_string(read.badLine), MessageText(why)}, path);
+}
+
 // Why a name read from a checksum file cannot name a file in its folder, or nullopt: it
 // must be one path component, not . or .., without a NUL, no longer than a file name. A
 // backslash or a colon, which the split never writes into a name, would be path syntax
@@ -124,10 +148,7 @@ SetRead AddChecksumsBeside(ReceivedSet set) {
     std::string list;
     if (SetRead failed = ReadSmallFile(checksums, list); !failed.set) return failed;
     const ChecksumFileRead entries = ReadChecksumFile(list);
-    if (!entries.ok()) {
-        return Unusable(MessageId::ReceiveNotAChecksumFile,
-                        {ShownName(checksums), std::to_string(entries.badLine)}, checksums);
-    }
+    if (!entries.ok()) return NotAChecksumFile(checksums, entries);
     const bool matches =
         entries.entries.size() == set.partNames.size() + 1 &&
         std::equal(
@@ -171,13 +192,21 @@ SetRead FromScript(const std::string& path, const std::string& bytes) {
 
 SetRead FromChecksumFile(const std::string& path, const std::string& bytes) {
     const ChecksumFileRead entries = ReadChecksumFile(bytes);
-    if (!entries.ok()) {
-        return NotASetFile(Unusable(MessageId::ReceiveNotAChecksumFile,
-                                    {ShownName(path), std::to_string(entries.badLine)}, path));
-    }
+    if (!entries.ok()) return NotASetFile(NotAChecksumFile(path, entries));
     for (const ChecksumEntry& entry : entries.entries) {
         if (const auto problem = NameProblem(entry.name))
             return Unusable(*problem, {ShownName(path), ShownStart(entry.name)}, path);
+        // A device there swallows or invents bytes, and a trailing dot or space is dropped
+        // there, so that another file would be read or written: refused on every system, as
+        // a script's name of either is.
+        const auto problem = FileNameProblem(entry.name);
+        if (problem == ScriptNameProblem::DeviceName ||
+            problem == ScriptNameProblem::TrailingDotOrSpace) {
+            return Unusable(
+                MessageId::ReceiveUnusableScriptName,
+                {ShownName(path), ShownName(entry.name), MessageText(ScriptNameReason(*problem))},
+                path);
+        }
     }
     // The parts come first, the whole file last: a file that lists only the whole one
     // leaves nothing that must be there.

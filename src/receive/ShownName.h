@@ -10,7 +10,9 @@ namespace tessaron {
 // the direction of the text, or forge a line is written as an escape instead. C0 controls,
 // DEL and stray bytes that are not UTF-8 become \xHH; the C1 controls, the direction
 // marks, embeddings, overrides and isolates and the line and paragraph separators become
-// \uHHHH; a backslash becomes \\, so that no name can pass for the escape of another.
+// \uHHHH; a backslash becomes \\, so that no name can pass for the escape of another,
+// except where the system separates folders with it (Windows), whose names cannot hold one:
+// there a path keeps one backslash between its folders.
 std::string ShownName(std::string_view name);
 
 }  // namespace tessaron

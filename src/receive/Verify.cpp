@@ -6,6 +6,7 @@
 #include "checksum/HashFiles.h"
 #include "platform/FileException.h"
 #include "platform/Path.h"
+#include "receive/ReadingOrder.h"
 #include "receive/SetParts.h"
 #include "receive/ShownName.h"
 #include "split/JoinScript.h"
@@ -203,7 +204,8 @@ ReceiveResult Verify(const ReceivedSet& set, VerifyObserver* observer,
         if (known.back()) continue;
         bytes += length;
         toHash.push_back(FileToHash{
-            c.path, c.follow == FollowLinks::No ? OpenMode::ReadNoLink : OpenMode::ReadDenyWrite});
+            c.path, c.follow == FollowLinks::No ? OpenMode::ReadNoLink : OpenMode::ReadDenyWrite,
+            ReadingLaneOf(c.path)});
         hashedCheck.push_back(i);
     }
     VerifyRun run(checks, std::move(known), std::move(hashedCheck), bytes, observer);

@@ -7,6 +7,7 @@
 
 #include "split/PartSuffix.h"
 #include "split/SetNames.h"
+#include "split/Utf8.h"
 
 namespace tessaron {
 
@@ -102,19 +103,6 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
            });
 }
 
-// Whether the name before its first dot, without the spaces that end it, is a device: CON,
-// PRN, AUX, NUL, CONIN$, CONOUT$, COM1-COM9, LPT1-LPT9, in any case (COM10 and CONSOLE are
-// plain names). "nul .bin" is the null device there as "nul.bin" is.
-bool IsDeviceName(const std::string& name) {
-    std::string_view stem = std::string_view(name).substr(0, name.find('.'));
-    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
-    for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$"})
-        if (EqualIgnoringAsciiCase(stem, device)) return true;
-    if (stem.size() != 4 || stem[3] < '1' || stem[3] > '9') return false;
-    return EqualIgnoringAsciiCase(stem.substr(0, 3), "com") ||
-           EqualIgnoringAsciiCase(stem.substr(0, 3), "lpt");
-}
-
 // Whether the join's COPY lines would write the rebuilt file over the script or over one of
 // the `parts` parts: the source's name is D + ".bat" or D + a suffix of the plan.
 bool OverwritesJoin(const std::string& sourceName, const std::string& destName, int parts) {
@@ -141,11 +129,25 @@ std::optional<ScriptNameProblem> CharacterProblem(const std::string& name) {
     return std::nullopt;
 }
 
-// The name as one readable line: control bytes, quotes and backslashes in C escapes.
+// The name as one readable line: control bytes, quotes, backslashes and bytes that are not
+// UTF-8 in C escapes.
 std::string Escaped(const std::string& name) {
     std::string out;
-    for (const char ch : name) {
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        const char ch = name[at];
         const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80) {
+            const std::size_t length = DecodeUtf8At(name, at).length;
+            if (length == 0) {
+                char hex[5];
+                std::snprintf(hex, sizeof hex, "\\x%02X", c);
+                out += hex;
+            } else {
+                out.append(name, at, length);
+                at += length - 1;
+            }
+            continue;
+        }
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -202,13 +204,29 @@ std::string JoinScriptText(const std::string& sourceName, const std::string& des
     return text;
 }
 
+// COM10 and CONSOLE are plain names; "nul .bin" is the null device there as "nul.bin" is.
+bool IsDeviceName(const std::string& name) {
+    std::string_view stem = std::string_view(name).substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+    for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$"})
+        if (EqualIgnoringAsciiCase(stem, device)) return true;
+    if (stem.size() != 4 || stem[3] < '1' || stem[3] > '9') return false;
+    return EqualIgnoringAsciiCase(stem.substr(0, 3), "com") ||
+           EqualIgnoringAsciiCase(stem.substr(0, 3), "lpt");
+}
+
+std::optional<ScriptNameProblem> FileNameProblem(const std::string& name) {
+    if (const auto problem = CharacterProblem(name)) return problem;
+    if (IsDeviceName(name)) return ScriptNameProblem::DeviceName;
+    if (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        return ScriptNameProblem::TrailingDotOrSpace;
+    return std::nullopt;
+}
+
 std::optional<ScriptNameRefusal> FindScriptNameProblem(const SplitSettings& s) {
     const std::string& S = s.m_strSourceName;
     const std::string& D = s.m_strDestName;
-    if (const auto problem = CharacterProblem(S)) return ScriptNameRefusal{true, *problem};
-    if (IsDeviceName(S)) return ScriptNameRefusal{true, ScriptNameProblem::DeviceName};
-    if (!S.empty() && (S.back() == '.' || S.back() == ' '))
-        return ScriptNameRefusal{true, ScriptNameProblem::TrailingDotOrSpace};
+    if (const auto problem = FileNameProblem(S)) return ScriptNameRefusal{true, *problem};
     if (OverwritesJoin(S, D, s.m_nPartCount))
         return ScriptNameRefusal{true, ScriptNameProblem::OverwritesJoin};
     if (EqualIgnoringAsciiCase(S, ChecksumFileName(D)))
@@ -233,6 +251,8 @@ MessageId ScriptNameReason(ScriptNameProblem problem) {
             return MessageId::NameOverwritesJoin;
         case ScriptNameProblem::OverwritesChecksums:
             return MessageId::NameOverwritesChecksums;
+        case ScriptNameProblem::NotUtf8:
+            return MessageId::NameNotUtf8;
     }
     return MessageId::NameUnquotable;
 }
@@ -244,7 +264,14 @@ Message ScriptNameMessage(const SplitSettings& s, const ScriptNameRefusal& refus
 }
 
 std::optional<Message> CheckScriptNames(const SplitSettings& s) {
-    const auto refusal = FindScriptNameProblem(s);
+    std::optional<ScriptNameRefusal> refusal;
+    if (!IsUtf8(s.m_strSourceName)) {
+        refusal = ScriptNameRefusal{true, ScriptNameProblem::NotUtf8};
+    } else if (!IsUtf8(s.m_strDestName)) {
+        refusal = ScriptNameRefusal{false, ScriptNameProblem::NotUtf8};
+    } else {
+        refusal = FindScriptNameProblem(s);
+    }
     if (!refusal) return std::nullopt;
     return ScriptNameMessage(s, *refusal);
 }

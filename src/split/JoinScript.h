@@ -59,6 +59,9 @@ enum class ScriptNameProblem {
     // The source's name is that of the checksum file beside the parts (ignoring case): the
     // join would overwrite what the parts are checked against.
     OverwritesChecksums,
+    // Bytes that are not UTF-8 (a name from a system with another encoding): the script's
+    // console reads its names as UTF-8, and Windows names are Unicode.
+    NotUtf8,
 };
 
 struct ScriptNameRefusal {
@@ -71,6 +74,15 @@ struct ScriptNameRefusal {
 // nullopt when both can be used.
 std::optional<ScriptNameRefusal> FindScriptNameProblem(const SplitSettings& s);
 
+// Why `name` cannot be the name of a file that a set makes (its rebuilt file, a join's
+// output): a double quote or a control byte, a character that Windows forbids (':' too,
+// which there opens a stream of another file), a device name, a trailing dot or space.
+std::optional<ScriptNameProblem> FileNameProblem(const std::string& name);
+
+// Whether `name` is a device there: CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM1-COM9 or
+// LPT1-LPT9 before its first dot (and the spaces before it), in any case.
+bool IsDeviceName(const std::string& name);
+
 // The sentence that gives the reason of `problem`.
 MessageId ScriptNameReason(ScriptNameProblem problem);
 
@@ -78,7 +90,9 @@ MessageId ScriptNameReason(ScriptNameProblem problem);
 // quotes and backslashes escaped so that it stays one line, and giving the reason.
 Message ScriptNameMessage(const SplitSettings& s, const ScriptNameRefusal& refusal);
 
-// Both of the above: nullopt when both names can be used, else the message to show.
+// The check of the split: both names must also be UTF-8 (the receiving side still reads an
+// older script whose names are not), then FindScriptNameProblem. nullopt when both names
+// can be used, else the message to show.
 std::optional<Message> CheckScriptNames(const SplitSettings& s);
 
 }  // namespace tessaron

@@ -222,9 +222,7 @@ private:
         // Part bytes brought down to the 32-bit limit (4,294,967,295 bytes in 2 parts, or any
         // source above 2,147,483,647 bytes a part of the count) leave parts that cannot hold
         // the whole source; the join would lose its last bytes.
-        const auto partBytes =
-            static_cast<std::uint64_t>(std::max<std::int32_t>(m_s.m_nPartBytes, 0));
-        if (partBytes * static_cast<std::uint64_t>(m_s.m_nPartCount) < m_s.m_qwSourceLength) {
+        if (!PartsHoldSource(m_s)) {
             m_messages.ShowMessage(MessageOf(MessageId::PartsTooSmall), MessageKind::Error);
             return SplitOutcome::Refused;
         }

@@ -38,27 +38,41 @@ TEST(ChecksumFileTest, ReadsTheFormsOtherToolsWrite) {
     EXPECT_EQ(read.entries, expected);
 }
 
-TEST(ChecksumFileTest, NamesTheFirstLineThatIsNotAChecksumLine) {
+// Saved again by a Windows editor: a byte-order mark before the first line, CR LF after each.
+TEST(ChecksumFileTest, ReadsAFileSavedAgainByAWindowsEditor) {
+    const ChecksumFileRead read =
+        ReadChecksumFile("\xEF\xBB\xBF" + kHexAbc + "  x.aa\r\n" + kHexEmpty + "  x.ab\r\n");
+    ASSERT_TRUE(read.ok()) << read.badLine;
+    const std::vector<ChecksumEntry> expected = {{Sha256Of("abc"), "x.aa"}, {Sha256Of(""), "x.ab"}};
+    EXPECT_EQ(read.entries, expected);
+}
+
+TEST(ChecksumFileTest, NamesTheFirstLineThatIsNotAChecksumLineAndWhy) {
     const std::string good = kHexEmpty + "  x.aa\n";
+    using enum ChecksumLineProblem;
     struct Row {
         const char* what;
         std::string text;
         std::size_t badLine;
+        ChecksumLineProblem problem;
     } rows[] = {
-        {"empty file", "", 1},
-        {"comments only", "# nothing\n", 1},
-        {"one space", kHexEmpty + " x.aa\n", 1},
-        {"no name", good + kHexEmpty + "  \n", 2},
-        {"tab separator", good + kHexEmpty + "\t x.aa\n", 2},
-        {"short digest", good + good + kHexEmpty.substr(1) + "   x.ab\n", 3},
-        {"non-hex digit", "z" + kHexEmpty.substr(1) + "  x.aa\n", 1},
-        {"unknown escape", "\\" + kHexEmpty + "  a\\tb\n", 1},
-        {"escape at end", "\\" + kHexEmpty + "  ab\\\n", 1},
-        {"other format", "SHA256 (x.aa) = " + kHexEmpty + "\n", 1},
+        {"empty file", "", 1, NoEntries},
+        {"comments only", "# nothing\n", 1, NoEntries},
+        {"one space", kHexEmpty + " x.aa\n", 1, NoSeparator},
+        {"no name", good + kHexEmpty + "  \n", 2, NoName},
+        {"tab separator", good + kHexEmpty + "\t x.aa\n", 2, NoSeparator},
+        {"short digest", good + good + kHexEmpty.substr(1) + "   x.ab\n", 3, NoDigest},
+        {"long digest", kHexEmpty + "0  x.aa\n", 1, NoDigest},
+        {"non-hex digit", "z" + kHexEmpty.substr(1) + "  x.aa\n", 1, NoDigest},
+        {"unknown escape", "\\" + kHexEmpty + "  a\\tb\n", 1, BadEscape},
+        {"escape at end", "\\" + kHexEmpty + "  ab\\\n", 1, BadEscape},
+        {"other format", "SHA256 (x.aa) = " + kHexEmpty + "\n", 1, NoDigest},
+        {"a mark inside the file", good + "\xEF\xBB\xBF" + good, 2, NoDigest},
     };
     for (const Row& row : rows) {
         const ChecksumFileRead read = ReadChecksumFile(row.text);
         EXPECT_EQ(read.badLine, row.badLine) << row.what;
+        EXPECT_EQ(read.problem, row.problem) << row.what;
         EXPECT_TRUE(read.entries.empty()) << row.what;
     }
 }

@@ -267,6 +267,13 @@ TEST(CliSplit, ANameTheJoinCannotUseIsInvalidInputWithItsReason) {
         {"x.sha256", "x",
          "Input file name \"x.sha256\"" + head +
              "The join would overwrite the checksum file of its parts."},
+        // A name from a system with another encoding: Windows could not join it.
+        {"caf\xe9.avi", "part",
+         "Input file name \"caf\\xE9.avi\"" + head +
+             "It is not UTF-8 text, which the join script and Windows file names need."},
+        {"data.zip", "caf\xe9",
+         "Output file name \"caf\\xE9\"" + head +
+             "It is not UTF-8 text, which the join script and Windows file names need."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
@@ -304,7 +311,7 @@ TEST(CliSplit, APartNameLinkedToAnotherPartOrADeviceFailsThatPart) {
     }
 }
 
-// Under a file-size limit (`ulimit -f`) a write past it fails as a full disk: the part, the
+// Under a file-size limit (`ulimit -f`) a write past it fails as a file too large: the part, the
 // script or the checksum file that it stops is reported, status 3, instead of the program
 // being killed. A script or a checksum file cut short is not left behind: it would join only
 // some parts, or refuse the others.
@@ -342,7 +349,9 @@ TEST(CliSplit, AFileSizeLimitFailsThePartOrTheScriptItStops) {
         run.args.insert(run.args.end(), c.sizing.begin(), c.sizing.end());
         run.fileSizeLimit = c.limit;
         const std::string message =
-            c.message.empty() ? "Disk full while accessing " + dir / "part.bat" + ": File too large"
+            c.message.empty() ? dir / "part.bat" +
+                                    " cannot grow any larger: the file system takes no file "
+                                    "larger than 500 bytes: File too large"
                               : c.message;
         EXPECT_EQ(RunCli(run), (CliResult{3, "", "tessaron-cli: " + message + "\n"}));
         EXPECT_EQ(PathExists(dir / "part.bat"), c.scriptStands);

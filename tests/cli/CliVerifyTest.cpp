@@ -115,7 +115,8 @@ TEST_F(CliVerify, UnusableInputIsStatusTwoWithItsReason) {
         {"checksums of another split", "sed -i 's/p.ac/p.ad/' p.sha256", "p.bat",
          "p.sha256 does not list the parts of p.bat and then the joined file"},
         {"a line that is no checksum", "echo 'not a checksum' >> p.sha256", "p.sha256",
-         "p.sha256 is not a checksum file: line 5 is not a checksum line"},
+         "p.sha256 is not a checksum file: line 5 is not a checksum line: it does not start with "
+         "the 64 hex digits of a checksum"},
         {"a name outside the folder", "echo '" + hex + "  ../x' > q.sha256", "q.sha256",
          "q.sha256 names a file that cannot be used here: \"../x\""},
         {"a folder", "mkdir f", "f", "f is a folder, not a file"},

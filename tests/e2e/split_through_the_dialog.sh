@@ -6,7 +6,9 @@
 # shows, click its "Отмена" and check that nothing was left; open the About box from the
 # dialog's window menu, and close the dialog with Esc. Then start the program with the join
 # script as a file manager does, press "Собрать" in its join window with the keyboard, and
-# compare the rebuilt file with the source byte for byte.
+# compare the rebuilt file with the source byte for byte. Last, start it with the source
+# and end a split that waits for the helper with SIGTERM: nothing may be left, and the
+# status is that of the signal.
 # Screenshots of the main dialog after the split and of the About box are kept in SHOT_DIR,
 # and one of the whole screen when a step fails.
 #
@@ -289,28 +291,37 @@ images_differ() {
   [ "${diff%% *}" != 0 ]
 }
 
-long_split_with_cancel() {
-  local out2="$work/out2" holder_out="$work/holder.out" line progress w h
-  mkdir "$out2"
-  printf 'from an earlier split' >"$out2/part.ab"
+# Starts the lease helper on FILE (a part left by an earlier split), with holder_go the
+# pipe that tells it to give the lease up; false when leases are not available here.
+holder_out="$work/holder.out"
+start_holder() {
+  rm -f "$work/holder.in" "$holder_out"
   # The helper reads its go from a pipe that this shell keeps open until it says go.
   mkfifo "$work/holder.in"
-  "$hold_lease" "$out2/part.ab" <"$work/holder.in" >"$holder_out" 2>"$work/holder.log" &
+  "$hold_lease" "$1" <"$work/holder.in" >"$holder_out" 2>"$work/holder.log" &
   holder_pid=$!
   exec {holder_go}>"$work/holder.in"
-  holder_says() { grep -qx "$1" "$holder_out" 2>/dev/null; }
-  holder_ended() { ! kill -0 "$holder_pid" 2>/dev/null; }
   wait_until "the lease helper" eval 'holder_says held || holder_ended'
-  if ! holder_says held; then
-    echo "file leases are not available here ($(cat "$work/holder.log")); the cancelled split is left out"
-    exec {holder_go}>&-
-    holder_pid=""
-    return 0
-  fi
+  holder_says held && return 0
+  exec {holder_go}>&-
+  holder_pid=""
+  return 1
+}
+holder_says() { grep -qx "$1" "$holder_out" 2>/dev/null; }
+holder_ended() { ! kill -0 "$holder_pid" 2>/dev/null; }
+# Tells the helper to give its lease up and waits for it to end.
+release_holder() {
+  echo go >&"$holder_go"
+  exec {holder_go}>&-
+  wait "$holder_pid" || true
+  holder_pid=""
+}
 
-  step "the destination browse button, then Split again"
+# Chooses DEST with the destination's browse button and clicks Split until the run has
+# reached the part that the helper holds.
+split_until_held() {
   click_until_window "Save As" 211 30 50 14
-  choose_in_file_chooser "Save As" "$out2/part"
+  choose_in_file_chooser "Save As" "$1"
   # As after the first chooser, the click that follows a closing chooser may be dropped;
   # once the run has begun, the dialog takes no input, so a second click does nothing.
   local begun=""
@@ -327,6 +338,19 @@ long_split_with_cancel() {
     echo "the run has not reached part.ab yet: clicking Split again"
   done
   [ -n "$begun" ] || fail "the run did not reach part.ab after three clicks on Split"
+}
+
+long_split_with_cancel() {
+  local out2="$work/out2" line progress w h
+  mkdir "$out2"
+  printf 'from an earlier split' >"$out2/part.ab"
+  if ! start_holder "$out2/part.ab"; then
+    echo "file leases are not available here ($(cat "$work/holder.log")); the cancelled split is left out"
+    return 0
+  fi
+
+  step "the destination browse button, then Split again"
+  split_until_held "$out2/part"
 
   step "the progress window shows over the dialog; its \"Отмена\" cancels"
   wait_until "the progress window" progress_windows >/dev/null
@@ -356,10 +380,7 @@ long_split_with_cancel() {
   [ -n "$clicked" ] || fail "\"Отмена\" did not take the click"
 
   step "the run stops, removes what it wrote and shows no message"
-  echo go >&"$holder_go"
-  exec {holder_go}>&-
-  wait "$holder_pid" || true
-  holder_pid=""
+  release_holder
   folder_empty() { [ -z "$(ls -A "$out2")" ]; }
   wait_until "the parts of the cancelled run to be removed" folder_empty
   wait_until "the progress window to close" eval '! progress_windows >/dev/null'
@@ -421,6 +442,37 @@ step "Esc closes the join window; the program ends"
 focus "$join"
 x11 key Escape
 await_app_end "Esc in the join window"
+
+# --- A split ended by SIGTERM, as a logout or kill ends the program ----------------------
+# The program started with the source, as a file manager does; a split waits at the part
+# that the helper holds, and SIGTERM cancels it as "Отмена" does: what it wrote is removed,
+# and the program ends with the status that the command line gives the signal.
+split_ended_by_a_signal() {
+  local out3="$work/out3"
+  mkdir "$out3"
+  printf 'from an earlier split' >"$out3/part.ab"
+  step "started with the source, a split that SIGTERM ends"
+  (cd "$HOME" && exec "$app" "$source") >>"$work/app.log" 2>&1 &
+  app_pid=$!
+  main=$(window_titled Tessaron)
+  read -r main_w main_h < <(timeout "$kWaitSeconds" xdotool getwindowgeometry --shell "$main" |
+    awk -F= '$1=="WIDTH"{w=$2} $1=="HEIGHT"{h=$2} END{print w, h}')
+  if ! start_holder "$out3/part.ab"; then
+    echo "file leases are not available here; the split ended by a signal is left out"
+    stop_child "$app_pid"
+    app_pid=""
+    return 0
+  fi
+  split_until_held "$out3/part"
+  kill -TERM "$app_pid"
+  release_holder
+  await_app_end SIGTERM 143  # 128 + 15, as tessaron-cli ends
+  [ -z "$(ls -A "$out3")" ] || fail "the split ended by SIGTERM left $(ls -A "$out3" | tr '\n' ' ')"
+  echo "SIGTERM cancelled the split, nothing was left, the status was 143"
+}
+if [ -n "$hold_lease" ]; then
+  split_ended_by_a_signal
+fi
 if [ -s "$work/app.log" ]; then
   echo "--- program output:"
   cat "$work/app.log"

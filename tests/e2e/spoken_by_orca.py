@@ -4,10 +4,11 @@ names and values of the fields, the state of a mode or unit button chosen by its
 file choosers and message boxes in the desktop's language and the dialog spoken again after
 them, the progress line of a split and how the split ended.
 
-Usage: spoken_by_orca.py ORCA_LOG SOURCE DEST HOLD_LEASE
+Usage: spoken_by_orca.py ORCA_LOG SOURCE DEST HOLD_LEASE COPY_RATE
 SOURCE is a file of 3,000,000 bytes, cut into three parts of 1.44 MB; DEST the parts' name
 in an empty folder. HOLD_LEASE holds a lease on DEST.ab, so that a split waits there while
-its progress window shows; without leases the long splits are left out.
+its progress window shows; without leases the long splits are left out. While the file
+COPY_RATE holds a number of bytes a second, the program copies no faster.
 
 Every wait is a bounded wait for an utterance. With TESSARON_ORCA_RECORD=1 a step that
 does not hear what it expects goes on after a short wait, so that the whole run says what
@@ -25,7 +26,7 @@ RECORD = os.environ.get("TESSARON_ORCA_RECORD") == "1"
 WAIT_SECONDS = 5 if RECORD else 30
 NOT_SPOKEN = 3
 
-log_path, source, dest, hold_lease = sys.argv[1:5]
+log_path, source, dest, hold_lease, copy_rate = sys.argv[1:6]
 failures = []
 utterances = []
 log_offset = 0
@@ -314,6 +315,23 @@ since = step("Esc answers No")
 key("Escape")
 wait_to_hear(r"^Tessaron диалог", since, "the dialog again")
 wait_to_hear(r"^Число частей текст", since, "the focused field again")
+
+# --- A slow split: each new part line is spoken while the bar moves ---------------------
+since = step("30 parts at 500 KB a second: Ctrl+A, 30, Alt+З")
+key("ctrl+a")
+type_text("30")
+with open(copy_rate, "w") as f:
+    f.write("500000")
+since = mark()
+key("alt+Cyrillic_ze")
+# The line alone, as a change at the focused button (the window's name says it too, once).
+first = wait_to_hear(r"^Part \d+ of 30: ", since, "a part line of the slow split")
+if first is not None:
+    number = re.search(r"^Part (\d+) of 30: ", utterances[first]).group(1)
+    wait_to_hear(r"^Part (?!%s )\d+ of 30: " % number, first + 1,
+                 "the part line again once the part changed")
+wait_to_hear(r"^Wrote 30 parts and the join script", since, "the end of the slow split")
+os.remove(copy_rate)
 
 # --- Alt+Ы ends the program -------------------------------------------------------------
 step("Alt+Ы ends the program")

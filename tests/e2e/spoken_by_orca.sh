@@ -5,7 +5,9 @@
 # window manager, with speech-dispatcher speaking through espeak-ng into libao's null
 # device. spoken_by_orca.py presses the keys and checks what Orca says.
 #
-# Usage: spoken_by_orca.sh TESSARON HOLD_LEASE
+# Usage: spoken_by_orca.sh TESSARON HOLD_LEASE SLOW_COPY
+# SLOW_COPY is a library preloaded into the program that slows its copy while a file of the
+# run holds a rate, so that a split moves through its parts for seconds as on a slow medium.
 # Exit status: 0 passed, 1 failed, 77 skipped (Orca or another tool is missing here).
 # With TESSARON_ORCA_RECORD=1 every step is tried and the utterances are printed, pass or
 # fail (to hear a program that does not pass).
@@ -20,12 +22,13 @@ readonly kRunSeconds=170  # one run, all its waits together
 readonly kNotSpoken=3     # the driver's status when Orca never spoke of the dialog
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ $# -ne 2 ]; then
-  echo "usage: $0 TESSARON HOLD_LEASE" >&2
+if [ $# -ne 3 ]; then
+  echo "usage: $0 TESSARON HOLD_LEASE SLOW_COPY" >&2
   exit 2
 fi
 app=$(realpath -- "$1")
 hold_lease=$(realpath -- "$2")
+slow_copy=$(realpath -- "$3")
 [ -x "$app" ] || { echo "FAIL: $app is not an executable" >&2; exit 1; }
 
 # The Debian interpreter: Orca and pyatspi are Debian packages.
@@ -157,12 +160,15 @@ echo "-- starting $app"
 # leaks a copy of a key event each time the screen reader's key listener does not answer in
 # time, as happens on a loaded machine. The widget tests look for leaks of the program's own.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-(cd "$HOME" && exec "$app") >"$work/app.log" 2>&1 &
+# The copy slows down while $work/copy-rate holds a rate (the slow split's step writes it).
+export ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
+(cd "$HOME" && exec env LD_PRELOAD="$slow_copy" TESSARON_SLOW_COPY_RATE_FILE="$work/copy-rate" \
+  "$app") >"$work/app.log" 2>&1 &
 app_pid=$!
 
 status=0
 "$python" "$here/spoken_by_orca.py" "$work/orca.log" "$work/home/film.bin" "$work/out/part" \
-  "$hold_lease" || status=$?
+  "$hold_lease" "$work/copy-rate" || status=$?
 [ "$status" -eq 0 ] || exit "$status"
 
 # Alt+Ы ended the program.

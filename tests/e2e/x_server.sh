@@ -53,9 +53,9 @@ start_xvfb() {
 }
 
 # Waits for the program (app_pid) to end after WHAT, at most kWaitSeconds, and fails unless
-# it ended with status 0.
+# it ended with status EXPECTED (0 when not given).
 await_app_end() {
-  local what=$1 status=0
+  local what=$1 expected=${2:-0} status=0
   local deadline=$((SECONDS + kWaitSeconds))
   while [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; do
     [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end after $what"
@@ -63,5 +63,5 @@ await_app_end() {
   done
   wait "$app_pid" || status=$?
   app_pid=""
-  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+  [ "$status" -eq "$expected" ] || fail "the program ended with status $status after $what"
 }

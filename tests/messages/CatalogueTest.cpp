@@ -17,6 +17,7 @@ TEST(Catalogue, NumberedMessagesCarryTheirHelpNumbersAndTheOthersNone) {
         {MessageId::FileNone, 61856},
         {MessageId::FileAccessDenied, 61861},
         {MessageId::FileEndOfFile, 61870},
+        {MessageId::FileTooLarge, 61871},
         {MessageId::UnnamedFile, 0},
         {MessageId::ChooseInput, 0},
         {MessageId::Over50Parts, 0},

@@ -6,6 +6,7 @@
 namespace tessaron {
 namespace {
 
+using test::CatalogueText;
 using test::PlanTest;
 using test::RecordingMessages;
 using Shown = RecordingMessages::Shown;
@@ -17,6 +18,7 @@ const Shown kOver50{"File will be split into over 50 parts!  Are you sure?",
                     MessageKind::WarningYesNo};
 const Shown kMoreThanOne{"Try splitting the file into more than one part!", MessageKind::Error};
 const Shown kEnterInteger{"Please enter an integer.", MessageKind::Warning};
+const Shown kTooLarge{CatalogueText(MessageId::PartTooLarge), MessageKind::Error};
 
 // A source of the given length, cut by size at the part size typed (in megabytes).
 struct CountCase {
@@ -78,6 +80,23 @@ const CountCase kCountCases[] = {
      false,
      {kTooMany}},
     {"5_gib_in_2000_mb_parts_pass", 5368709120u, "2000", MessageAnswer::No, 3, true, {}},
+    // A part size beyond the largest part is brought down to it: the count is of parts that
+    // are not the size shown, and the plan is refused before its count is looked at.
+    {"a_part_size_beyond_the_largest_part_is_refused",
+     10000000000u,
+     "4400",
+     MessageAnswer::Yes,
+     5,
+     false,
+     {kTooLarge}},
+    {"a_millionth_of_a_megabyte_beyond_it_is_refused",
+     1451698945372u,
+     "2147.483648",
+     MessageAnswer::Yes,
+     676,
+     false,
+     {kTooLarge}},
+    {"an_infinite_part_size_is_refused", 10, "1e400", MessageAnswer::Yes, 1, false, {kTooLarge}},
 };
 
 class CountChecks : public PlanTest, public testing::WithParamInterface<CountCase> {};
@@ -100,6 +119,42 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, CountChecks, testing::ValuesIn(kCountCases)
                          [](const testing::TestParamInfo<CountCase>& row) {
                              return std::string(row.param.name);
                          });
+
+// The largest part, 2,147,483,647 bytes, in each unit and as a time: what gives more is
+// refused, what gives it or less is accepted.
+TEST_F(PlanTest, PartsUpToTheLargestPartPassInEveryUnitAndByTime) {
+    const struct {
+        const char* name;
+        SplitMode mode;
+        SizeUnit unit;
+        FormField field;
+        const char* text;
+        bool accepted;
+    } rows[] = {
+        {"2147483647 bytes", BySize, Bytes, FormField::PartSize, "2147483647", true},
+        {"2147483648 bytes", BySize, Bytes, FormField::PartSize, "2147483648", false},
+        {"2097151.999 KB", BySize, Kilobytes, FormField::PartSize, "2097151.999", true},
+        {"2097152 KB", BySize, Kilobytes, FormField::PartSize, "2097152", false},
+        {"2147.483647 MB", BySize, Megabytes, FormField::PartSize, "2147.483647", true},
+        {"2147.483648 MB", BySize, Megabytes, FormField::PartSize, "2147.483648", false},
+        {"1242.75 minutes at 28.8 kbps", ByTime, Megabytes, FormField::Minutes, "1242.75", true},
+        {"1243 minutes at 28.8 kbps", ByTime, Megabytes, FormField::Minutes, "1243", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        settings = SplitSettings{};
+        ChooseSource(10000000000u);
+        ChooseDestination();
+        SelectMode(row.mode);
+        SelectUnit(row.unit);
+        Text(row.field) = row.text;
+        messages.shown.clear();
+        EXPECT_EQ(CheckBeforeSplit(settings, form, messages), row.accepted);
+        EXPECT_EQ(messages.shown, row.accepted ? std::vector<Shown>{} : std::vector{kTooLarge});
+        EXPECT_EQ(settings.m_nPartCount, 5);
+    }
+}
 
 TEST_F(PlanTest, WithNeitherPathOnlyTheInputIsAskedFor) {
     EXPECT_FALSE(CheckBeforeSplit(settings, form, messages));

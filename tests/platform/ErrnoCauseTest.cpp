@@ -34,7 +34,7 @@ TEST(ClassifyErrno, MapsEachSystemErrorToTheCauseTheUserIsShown) {
         {ENOLCK, FileCause::LockViolation},
         {ENOSPC, FileCause::DiskFull},
         {EDQUOT, FileCause::DiskFull},
-        {EFBIG, FileCause::DiskFull},
+        {EFBIG, FileCause::FileTooLarge},
         {EINVAL, FileCause::Generic},
         {EOVERFLOW, FileCause::Generic},
         {EAGAIN, FileCause::Generic},

@@ -42,6 +42,10 @@ TEST(FileException, MessageNamesThePathOrAnUnnamedFile) {
          "Disk full while accessing an unnamed file."},
         {FileCause::EndOfFile, "An attempt was made to access /d/p.bat past its end.",
          "An attempt was made to access an unnamed file past its end."},
+        // Where the largest size cannot be known (the folder /d is not there).
+        {FileCause::FileTooLarge,
+         "/d/p.bat cannot grow any larger: the file system takes no file this large.",
+         "an unnamed file cannot grow any larger: the file system takes no file this large."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.cause));

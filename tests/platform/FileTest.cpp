@@ -187,8 +187,9 @@ TEST(File, OnlyRegularFilesOpenAndAPipeIsRefusedWithoutWaiting) {
 }
 
 // The file-size limit (`ulimit -f`) of a process that ignores SIGXFSZ, as both programs do:
-// a write past it stores what fits and fails as a full disk, naming the file.
-TEST(File, AWritePastTheFileSizeLimitIsDiskFullOfItsFullPath) {
+// a write past it stores what fits and fails as a file grown too large, not as a full disk
+// (the disk has room), naming the file and the limit.
+TEST(File, AWritePastTheFileSizeLimitIsAFileTooLargeOfItsFullPathAndTheLimit) {
     TempDir dir;
     const std::optional<std::string> text = test::RunUnderFileSizeLimit(4, [&] {
         try {
@@ -204,9 +205,10 @@ TEST(File, AWritePastTheFileSizeLimitIsDiskFullOfItsFullPath) {
         return std::string("no failure");
     });
     ASSERT_TRUE(text);
-    EXPECT_EQ(*text, std::to_string(static_cast<int>(FileCause::DiskFull)) + " " +
-                         std::to_string(EFBIG) + " Disk full while accessing " + dir / "part.aa" +
-                         ".");
+    EXPECT_EQ(*text, std::to_string(static_cast<int>(FileCause::FileTooLarge)) + " " +
+                         std::to_string(EFBIG) + " " + dir / "part.aa" +
+                         " cannot grow any larger: the file system takes no file larger than 4 "
+                         "bytes.");
     EXPECT_EQ(ReadFileBytes(dir / "part.aa"), "data");
 }
 

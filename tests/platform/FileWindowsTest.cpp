@@ -9,6 +9,7 @@
 #include "platform/File.h"
 #include "platform/FileCopy.h"
 #include "platform/FileException.h"
+#include "platform/Path.h"
 
 // The rows of the file layer where Windows differs from POSIX: its own share modes, the
 // identity a handle gives, device names, UTF-8 names and paths longer than 260 characters.
@@ -186,6 +187,23 @@ TEST(FileOnWindows, TheCopyGoesThroughTheBufferOnEveryPath) {
         target.Close();
         EXPECT_EQ(ReadFileBytes(dir / "target"), content.substr(1000, 250000));
     }
+}
+
+// A command prompt keeps the current folder of each drive other than the current one in an
+// environment variable "=Q:"; a path such as "q:p.bat" is relative to it.
+TEST(PathNamesOnWindows, APathRelativeToADrivesCurrentFolderHasThatFolder) {
+    const std::string here = std::filesystem::current_path().string();
+    // A drive that is not the current one: its own current folder comes from the variable.
+    const char drive = here.starts_with("C:") || here.starts_with("c:") ? 'D' : 'C';
+    const std::string variable = std::string("=") + drive + ":";
+    const std::string folder = std::string(1, drive) + R"(:\sub\in)";
+    ASSERT_TRUE(SetEnvironmentVariableW(Wide(variable).c_str(), Wide(folder).c_str()));
+    const std::string relative = std::string(1, static_cast<char>(drive + 'a' - 'A')) + ":";
+    EXPECT_EQ(FolderOf(relative + "p.bat"), folder);
+    EXPECT_EQ(FolderOf(relative + R"(more\p.bat)"), folder + R"(\more)");
+    EXPECT_EQ(PathInFolder(FolderOf(relative + "p.bat"), "p.aa"), folder + R"(\p.aa)");
+    EXPECT_EQ(PathInFolder(relative, "film.bin"), folder + R"(\film.bin)");
+    SetEnvironmentVariableW(Wide(variable).c_str(), nullptr);
 }
 
 }  // namespace

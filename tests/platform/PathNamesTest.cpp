@@ -5,7 +5,8 @@
 #include "platform/Path.h"
 
 // The pure text rules of paths: a name's folder, its last component, and a name put in a
-// folder, as every module builds the paths of the files it shows and writes.
+// folder, as every module builds the paths of the files it shows and writes; one separator
+// style within a path.
 namespace tessaron {
 namespace {
 
@@ -16,6 +17,9 @@ TEST(PathNames, AFolderAndANameGoApartAndTogetherByOneSeparator) {
         {"film.avi", ".", "film.avi"},
         {"parts/film.aa", "parts", "film.aa"},
         {"/film.bat", "/", "film.bat"},
+#ifdef _WIN32
+        {"C:\\Users\\Ann\\in\\film.bat", "C:\\Users\\Ann\\in", "film.bat"},
+#endif
     };
     for (const auto& row : split) {
         EXPECT_EQ(FolderOf(row.path), row.folder) << row.path;
@@ -31,7 +35,8 @@ TEST(PathNames, AFolderAndANameGoApartAndTogetherByOneSeparator) {
         {"./", "film.aa", "./film.aa"},
 #ifdef _WIN32
         {"C:\\parts\\", "film.aa", "C:\\parts\\film.aa"},
-        {"C:\\parts", "film.aa", "C:\\parts/film.aa"},
+        {"C:\\parts", "film.aa", "C:\\parts\\film.aa"},
+        {"\\\\server\\share\\in", "film.aa", "\\\\server\\share\\in\\film.aa"},
 #else
         {"odd\\", "film.aa", "odd\\/film.aa"},
 #endif

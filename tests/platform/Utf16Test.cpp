@@ -20,6 +20,30 @@ TEST(Utf16, NamesGoThereAndBackAndBytesThatAreNotUtf8AreABadPath) {
     EXPECT_EQ(failure->path(), "bad-\xff");
 }
 
+// A name from the system may hold a lone surrogate: it is kept as bytes that are not UTF-8
+// (refused where a name must be text), never replaced by U+FFFD, which another file's
+// name may hold.
+TEST(Utf16, ALoneSurrogateIsKeptAsBytesThatAreNotUtf8) {
+    const struct {
+        std::wstring wide;
+        std::string narrow;
+    } cases[] = {
+        {L"a\xD800"
+         L"b",
+         "a\xED\xA0\x80"
+         "b"},
+        {L"end\xDFFF", "end\xED\xBF\xBF"},
+        {L"\xDC00\xD83D", "\xED\xB0\x80\xED\xA0\xBD"},
+        {L"\xFFFD", "\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.narrow));
+        EXPECT_EQ(Narrow(c.wide), c.narrow);
+        const auto failure = FailureOf([&] { Wide(c.narrow); });
+        EXPECT_EQ(failure.has_value(), c.narrow != "\xEF\xBF\xBD");
+    }
+}
+
 TEST(Utf16, OnlyPathsPastTheClassicLimitGetTheLongForm) {
     const std::string deep = "C:/" + std::string(300, 'x') + "/part.aa";
     const struct {

@@ -34,7 +34,7 @@ TEST(ClassifyWin32Error, MapsEachSystemErrorToTheCauseTheUserIsShown) {
         {ERROR_DISK_FULL, FileCause::DiskFull},
         {ERROR_HANDLE_DISK_FULL, FileCause::DiskFull},
         {1295, FileCause::DiskFull},  // a quota exceeded
-        {ERROR_FILE_TOO_LARGE, FileCause::DiskFull},
+        {ERROR_FILE_TOO_LARGE, FileCause::FileTooLarge},
         {ERROR_HANDLE_EOF, FileCause::EndOfFile},
         {ERROR_INVALID_PARAMETER, FileCause::Generic},
         {ERROR_NOT_ENOUGH_MEMORY, FileCause::Generic},

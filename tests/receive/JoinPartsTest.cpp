@@ -40,8 +40,9 @@ public:
     int cancelAtCall = 0;
 };
 
-// Twelve parts of sizes across the copy's and the hash's steps, an empty one among them.
-class JoinPartsTest : public testing::Test {
+// Twelve parts of sizes across the copy's and the hash's steps, an empty one among them;
+// every test runs with the parts hashed beside the copy and from the output.
+class JoinPartsTest : public testing::TestWithParam<PartHashing> {
 protected:
     void SetUp() override {
         const std::size_t sizes[] = {1'000'003, 0,         (std::size_t{17} << 20) + 5,
@@ -75,7 +76,7 @@ protected:
     std::string whole;
 };
 
-TEST_F(JoinPartsTest, TheFirstProblemInTheSetsOrderDecidesAndOnlyAFullMatchJoins) {
+TEST_P(JoinPartsTest, TheFirstProblemInTheSetsOrderDecidesAndOnlyAFullMatchJoins) {
     using Parts = std::vector<JoinPart>;
     enum class Whole { Checked, Wrong, NotChecked };
     const struct Row {
@@ -141,7 +142,7 @@ TEST_F(JoinPartsTest, TheFirstProblemInTheSetsOrderDecidesAndOnlyAFullMatchJoins
         std::optional<Sha256Digest> digest;
         if (row.whole != Whole::NotChecked)
             digest = Sha256Of(row.whole == Whole::Checked ? whole : "another file");
-        const JoinOutcome outcome = JoinParts(parts, output.file(), digest, watch);
+        const JoinOutcome outcome = JoinParts(parts, output.file(), digest, watch, GetParam());
         EXPECT_EQ(test::ThreadCountOnceDownTo(threadsBefore), threadsBefore);
         EXPECT_EQ(outcome.end, row.end);
         if (row.end == JoinEnd::Joined) {
@@ -161,7 +162,7 @@ TEST_F(JoinPartsTest, TheFirstProblemInTheSetsOrderDecidesAndOnlyAFullMatchJoins
 
 // The output cannot grow past 20 MiB (a file-size limit, in a child process): the join
 // reports it only once every part is known to match, since a damaged part is the news.
-TEST_F(JoinPartsTest, AnOutputThatCannotBeWrittenIsReportedAfterTheDamagedPartsAreNamed) {
+TEST_P(JoinPartsTest, AnOutputThatCannotBeWrittenIsReportedAfterTheDamagedPartsAreNamed) {
     for (const bool damaged : {false, true}) {
         SCOPED_TRACE(damaged ? "a late part damaged" : "every part matches");
         TempDir dir;
@@ -171,7 +172,8 @@ TEST_F(JoinPartsTest, AnOutputThatCannotBeWrittenIsReportedAfterTheDamagedPartsA
             test::RunUnderFileSizeLimit(std::uint64_t{20} << 20, [&] {
                 TemporaryOutput output(dir / "joined");
                 Watch watch;
-                const JoinOutcome outcome = JoinParts(parts, output.file(), Sha256Of(whole), watch);
+                const JoinOutcome outcome =
+                    JoinParts(parts, output.file(), Sha256Of(whole), watch, GetParam());
                 return std::to_string(static_cast<int>(outcome.end)) + " " +
                        std::to_string(outcome.part) + " " +
                        (outcome.failure ? outcome.failure->Message() : "-");
@@ -179,7 +181,9 @@ TEST_F(JoinPartsTest, AnOutputThatCannotBeWrittenIsReportedAfterTheDamagedPartsA
         const std::string expected =
             damaged ? std::to_string(static_cast<int>(JoinEnd::PartDamaged)) + " 11 -"
                     : std::to_string(static_cast<int>(JoinEnd::OutputFailed)) + " 0 " +
-                          FileException(FileCause::DiskFull, 0, dir / "joined").Message();
+                          (dir / "joined") +
+                          " cannot grow any larger: the file system takes no file larger than "
+                          "20971520 bytes.";
         EXPECT_EQ(got, expected);
     }
 }
@@ -187,7 +191,7 @@ TEST_F(JoinPartsTest, AnOutputThatCannotBeWrittenIsReportedAfterTheDamagedPartsA
 // An output that fails at once (a file-size limit of 1 MiB, in a child process) leaves the
 // hashes of the parts to name a damaged one: the observer is still asked while they run, so
 // that a cancel is heard then instead of once the whole set has been read.
-TEST_F(JoinPartsTest, ACancelIsHeardWhileThePartsAreHashedAfterTheOutputFailed) {
+TEST_P(JoinPartsTest, ACancelIsHeardWhileThePartsAreHashedAfterTheOutputFailed) {
     TempDir dir;
     std::vector<JoinPart> parts;
     std::string all;
@@ -205,7 +209,7 @@ TEST_F(JoinPartsTest, ACancelIsHeardWhileThePartsAreHashedAfterTheOutputFailed) 
         TemporaryOutput output(dir / "joined");
         Watch watch;
         watch.cancelAtCall = 2;
-        const JoinOutcome outcome = JoinParts(parts, output.file(), wholeDigest, watch);
+        const JoinOutcome outcome = JoinParts(parts, output.file(), wholeDigest, watch, GetParam());
         return std::to_string(static_cast<int>(outcome.end)) + " " + std::to_string(watch.calls);
     });
     EXPECT_EQ(got, std::to_string(static_cast<int>(JoinEnd::Cancelled)) + " 2");
@@ -215,7 +219,7 @@ TEST_F(JoinPartsTest, ACancelIsHeardWhileThePartsAreHashedAfterTheOutputFailed) 
 // observer is told of every step of that read-back too (with the bytes checked past each
 // multiple of kCopyStep), not only of its end, so that a cancel is heard there and the
 // progress does not stand still until the whole is hashed.
-TEST_F(JoinPartsTest, TheObserverIsToldOfEveryStepOfTheReadBack) {
+TEST_P(JoinPartsTest, TheObserverIsToldOfEveryStepOfTheReadBack) {
     TempDir dir;
     const std::vector<JoinPart> parts = PlaceParts(dir);
     std::set<std::uint64_t> stepsSeen;
@@ -231,7 +235,8 @@ TEST_F(JoinPartsTest, TheObserverIsToldOfEveryStepOfTheReadBack) {
         std::set<std::uint64_t>& m_steps;
     } watch(stepsSeen);
     TemporaryOutput output(dir / "joined");
-    ASSERT_EQ(JoinParts(parts, output.file(), Sha256Of(whole), watch).end, JoinEnd::Joined);
+    ASSERT_EQ(JoinParts(parts, output.file(), Sha256Of(whole), watch, GetParam()).end,
+              JoinEnd::Joined);
     const std::uint64_t readBackSteps = whole.size() / kCopyStep;
     ASSERT_GE(readBackSteps, 2u);
     for (std::uint64_t step = 0; step <= readBackSteps; ++step)
@@ -246,14 +251,15 @@ TEST_F(JoinPartsTest, TheObserverIsToldOfEveryStepOfTheReadBack) {
 
 // A join of good parts is told of its progress the same number of times on every run, so
 // that a cancel at any of those calls, the last one too, ends it.
-TEST_F(JoinPartsTest, ACancelAtAnyCallEndsEveryThread) {
+TEST_P(JoinPartsTest, ACancelAtAnyCallEndsEveryThread) {
     TempDir dir;
     const std::vector<JoinPart> parts = PlaceParts(dir);
     const int threadsBefore = test::ThreadCount();
     Watch full;
     {
         TemporaryOutput output(dir / "joined");
-        ASSERT_EQ(JoinParts(parts, output.file(), Sha256Of(whole), full).end, JoinEnd::Joined);
+        ASSERT_EQ(JoinParts(parts, output.file(), Sha256Of(whole), full, GetParam()).end,
+                  JoinEnd::Joined);
     }
     ASSERT_GT(full.calls, 3);
     for (const int at : {1, 2, full.calls / 2, full.calls}) {
@@ -261,11 +267,19 @@ TEST_F(JoinPartsTest, ACancelAtAnyCallEndsEveryThread) {
         TemporaryOutput output(dir / "joined");
         Watch watch;
         watch.cancelAtCall = at;
-        EXPECT_EQ(JoinParts(parts, output.file(), Sha256Of(whole), watch).end, JoinEnd::Cancelled);
+        EXPECT_EQ(JoinParts(parts, output.file(), Sha256Of(whole), watch, GetParam()).end,
+                  JoinEnd::Cancelled);
         EXPECT_EQ(watch.calls, at);
         EXPECT_EQ(test::ThreadCountOnceDownTo(threadsBefore), threadsBefore);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Hashing, JoinPartsTest,
+                         testing::Values(PartHashing::BesideTheCopy, PartHashing::FromTheOutput),
+                         [](const testing::TestParamInfo<PartHashing>& row) {
+                             return row.param == PartHashing::BesideTheCopy ? "BesideTheCopy"
+                                                                            : "FromTheOutput";
+                         });
 
 }  // namespace
 }  // namespace tessaron

@@ -174,6 +174,40 @@ TEST_F(JoinSet, ReplacesOnlyARegularFileOrALink) {
     }
 }
 
+// A symbolic link at the output's name that leads to a folder (a set may carry one named
+// like its source, beside its parts) is an existing file's name, not a folder to go into:
+// the join asks to replace it, and replaces the link alone. A name ending in '/' still
+// names the folder that the link leads to.
+TEST_F(JoinSet, AnOutputNamedByALinkToAFolderIsTheLinkNotTheFolder) {
+    WriteSet(dir / "parts", source, 1000, true);
+    ASSERT_EQ(::mkdir((dir / "elsewhere").c_str(), 0755), 0);
+    const std::string link = dir / "parts/src.bin";
+    ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), link.c_str()), 0);
+    const ReceivedSet set = SetIn(dir / "parts");
+    EXPECT_EQ(JoinOutputPath(set, set.PathOf(set.sourceName)), link);
+
+    const JoinResult asked = JoinInto(link, false, TemporaryName::WhereNeeded);
+    EXPECT_EQ(asked.outcome, ReceiveOutcome::Refused) << asked.message.text;
+    EXPECT_TRUE(asked.outputExists);
+    EXPECT_EQ(asked.path, link);
+    EXPECT_EQ(FolderNames(dir / "elsewhere"), std::vector<std::string>{});
+
+    const JoinResult replaced = JoinInto(link, true, TemporaryName::WhereNeeded);
+    EXPECT_EQ(replaced.outcome, ReceiveOutcome::Done) << replaced.message.text;
+    EXPECT_EQ(replaced.outputPath, link);
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(ReadFileBytes(link), source);
+    EXPECT_EQ(FolderNames(dir / "elsewhere"), std::vector<std::string>{});
+
+    ASSERT_EQ(::unlink(link.c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), (dir / "out/into").c_str()), 0);
+    const JoinResult inside = JoinInto(dir / "out/into/", false, TemporaryName::WhereNeeded);
+    EXPECT_EQ(inside.outcome, ReceiveOutcome::Done) << inside.message.text;
+    EXPECT_EQ(ReadFileBytes(dir / "elsewhere/src.bin"), source);
+}
+
 TEST_F(JoinSet, AnOutputFolderThatCannotBeWrittenIsNamedNotATemporaryFile) {
     WriteSet(dir / "parts", source, 1000, false);
     for (const TemporaryName naming : kNamings) {

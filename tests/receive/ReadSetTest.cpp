@@ -78,10 +78,14 @@ TEST(ReadReceivedSet, RefusesCraftedAndDamagedFilesNamingTheCause) {
          ReceiveOutcome::Unusable, MessageId::ReceiveUnusableName,
          "D/q.sha256 names a file that cannot be used here: \"a/\\u202E\"", false},
         // A backslash or a colon would lead out of the folder where they are path syntax;
-        // the split never writes either into a name.
+        // the split never writes either into a name. Where a backslash separates folders it
+        // is shown as one.
         {"a checksum name with a backslash", "q.sha256", hex + "  ..\\x.aa\n" + hex + "  y\n",
          ReceiveOutcome::Unusable, MessageId::ReceiveUnusableName,
-         "D/q.sha256 names a file that cannot be used here: \"..\\\\x.aa\"", false},
+         std::filesystem::path::preferred_separator == '\\'
+             ? "D/q.sha256 names a file that cannot be used here: \"..\\x.aa\""
+             : "D/q.sha256 names a file that cannot be used here: \"..\\\\x.aa\"",
+         false},
         {"a checksum name with a colon", "q.sha256", hex + "  c:x.aa\n" + hex + "  y\n",
          ReceiveOutcome::Unusable, MessageId::ReceiveUnusableName,
          "D/q.sha256 names a file that cannot be used here: \"c:x.aa\"", false},
@@ -91,10 +95,14 @@ TEST(ReadReceivedSet, RefusesCraftedAndDamagedFilesNamingTheCause) {
          "D/q.sha256 lists no part before the joined file", false},
         {"not a checksum line", "q.sha256", hex + "  a\nnot one\n", ReceiveOutcome::Unusable,
          MessageId::ReceiveNotAChecksumFile,
-         "D/q.sha256 is not a checksum file: line 2 is not a checksum line", true},
+         "D/q.sha256 is not a checksum file: line 2 is not a checksum line: it does not start "
+         "with the 64 hex digits of a checksum",
+         true},
         {"an empty checksum file", "q.sha256", "\n", ReceiveOutcome::Unusable,
          MessageId::ReceiveNotAChecksumFile,
-         "D/q.sha256 is not a checksum file: line 1 is not a checksum line", true},
+         "D/q.sha256 is not a checksum file: line 1 is not a checksum line: the file lists no "
+         "checksum at all",
+         true},
         {"a folder", "q.sha256", "", ReceiveOutcome::Unusable, MessageId::ReceiveIsFolder,
          "D/q.sha256 is a folder, not a file", true},
     };

@@ -1,6 +1,8 @@
 // Names from outside as they are shown: nothing that a terminal acts on passes unescaped.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "receive/ShownName.h"
 
 namespace tessaron::test {
@@ -35,7 +37,9 @@ TEST(ShownName, EscapesWhatATerminalWouldActOnAndNothingElse) {
          "a\xe2\x80\xa8"
          "b",
          "a\\u2028b"},
-        {"a backslash", "a\\x1B", "a\\\\x1B"},
+        // Where a backslash separates folders, a name cannot hold one: a path keeps its own.
+        {"a backslash", "a\\x1B",
+         std::filesystem::path::preferred_separator == '\\' ? "a\\x1B" : "a\\\\x1B"},
         {"an overlong slash", "\xc0\xaf", "\\xC0\\xAF"},
         {"a cut sequence", "a\xe2\x80", "a\\xE2\\x80"},
         {"a surrogate", "\xed\xa0\x80", "\\xED\\xA0\\x80"},

@@ -76,10 +76,10 @@ struct FailureCase {
 const FailureCase kFailures[] = {
     {"file failure with a path",
      [] { throw FileException(FileCause::AccessDenied, 13, std::string("/srv/out/part.bat")); },
-     "Access to /srv/out/part.bat was denied.", QMessageBox::Critical, 61856 + 5},
+     "Access to /srv/out/part.bat was denied: Permission denied", QMessageBox::Critical, 61856 + 5},
     {"file failure without a path", [] { throw FileException(FileCause::HardIO, 5, std::nullopt); },
-     "A hardware I/O error was reported while accessing an unnamed file.", QMessageBox::Critical,
-     61856 + 10},
+     "A hardware I/O error was reported while accessing an unnamed file: Input/output error",
+     QMessageBox::Critical, 61856 + 10},
     {"out of memory", [] { throw std::bad_alloc(); }, "Out of memory.", QMessageBox::Warning, 0},
     {"the exchange's silent stop", [] { throw ExchangeStopped(); }, nullptr, QMessageBox::NoIcon,
      0},

@@ -396,10 +396,13 @@ TEST_F(CommandsTest, ASourceThatCannotBeUsedLeavesThePreviousSourceWhole) {
         std::string path;
         std::string message;
     } rows[] = {
+        // Each with the system's reason, as the command line gives it.
         {"deleted after it was chosen", dir / "gone.bin",
-         "Error opening input file: " + (dir / "gone.bin")},
-        {"a folder", dir / "folder", "Error opening input file: " + (dir / "folder")},
-        {"held open for writing", held, "Error opening input file: " + held},
+         "Error opening input file: " + (dir / "gone.bin") + ": No such file or directory"},
+        {"a folder", dir / "folder",
+         "Error opening input file: " + (dir / "folder") + ": Is a directory"},
+        {"held open for writing", held,
+         "Error opening input file: " + held + ": Resource temporarily unavailable"},
     };
 
     PlanInBytes(previous, dir / "part", "4");
@@ -577,6 +580,13 @@ TEST_F(CommandsTest, SplitRefusesBadPlansAndAsksAboveFiftyPartsUnderTheWaitCurso
          {{CatalogueText(MessageId::Over50Parts), kWarning}},
          51},
         {"50 parts", 50, true, "1", QMessageBox::Ok, {}, 50},
+        {"a part beyond the largest part",
+         10,
+         true,
+         "2147483648",
+         QMessageBox::Ok,
+         {{CatalogueText(MessageId::PartTooLarge), kError}},
+         0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -636,8 +646,9 @@ TEST_F(CommandsTest, AJoinScriptThatCannotBeWrittenIsReportedAfterTheWaitCursorE
     std::filesystem::create_directory(dir / "part.bat");
     PlanInBytes(source, dir / "part", "5");
 
-    EXPECT_EQ(Click(ui::IDC_SPLIT),
-              (Messages{{"Access to " + (dir / "part.bat") + " was denied.", kError}}));
+    EXPECT_EQ(
+        Click(ui::IDC_SPLIT),
+        (Messages{{"Access to " + (dir / "part.bat") + " was denied: Is a directory", kError}}));
     EXPECT_FALSE(WaitCursorAtBox());
     EXPECT_EQ(ReadFileBytes(dir / "part.aa") + ReadFileBytes(dir / "part.ab"), PatternBytes(10));
     EXPECT_FALSE(Dialog().Files().m_fileSource.IsOpen());
@@ -818,7 +829,7 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
             case End::PartFails:
                 ASSERT_EQ(boxes.size(), 1u);
                 EXPECT_EQ(boxes[0].text.toStdString(),
-                          "Error creating file: " + (folder / "part.ab"));
+                          "Error creating file: " + (folder / "part.ab") + ": Is a directory");
                 EXPECT_TRUE(windowGoneAtMessage);
                 EXPECT_FALSE(PathExists(folder / "part.bat"));
                 break;

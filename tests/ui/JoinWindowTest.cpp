@@ -2,6 +2,7 @@
 // every outcome of a join and of a check with its message and icon, the replace question,
 // the progress window and a cancel.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -150,7 +151,7 @@ TEST(JoinWindow, AChecksumFileGivenAloneShowsItsSetToo) {
 }
 
 TEST(JoinWindow, EveryOutcomeOfAJoinEndsInOneBox) {
-    enum class Damage { None, NoChecksums, PartChanged, PartMissing, OutputIsAPart };
+    enum class Damage { None, NoChecksums, PartChanged, PartMissing, OutputIsAPart, OutputIsAPipe };
     const std::string bytes = PatternBytes(10, 7);
     const struct {
         const char* name;
@@ -183,6 +184,14 @@ TEST(JoinWindow, EveryOutcomeOfAJoinEndsInOneBox) {
              return "the output would replace a file that the join reads: " + (d / "film.ab");
          },
          false},
+        // Said without the command line's option that would not replace it either.
+        {"an output name that holds a named pipe", Damage::OutputIsAPipe, kWarning,
+         [](const TempDir& d) {
+             return (d / "film.avi") +
+                    " is a device, a pipe or a folder, not a file: it is never replaced.\n"
+                    "Please choose another name.";
+         },
+         false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -190,6 +199,9 @@ TEST(JoinWindow, EveryOutcomeOfAJoinEndsInOneBox) {
         WriteSet(dir.path(), bytes, 4, row.damage != Damage::NoChecksums);
         if (row.damage == Damage::PartChanged) WriteFileBytes(dir / "film.ab", "XXXX");
         if (row.damage == Damage::PartMissing) std::filesystem::remove(dir / "film.ac");
+        if (row.damage == Damage::OutputIsAPipe) {
+            ASSERT_EQ(mkfifo((dir / "film.avi").c_str(), 0644), 0);
+        }
         const std::vector<std::string> before = FolderNames(dir.path());
         ShownJoinWindow shown(dir / "film.bat");
         if (row.damage == Damage::OutputIsAPart) {
@@ -230,10 +242,10 @@ TEST(JoinWindow, TheSaveChooserPicksTheOutputAndAFileFailureSaysItsCause) {
 
     // A folder that cannot take the output: an error with the system's cause.
     std::filesystem::remove_all(elsewhere.path());
-    const Boxes failed = shown.Click(ui::IDC_JOIN);
-    ASSERT_EQ(failed.size(), 1u);
-    EXPECT_EQ(failed[0].icon, kError);
-    EXPECT_NE(failed[0].text.find(elsewhere.path()), std::string::npos) << failed[0].text;
+    EXPECT_EQ(shown.Click(ui::IDC_JOIN),
+              (Boxes{{"cannot write the joined file in the folder " + elsewhere.path() +
+                          ": No such file or directory",
+                      kError}}));
     std::filesystem::create_directory(elsewhere.path());  // for the folder's removal
 }
 
@@ -282,6 +294,31 @@ TEST(JoinWindow, AnExistingOutputIsReplacedOnlyWhenTheUserSaysYes) {
     EXPECT_EQ(replaced[0], question);
     EXPECT_EQ(replaced[1].icon, kInformation);
     EXPECT_EQ(ReadFileBytes(dir / "film.avi"), PatternBytes(10));
+}
+
+// A set may carry a symbolic link named like the file it rebuilds that leads to a folder
+// elsewhere: the window's output is that name, an existing file that goes only after the
+// question, and nothing is written into the folder that the link leads to.
+TEST(JoinWindow, ALinkToAFolderAtTheOutputsNameIsAnExistingFileNotAFolder) {
+    TempDir dir;
+    TempDir elsewhere;
+    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    std::filesystem::create_directory_symlink(elsewhere.path(), dir / "film.avi");
+    ShownJoinWindow shown(dir / "film.bat");
+    EXPECT_EQ(shown.Text(ui::IDC_JOIN_OUTPUT), dir / "film.avi");
+    const Box question{(dir / "film.avi") + " already exists.\nDo you want to replace it?",
+                       kQuestion};
+    EXPECT_EQ(shown.Click(ui::IDC_JOIN, {QMessageBox::No}), Boxes{question});
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "film.avi"));
+    EXPECT_EQ(FolderNames(elsewhere.path()), std::vector<std::string>{});
+
+    const Boxes replaced = shown.Click(ui::IDC_JOIN, {QMessageBox::Yes});
+    ASSERT_EQ(replaced.size(), 2u);
+    EXPECT_EQ(replaced[1].text, "Joined 3 parts into " + (dir / "film.avi") +
+                                    ".\nEvery part and the joined file match the checksum file.");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "film.avi"));
+    EXPECT_EQ(ReadFileBytes(dir / "film.avi"), PatternBytes(10));
+    EXPECT_EQ(FolderNames(elsewhere.path()), std::vector<std::string>{});
 }
 
 TEST(JoinWindow, EveryOutcomeOfACheckEndsInOneBox) {
@@ -359,18 +396,25 @@ TEST(JoinWindow, ALongJoinShowsTheProgressWindowWhoseCancelLeavesNothingAndSaysN
         int button;
         bool cancel;
         const char* line;
+        const char* dest = "film";
     } rows[] = {
         {"a join cancelled", ui::IDC_JOIN, true, "Part 1 of 3: film.aa"},
         // The check counts files, the rebuilt one among them, as tessaron-cli verify does.
         {"a check cancelled", ui::IDC_JOIN_VERIFY, true, "File 1 of 4: film.aa"},
         {"a join that goes on", ui::IDC_JOIN, false, "Part 1 of 3: film.aa"},
+        // A name from the set is shown escaped, as the window and its boxes show it: a
+        // direction mark would show the line in another order.
+        {"a part named with a direction mark", ui::IDC_JOIN, true, "Part 1 of 3: film\\u202Egpj.aa",
+         "film\u202Egpj"},
+        {"a check of parts named with a direction mark", ui::IDC_JOIN_VERIFY, true,
+         "File 1 of 4: film\\u202Egpj.aa", "film\u202Egpj"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TempDir dir;
-        WriteSet(dir.path(), PatternBytes(10), 4, true);
+        WriteSet(dir.path(), PatternBytes(10), 4, true, "film.avi", row.dest);
         const std::vector<std::string> before = FolderNames(dir.path());
-        ShownJoinWindow shown(dir / "film.bat");
+        ShownJoinWindow shown(dir / (std::string(row.dest) + ".bat"));
         GateProgress gate(2);
         shown.window.SetRunWatch(&gate);
         std::string line;

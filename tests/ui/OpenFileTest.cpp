@@ -2,6 +2,8 @@
 // file dropped on the main dialog, each taken as the source exactly as the source chooser
 // takes it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDropEvent>
@@ -20,6 +22,7 @@
 #include "ScriptedChooser.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "dialogs/JoinTemplate.h"
 #include "dialogs/JoinWindow.h"
 #include "dialogs/SplitterDialog.h"
 #include "dialogs/SplitterTemplate.h"
@@ -302,6 +305,7 @@ struct JoinSeen {
     bool checksums = false;
     QWidget* owner = nullptr;
     bool mainDialogShown = false;
+    std::string output;  // as the window shows it
 };
 
 // Watches for the join window, records it and closes it.
@@ -314,6 +318,10 @@ public:
               s.parts = window->Set().partNames.size();
               s.checksums = window->Set().hasDigests();
               s.owner = WindowOf(*window).parentWidget();
+              s.output = WindowOf(*window)
+                             .GetDlgItem<QLineEdit>(ui::IDC_JOIN_OUTPUT)
+                             ->text()
+                             .toStdString();
               for (QWidget* w : QApplication::topLevelWidgets())
                   if (ModalAs<SplitterDialog>(w) && w->isVisible()) s.mainDialogShown = true;
               seen.push_back(s);
@@ -370,6 +378,64 @@ TEST(OpenFile, ASetDroppedOnTheMainDialogOpensTheJoinWindowOverIt) {
     }
 }
 
+// A set in a folder whose name is not UTF-8 (made on an older system): the program's
+// argument and a dropped link open it by the name's own bytes, and the window shows the
+// name escaped, as the command line does; so does the message of such a name that is gone.
+TEST(OpenFile, ANameThatIsNotUtf8OpensItsSetAndIsShownEscaped) {
+    TempDir dir;
+    const std::string folder = dir / "old\xE9";
+    std::filesystem::create_directory(folder);
+    WriteSet(folder, PatternBytes(10), 4, true);
+    const std::string shownOutput = dir / "old\\xE9/film.avi";
+    {
+        SCOPED_TRACE("the program's argument");
+        app::SplitterApp app;
+        app.StartUp(kProgramPath, folder + "/film.bat");
+        JoinWindowWatch watch;
+        // The main dialog in its place, and the box over it, end at once.
+        std::vector<BoxSeen> boxes;
+        BoxAnswerer answerer(boxes);
+        ModalWatch<SplitterDialog> instead(
+            [](SplitterDialog* dialog) { dialog->EndDialog(ui::IDCANCEL); });
+        app.InitInstance();
+        ASSERT_EQ(watch.seen.size(), 1u);
+        EXPECT_EQ(watch.seen[0].output, shownOutput);
+    }
+    {
+        SCOPED_TRACE("a dropped link");
+        RunningMainDialog run;
+        JoinWindowWatch watch;
+        const QByteArray link =
+            "file://" + QByteArray::fromStdString(folder + "/film.bat").toPercentEncoding("/");
+        const auto data = Links({QString::fromLatin1(link)});
+        EXPECT_TRUE(Drop(WindowOf(run.dialog), *data).dropAccepted);
+        ASSERT_TRUE(WaitFor([&] { return !watch.seen.empty(); }));
+        EXPECT_EQ(watch.seen[0].output, shownOutput);
+    }
+    EXPECT_EQ(StartedWith(dir / "gone\xE9.bat", true).boxes,
+              (std::vector<std::string>{
+                  "warning: " + (dir / "gone\\xE9.bat") +
+                  "\nFile not found.\nPlease verify the correct file name was given."}));
+}
+
+// A file given from outside that cannot be read is refused with the failure's cause and the
+// system's reason, as a part that cannot be read is, not as a source that could not be
+// opened.
+TEST(OpenFile, AFileThatCannotBeReadSaysWhy) {
+    TempDir dir;
+    ASSERT_EQ(symlink((dir / "loop.bat").c_str(), (dir / "loop.bat").c_str()), 0);
+    EXPECT_EQ(StartedWith(dir / "loop.bat", true).boxes,
+              std::vector<std::string>{"error: " + (dir / "loop.bat") +
+                                       " contains an invalid path: Too many levels of symbolic "
+                                       "links"});
+    if (geteuid() == 0) return;  // the superuser reads every file
+    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    ASSERT_EQ(chmod((dir / "film.bat").c_str(), 0), 0);
+    EXPECT_EQ(StartedWith(dir / "film.bat", true).boxes,
+              std::vector<std::string>{"error: Access to " + (dir / "film.bat") +
+                                       " was denied: Permission denied"});
+}
+
 // A script in the split's form whose checksum file lists another split: the reader's
 // refusal shows, over the main dialog, and nothing is taken as a source.
 TEST(OpenFile, ASetThatCannotBeUsedShowsTheReadersReason) {
@@ -408,7 +474,8 @@ TEST(OpenFile, TheWindowMenusJoinEntryChoosesASetAndOpensTheJoinWindow) {
          dir / "notes.txt",
          false,
          {"error: " + (dir / "notes.txt") +
-          " is not a checksum file: line 1 is not a checksum line"}},
+          " is not a checksum file: line 1 is not a checksum line: it does not start with the 64 "
+          "hex digits of a checksum"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -29,9 +29,32 @@ fi
 size=$(stat -c %s "$folder/tessaron-cli.exe")
 [ "$size" -lt 8000000 ] || { echo "tessaron-cli.exe is $size bytes: not stripped"; exit 1; }
 cd "$folder"
+# The texts open as text in every Windows editor: each line ends in CR LF.
+for text in README.txt COPYRIGHT.txt; do
+  if LC_ALL=C grep -q $'[^\r]$' "$text" || LC_ALL=C grep -q $'^$' "$text"; then
+    echo "$text has a line without CR LF"
+    exit 1
+  fi
+done
+# The README says what --output names; the copyright file states the licence.
+tr -d '\r' <README.txt | tr '\n' ' ' | grep -q 'ends in \\ or names a folder that exists' ||
+  { echo "README.txt does not say when --output names a folder"; exit 1; }
+grep -q '^Licence: ' COPYRIGHT.txt || { echo "COPYRIGHT.txt states no licence"; exit 1; }
+# --help speaks of Windows: its console keys with their statuses, drive paths and the
+# system's own checksum tools, none of the POSIX signals, mount points and tools.
+help=$("$wine_run" "$prefix" ./tessaron-cli.exe --help | tr -d '\r')
+for said in 'Ctrl+C, Ctrl+Break and closing the console' '130, 149 or 129' 'E:\film' \
+  'certutil -hashfile' 'Get-FileHash'; do
+  grep -qF -- "$said" <<<"$help" || { echo "--help does not say: $said"; exit 1; }
+done
+for unsaid in SIGTERM SIGHUP /mnt/ sha256sum terminal; do
+  if grep -qF -- "$unsaid" <<<"$help"; then echo "--help says: $unsaid"; exit 1; fi
+done
+long=$(awk 'length($0) > 80' <<<"$help")
+[ -z "$long" ] || { echo "--help has lines longer than 80 columns: $long"; exit 1; }
 # Its lines end in CR LF, as a Windows program's text output does.
 out=$("$wine_run" "$prefix" ./tessaron-cli.exe --version | tr -d '\r')
 [ "$out" = "tessaron-cli $version" ] || { echo "--version said: $out"; exit 1; }
 out=$("$wine_run" "$prefix" ./tessaron-cli.exe plan --file-size 1000000 --count 3 | tr -d '\r')
 grep -qx 'part bytes: 333334' <<<"$out" || { echo "plan said: $out"; exit 1; }
-echo "The zip holds the program, its README and copyright, and the program runs."
+echo "The zip holds the program, its README and copyright as Windows text, and the program runs."

@@ -40,6 +40,15 @@ cp -r good nolist
 tail -n 1 good/film.sha256 >nolist/film.sha256
 cp -r good dotdot
 sed -i 's|  film\.ab$|  ../film.ab|' dotdot/film.sha256
+# The checksum file saved again by Notepad: a byte-order mark and CR LF line ends.
+cp -r good notepad
+{ printf '\xEF\xBB\xBF'; sed 's/$/\r/' good/film.sha256; } >notepad/film.sha256
+# A checksum file whose joined file is the null device of Windows, and one whose joined
+# file's name ends in a dot, which Windows drops.
+cp -r good device
+sed -i 's|  film\.bin$|  NUL|' device/film.sha256
+cp -r good trailing
+sed -i 's|  film\.bin$|  film.bin.|' trailing/film.sha256
 cd "$work"
 
 # The Windows C runtime writes standard output and error into a pipe or a file in text
@@ -72,6 +81,7 @@ show() {
 # Runs `tessaron-cli ARGS...` with each program in a fresh copy of the fixtures, after the
 # shell commands of $setup there (none when unset), with standard input at its end. Both
 # must end with STATUS. "reason" compares standard error without the system's reasons.
+# With $closed set, the program starts without a standard output (nothing is compared of it).
 row() {
   local label=$1 expected=$2 compare=$3
   shift 3
@@ -87,11 +97,13 @@ row() {
       exit 1
     fi
     status=0
+    : >"$dir.out"
     if [ "$side" = linux ]; then
-      (cd "$dir" && "$linux" "$@" </dev/null >"$dir.out" 2>"$dir.err") || status=$?
+      (cd "$dir" && if [ -n "${closed:-}" ]; then exec >&-; else exec >"$dir.out"; fi &&
+        "$linux" "$@" </dev/null 2>"$dir.err") || status=$?
     else
-      (cd "$dir" && "$wine_run" "$prefix" "$exe" "$@" </dev/null >"$dir.out" 2>"$dir.err") ||
-        status=$?
+      (cd "$dir" && if [ -n "${closed:-}" ]; then exec >&-; else exec >"$dir.out"; fi &&
+        "$wine_run" "$prefix" "$exe" "$@" </dev/null 2>"$dir.err") || status=$?
     fi
     echo "$status" >"$dir.status"
   done
@@ -122,12 +134,16 @@ row() {
   failures+=("$n $label")
 }
 
-# Plans. plan prints any plan; a split refuses one of more than 676 parts or fewer than 2.
+# Plans. plan prints any plan, and refuses as a split does one of more than 676 parts or
+# fewer than 2, a part beyond the largest part, or parts that do not hold the file.
 row "plan by count" 0 exact plan --file-size 1000000 --count 3
 row "plan by size in KB" 0 exact plan --file-size 1000000 --size 100 --unit kb
-row "plan by time at another rate" 0 exact plan --file-size 100000 --minutes 0.1 --kbps 56
+row "plan by time at another rate" 0 exact plan --file-size 1000000 --minutes 0.1 --kbps 56
+row "plan of one part" 1 exact plan --file-size 100000 --minutes 0.1 --kbps 56
+row "plan beyond the largest part" 1 exact plan --file-size 10000000000 --size 4400
+row "plan whose parts do not hold the file" 1 exact plan --file-size 10000000000 --count 2
 row "plan of tiny parts, in exponent form" 0 exact plan --file-size 10 --count 3
-row "plan of a source as JSON" 0 exact plan source/film.bin --json
+row "plan of a source as JSON" 0 exact plan source/film.bin --json --count 3
 row "plan with a count that cannot be read" 2 exact plan --file-size 5 --count abc
 row "split into too many parts" 1 exact split source/film.bin out --count 700
 row "split into fewer than 2 parts" 1 exact split source/film.bin out --count 1
@@ -159,8 +175,21 @@ row "join of a script with LF line ends" 2 exact join lf/film.bat
 row "join of an edited script" 2 exact join edited/film.bat
 row "verify of a checksum file listing no part" 2 exact verify nolist/film.sha256
 row "verify of a checksum file naming ../" 2 exact verify dotdot/film.sha256
+row "verify of a checksum file saved again by Notepad" 0 exact verify notepad/film.bat
+row "join of a set whose checksum file Notepad saved" 0 exact join notepad/film.bat
 row "join --output into a missing folder" 3 reason join good/film.bat --output missing/film.bin
 row "join --output over a part it reads" 2 exact join good/film.bat --output good/film.aa
+# Names that Windows would take for something else are refused alike on both systems.
+row "verify of a checksum file naming the device NUL" 2 exact verify device/film.sha256
+setup="cp source/film.bin ." row "verify of a checksum file naming a trailing dot" 2 exact \
+  verify trailing/film.sha256
+row "join --output into a stream of a file" 2 exact join good/film.bat --output film.bin:hidden
+row "join --output with a trailing dot" 2 exact join good/film.bat --output film.bin.
+row "join --output with a trailing space" 2 exact join good/film.bat --output "film.bin "
+# Without a standard output, what would go there is swallowed as by the null device.
+closed=1 row "plan without a standard output" 0 exact plan --file-size 1000000 --count 3
+closed=1 row "verify without a standard output" 1 exact verify damaged/film.bat
+closed=1 row "join without a standard output" 0 exact join good/film.bat
 
 if [ ${#failures[@]} -gt 0 ]; then
   echo "${#failures[@]} of $rows rows ended differently:" >&2

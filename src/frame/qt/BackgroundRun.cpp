@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "frame/Dialog.h"
 #include "frame/ProgressView.h"
@@ -134,6 +135,21 @@ private:
     std::optional<RunProgress> m_latest;  // under m_mutex
 };
 
+// The runs under way, innermost last; on the dialog's thread only.
+std::vector<SharedSide*> g_runs;
+
+// Keeps a run in g_runs while it lasts.
+class RunListed {
+public:
+    explicit RunListed(SharedSide& side) : m_side(side) { g_runs.push_back(&side); }
+    ~RunListed() { std::erase(g_runs, &m_side); }
+    RunListed(const RunListed&) = delete;
+    RunListed& operator=(const RunListed&) = delete;
+
+private:
+    SharedSide& m_side;
+};
+
 }  // namespace
 
 void BackgroundRun::Execute(const std::function<void(RunSide& side)>& work) {
@@ -142,6 +158,7 @@ void BackgroundRun::Execute(const std::function<void(RunSide& side)>& work) {
     SharedSide side(owner, window);
     QObject::connect(&window, &qt::ProgressWindow::cancelRequested,
                      [&side] { side.cancel = true; });
+    const RunListed listed(side);
 
     InputBlocker blocker(owner);
     QEventLoop loop;
@@ -201,6 +218,10 @@ void BackgroundRun::Execute(const std::function<void(RunSide& side)>& work) {
     if (windowShown) qt::ReturnKeyboardTo(owner);
 
     if (failure) std::rethrow_exception(failure);
+}
+
+void CancelEveryRun() {
+    for (SharedSide* side : g_runs) side->cancel = true;
 }
 
 }  // namespace tessaron::frame

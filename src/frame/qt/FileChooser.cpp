@@ -5,9 +5,14 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <string_view>
+#include <vector>
+
 #include "frame/qt/Accessibility.h"
 #include "frame/qt/DialogWindow.h"
 #include "messages/Catalogue.h"
+#include "platform/FileException.h"
+#include "platform/Path.h"
 
 namespace tessaron::frame::qt {
 
@@ -50,6 +55,32 @@ std::optional<ChosenFile> Run(QFileDialog& dialog) {
     const QString& path = files.first();
     return ChosenFile{QFile::encodeName(path).toStdString(),
                       QFile::encodeName(QFileInfo(path).fileName()).toStdString()};
+}
+
+// `path` without empty and "." components, each ".." taken with the component before it,
+// and without a final '/'; pure text on the path's bytes, as the toolkit cleans a path.
+std::string CleanPath(const std::string& path) {
+    const bool absolute = path.starts_with('/');
+    std::vector<std::string_view> kept;
+    const std::string_view text(path);
+    for (std::size_t at = 0; at <= text.size();) {
+        std::size_t end = text.find('/', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view part = text.substr(at, end - at);
+        at = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == ".." && !kept.empty() && kept.back() != "..") {
+            kept.pop_back();
+        } else if (part != ".." || !absolute) {
+            kept.push_back(part);  // ".." above the root is the root
+        }
+    }
+    std::string clean = absolute ? "/" : "";
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i > 0) clean += '/';
+        clean += kept[i];
+    }
+    return clean.empty() ? "." : clean;
 }
 
 }  // namespace
@@ -103,10 +134,18 @@ std::unique_ptr<FileChooser> MakeSystemFileChooser() {
 }
 
 std::optional<ChosenFile> FileNamedFromOutside(const std::string& path) {
-    const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!file.exists()) return std::nullopt;
-    return ChosenFile{QFile::encodeName(QDir::cleanPath(file.absoluteFilePath())).toStdString(),
-                      QFile::encodeName(file.fileName()).toStdString()};
+    // The bytes of the path are kept as they are: a name that is not UTF-8 (from an older
+    // system) does not survive the toolkit's strings.
+    const std::string full = qt::CleanPath(
+        path.starts_with('/') ? path
+                              : QFile::encodeName(QDir::currentPath()).toStdString() + "/" + path);
+    try {
+        if (LookAt(full).kind == PathKind::Missing) return std::nullopt;
+    } catch (const FileException&) {
+        // A name that cannot be looked at (a folder on its way without access) is there to
+        // be opened, which says why it cannot be read.
+    }
+    return ChosenFile{full, FileNameOf(full)};
 }
 
 }  // namespace tessaron::frame

@@ -32,7 +32,16 @@ std::optional<std::string> DroppedFile(const QMimeData& data) {
     if (!data.hasUrls()) return std::nullopt;
     const QList<QUrl> urls = data.urls();
     if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
-    const QString path = urls.front().toLocalFile();
+    const QUrl& url = urls.front();
+    if (url.host().isEmpty()) {
+        // The path's bytes as the link carries them: a name that is not UTF-8 stays
+        // percent-encoded in the link and would not survive the toolkit's strings.
+        const QByteArray path =
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (path.isEmpty()) return std::nullopt;
+        return path.toStdString();
+    }
+    const QString path = url.toLocalFile();
     if (path.isEmpty()) return std::nullopt;
     return QFile::encodeName(path).toStdString();
 }

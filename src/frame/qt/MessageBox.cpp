@@ -5,6 +5,7 @@
 #include "frame/AppFrame.h"
 #include "frame/qt/Accessibility.h"
 #include "frame/qt/DialogWindow.h"
+#include "platform/FileException.h"
 
 namespace tessaron::frame::qt {
 
@@ -29,8 +30,10 @@ QMessageBox::Icon BoxIconOf(BoxIcon icon) {
 MessageAnswer ShowMessageBox(QWidget* owner, const Message& message, BoxIcon icon,
                              BoxButtons buttons, const BoxOptions& options) {
     InstallAccessibility();  // names the box's icon as it shows
+    // A failure of the system says the system's reason, as the command line does.
     QMessageBox box(BoxIconOf(icon), QString::fromStdString(AppTitle()),
-                    QString::fromStdString(message.text), QMessageBox::NoButton, owner);
+                    QString::fromStdString(TextWithSystemReason(message)), QMessageBox::NoButton,
+                    owner);
     box.setTextFormat(Qt::PlainText);
     if (buttons == BoxButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

@@ -1,5 +1,6 @@
 #include "frame/qt/ProgressWindow.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -90,6 +91,15 @@ void ProgressWindow::SayLine() {
     m_sayLine.stop();
     m_cancel->setAccessibleDescription(m_line->text());
     m_lineSaid.start();
+    // Screen readers say a control as the focus reaches it, but not a change of its name or
+    // description (the desktop's bridge hands them the object instead of its new text). The
+    // reader is told that the focus is at the line, then at the button again with the next
+    // line, so that it says each one; the keyboard focus stays on the button.
+    if (!isVisible() || !m_cancel->hasFocus()) return;
+    QWidget* at = m_focusToldAtLine ? static_cast<QWidget*>(m_cancel) : m_line;
+    m_focusToldAtLine = !m_focusToldAtLine;
+    QAccessibleEvent focus(at, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void ProgressWindow::AskCancel() {

@@ -17,10 +17,9 @@ class QPushButton;
 namespace tessaron::frame::qt {
 
 // The progress window of a BackgroundRun on this side (see frame/ProgressView.h): the part
-// line, the rate line, the bar and "Отмена". A screen reader hears the part line as the
-// description of the focused button when the part changes, at most once a second; the
-// bar's value reaches it no more often than the line, so that the percentage never speaks
-// over a new line.
+// line, the rate line, the bar and "Отмена". A screen reader hears the part line when the
+// part changes, at most once a second (see SayLine); the bar changes by whole percents, so
+// that its percentage does not crowd the lines out.
 class ProgressWindow : public QDialog {
     Q_OBJECT
 
@@ -64,6 +63,7 @@ private:
     bool m_cancelAsked = false;
     QElapsedTimer m_lineSaid;  // since the line was last given to a screen reader
     QTimer m_sayLine;          // gives it the latest line once a second has passed
+    bool m_focusToldAtLine = false;
 };
 
 }  // namespace tessaron::frame::qt

@@ -1,7 +1,11 @@
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <system_error>
 
 #include "platform/FileException.h"
+#include "platform/Path.h"
 
 namespace tessaron {
 
@@ -41,11 +45,13 @@ FileCause ClassifyErrno(int err) {
             return FileCause::HardIO;
         case ENOLCK:
             return FileCause::LockViolation;
-        // A file that may grow no further is as full as the disk under it.
         case ENOSPC:
         case EDQUOT:
-        case EFBIG:
             return FileCause::DiskFull;
+        // A file as large as the file system or the process's limit allows: the disk may
+        // have room left.
+        case EFBIG:
+            return FileCause::FileTooLarge;
         default:
             return FileCause::Generic;
     }
@@ -53,6 +59,21 @@ FileCause ClassifyErrno(int err) {
 
 std::string SystemErrorText(int osError) {
     return std::generic_category().message(osError);
+}
+
+std::optional<std::uint64_t> FileSizeLimit(const std::string& path) {
+    std::optional<std::uint64_t> limit;
+    rlimit own{};
+    if (::getrlimit(RLIMIT_FSIZE, &own) == 0 && own.rlim_cur != RLIM_INFINITY)
+        limit = static_cast<std::uint64_t>(own.rlim_cur);
+    // The bits of the largest length that the file system of the folder can hold (32 on
+    // FAT): a file of 2^bits - 1 bytes at most.
+    const long bits = ::pathconf(FolderOf(path).c_str(), _PC_FILESIZEBITS);
+    if (bits > 0 && bits < 64) {
+        const std::uint64_t largest = (std::uint64_t{1} << bits) - 1;
+        if (!limit || largest < *limit) limit = largest;
+    }
+    return limit;
 }
 
 bool IsFolderError(int osError) {

@@ -36,6 +36,11 @@ PathInfo LookAt(const std::string& path, FollowLinks follow) {
     return PathInfo{KindOf(st.st_mode), posix::IdOf(st), posix::StampOf(st)};
 }
 
+std::optional<std::string> OtherNameOnDisk(const std::string&) {
+    // A POSIX name reaches only the entry of that name.
+    return std::nullopt;
+}
+
 RenameResult RenameNoReplace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return RenameResult::Done;

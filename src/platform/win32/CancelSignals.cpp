@@ -58,4 +58,8 @@ int CancelSignals::Received() noexcept {
     return g_received.load();
 }
 
+int CancelSignals::WakeDescriptor() noexcept {
+    return -1;  // the console's events reach no event loop here
+}
+
 }  // namespace tessaron

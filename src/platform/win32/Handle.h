@@ -54,10 +54,11 @@ inline FileStamp StampOf(std::uint64_t length, const FILE_BASIC_INFO& basic) {
 }
 
 // Removes the file open as `handle` (a handle that may delete it); it goes when the
-// handle closes.
-inline bool MarkForRemoval(HANDLE handle) {
+// handle closes, however the process ends. With `remove` false, a mark set before is
+// cleared and the file stays.
+inline bool MarkForRemoval(HANDLE handle, bool remove = true) {
     FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
+    disposition.DeleteFile = remove ? TRUE : FALSE;
     return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
                                       sizeof disposition) != 0;
 }

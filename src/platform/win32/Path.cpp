@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <utility>
 
 #include "platform/FileException.h"
@@ -60,6 +61,24 @@ PathInfo LookAt(const std::string& path, FollowLinks follow) {
     return PathInfo{
         kind, win32::IdOf(info),
         win32::StampOf((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow, basic)};
+}
+
+std::optional<std::string> OtherNameOnDisk(const std::string& path) {
+    const std::string asked = FileNameOf(path);
+    // A name that holds the search's wildcards names no file.
+    if (asked.empty() || asked.find_first_of("*?<>\"") != std::string::npos) return std::nullopt;
+    try {
+        // The folder's entry as listed: its long name, whichever of its names matched.
+        WIN32_FIND_DATAW found{};
+        const HANDLE search = FindFirstFileW(win32::SystemPath(path).c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+        FindClose(search);
+        std::string onDisk = win32::Narrow(found.cFileName);
+        if (onDisk.empty() || onDisk == asked) return std::nullopt;
+        return onDisk;
+    } catch (const FileException&) {
+        return std::nullopt;
+    }
 }
 
 RenameResult RenameNoReplace(const std::string& from, const std::string& to) {

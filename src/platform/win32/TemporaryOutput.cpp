@@ -36,6 +36,8 @@ bool RenameHandle(HANDLE handle, const std::string& to, bool replace) {
 
 // Windows has no file without a name: the file always has one of its own in the folder,
 // kept open with nobody else let in, and renamed through its handle when it is published.
+// Until then it is marked for removal, so that the system removes it when its handle
+// closes, also when the process is ended from outside (Task Manager, TerminateProcess).
 TemporaryOutput::TemporaryOutput(const std::string& outputPath, TemporaryName)
     : m_output(outputPath), m_folder(FolderOf(outputPath)) {
     CreateNamed();
@@ -52,6 +54,8 @@ void TemporaryOutput::CreateNamed() {
         if (handle != INVALID_HANDLE_VALUE) {
             m_file.m_fd = win32::KeptHandle(handle);
             m_name = name;
+            // Where the mark cannot be set, the destructor still removes the file.
+            win32::MarkForRemoval(handle);
             return;
         }
         const DWORD error = GetLastError();
@@ -64,8 +68,8 @@ void TemporaryOutput::CreateNamed() {
 TemporaryOutput::~TemporaryOutput() {
     if (m_published) return;
     if (m_file.IsOpen()) {
-        // Removed through the handle, which is the file written; it goes when the handle
-        // closes, just after.
+        // Marked again through the handle (a failed publish cleared the mark); the file
+        // goes when the handle closes, just after.
         if (win32::MarkForRemoval(win32::HandleOf(m_file.m_fd))) return;
     }
     m_file.Abort();
@@ -82,7 +86,10 @@ PublishResult TemporaryOutput::PublishNamed(bool replace) {
     if (replace && !MayBeReplaced(LookAt(m_output, FollowLinks::No).kind))
         return PublishResult::TargetNotReplaceable;
     if (!m_file.IsOpen()) return PublishResult::Changed;
-    if (!RenameHandle(win32::HandleOf(m_file.m_fd), m_output, replace)) {
+    // A file marked for removal cannot take a name; the mark goes just before the rename.
+    const HANDLE handle = win32::HandleOf(m_file.m_fd);
+    if (!win32::MarkForRemoval(handle, false)) ThrowError(GetLastError(), m_output);
+    if (!RenameHandle(handle, m_output, replace)) {
         const DWORD error = GetLastError();
         if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
             return PublishResult::TargetExists;

@@ -25,13 +25,26 @@ std::wstring Wide(std::string_view utf8) {
 }
 
 std::string Narrow(std::wstring_view utf16) {
-    if (utf16.empty() || utf16.size() > static_cast<std::size_t>(INT_MAX)) return {};
-    const int size = static_cast<int>(utf16.size());
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, nullptr, 0, nullptr, nullptr);
-    if (length <= 0) return {};
-    std::string narrow(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, narrow.data(), length, nullptr, nullptr);
+    std::string narrow;
+    narrow.reserve(utf16.size());
+    const auto put = [&narrow](unsigned value) { narrow += static_cast<char>(value); };
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        unsigned point = static_cast<unsigned>(utf16[i]);
+        const bool pair = point >= 0xD800 && point <= 0xDBFF && i + 1 < utf16.size() &&
+                          utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF;
+        if (pair) point = 0x10000 + ((point - 0xD800) << 10) + (utf16[++i] - 0xDC00u);
+        if (point < 0x80) {
+            put(point);
+        } else if (point < 0x800) {
+            put(0xC0 | (point >> 6)), put(0x80 | (point & 0x3F));
+        } else if (point < 0x10000) {
+            put(0xE0 | (point >> 12)), put(0x80 | ((point >> 6) & 0x3F)),
+                put(0x80 | (point & 0x3F));
+        } else {
+            put(0xF0 | (point >> 18)), put(0x80 | ((point >> 12) & 0x3F));
+            put(0x80 | ((point >> 6) & 0x3F)), put(0x80 | (point & 0x3F));
+        }
+    }
     return narrow;
 }
 

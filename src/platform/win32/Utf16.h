@@ -8,7 +8,10 @@ namespace tessaron::win32 {
 // UTF-8 to UTF-16, as every call of the system's wide interface takes its text. Bytes that
 // are not UTF-8 throw FileException (BadPath) naming `utf8`, for a path is what they are.
 std::wstring Wide(std::string_view utf8);
-// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+// UTF-16 to UTF-8. A lone surrogate (Windows names may hold one) is never replaced: it
+// becomes the three bytes that it would have as a character, which are not UTF-8, so that
+// a name that holds one is refused wherever a name must be text, shown escaped, and never
+// taken for the name with U+FFFD in its place.
 std::string Narrow(std::wstring_view utf16);
 
 // The length of the longest prefix of `utf8` that does not end inside a character: the

@@ -69,17 +69,22 @@ FileCause ClassifyWin32Error(unsigned long err) {
         case ERROR_LOCK_VIOLATION:
         case ERROR_SHARING_BUFFER_EXCEEDED:
             return FileCause::LockViolation;
-        // A file that may grow no further is as full as the disk under it.
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
         case win32::kErrorDiskQuotaExceeded:
-        case ERROR_FILE_TOO_LARGE:
             return FileCause::DiskFull;
+        // A file as large as the file system allows: the disk may have room left.
+        case ERROR_FILE_TOO_LARGE:
+            return FileCause::FileTooLarge;
         case ERROR_HANDLE_EOF:
             return FileCause::EndOfFile;
         default:
             return FileCause::Generic;
     }
+}
+
+std::optional<std::uint64_t> FileSizeLimit(const std::string&) {
+    return std::nullopt;  // the system does not say it before a write fails
 }
 
 std::string SystemErrorText(int osError) {

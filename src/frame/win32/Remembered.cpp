@@ -3,6 +3,7 @@
 #include "frame/win32/SystemApi.h"
 
 #include <string>
+#include <string_view>
 
 #include "frame/win32/Text.h"
 #include "version/Version.h"
@@ -52,10 +53,10 @@ void RememberChecksums(bool on) {
     HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
-    const char* text = on ? kChecksumsOn : kChecksumsOff;
-    const DWORD size = static_cast<DWORD>(sizeof kChecksumsOn - 1);
+    const std::string_view text = on ? kChecksumsOn : kChecksumsOff;
+    const DWORD size = static_cast<DWORD>(text.size());
     DWORD written = 0;
-    const BOOL ok = WriteFile(file, text, size, &written, nullptr) && written == size;
+    const BOOL ok = WriteFile(file, text.data(), size, &written, nullptr) && written == size;
     CloseHandle(file);
     if (!ok || !MoveFileExW(partial.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
         DeleteFileW(partial.c_str());

@@ -1,10 +1,7 @@
 #include "split/SplitChecksums.h"
 
-#include <algorithm>
 #include <chrono>
-#include <future>
-#include <system_error>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "checksum/ChecksumFile.h"
@@ -17,13 +14,6 @@ namespace tessaron {
 
 namespace {
 
-// One thread for the whole source and two for the parts' stretches: the parts' threads
-// share the second stream of hashing, so they end before the whole source's thread, which
-// keeps pace with the kernel's copy. More threads only compete for the memory bus.
-unsigned HashThreads() {
-    return std::clamp(std::thread::hardware_concurrency(), 2u, 3u);
-}
-
 // How often a run that waits for its hashes asks whether it is cancelled.
 constexpr std::chrono::milliseconds kCancelPoll{50};
 
@@ -34,9 +24,7 @@ SplitChecksums::SplitChecksums(const SplitSettings& planned)
     Hash(planned);
 }
 
-SplitChecksums::~SplitChecksums() {
-    if (m_pool) m_pool->Cancel();
-}
+SplitChecksums::~SplitChecksums() = default;
 
 std::optional<SplitChecksums::SourceSeen> SplitChecksums::LookAtSource(const std::string& path) {
     try {
@@ -50,32 +38,23 @@ std::optional<SplitChecksums::SourceSeen> SplitChecksums::LookAtSource(const std
 void SplitChecksums::Hash(const SplitSettings& s) {
     m_partBytes = s.m_nPartBytes;
     m_partCount = s.m_nPartCount;
-    m_pool.reset();
-    m_pool.emplace(HashThreads());
-    m_pool->Add(s.m_strSourcePath);
-    for (std::int32_t part = 0; part < s.m_nPartCount; ++part) {
-        const PartRange range = PartRangeOf(s, part);
-        m_pool->Add(s.m_strSourcePath, range.offset, range.length);
-    }
+    std::vector<std::uint64_t> lengths;
+    for (std::int32_t part = 0; part < s.m_nPartCount; ++part)
+        lengths.push_back(PartRangeOf(s, part).length);
+    m_hashes.reset();
+    m_hashes.emplace(s.m_strSourcePath, std::move(lengths));
 }
 
-std::optional<std::vector<HashPool::Result>> SplitChecksums::WaitForHashes(
+std::optional<std::vector<StretchHashes::Result>> SplitChecksums::WaitForHashes(
     const std::function<bool()>& cancelled) {
-    std::future<std::vector<HashPool::Result>> finished;
-    try {
-        finished = std::async(std::launch::async, [this] { return m_pool->Finish(); });
-    } catch (const std::system_error&) {
-        // No thread to wait beside: the wait cannot be cancelled, but it ends.
-        return m_pool->Finish();
-    }
-    while (finished.wait_for(kCancelPoll) != std::future_status::ready) {
+    while (!m_hashes->WaitFor(kCancelPoll)) {
         if (cancelled()) {
-            m_pool->Cancel();
-            finished.wait();
+            m_hashes->Cancel();
+            m_hashes->Finish();
             return std::nullopt;
         }
     }
-    return finished.get();
+    return m_hashes->Finish();
 }
 
 SplitCompanion::Outcome SplitChecksums::Write(const SplitSettings& s,
@@ -85,13 +64,13 @@ SplitCompanion::Outcome SplitChecksums::Write(const SplitSettings& s,
     // The run derives its plan itself; should it have cut other stretches than the ones
     // being hashed, they are hashed again, after the run.
     if (s.m_nPartBytes != m_partBytes || s.m_nPartCount != m_partCount) {
-        m_pool->Cancel();
+        m_hashes->Cancel();
         Hash(s);
     }
-    const std::optional<std::vector<HashPool::Result>> results = WaitForHashes(cancelled);
-    m_pool.reset();
+    const std::optional<std::vector<StretchHashes::Result>> results = WaitForHashes(cancelled);
+    m_hashes.reset();
     if (!results) return {Result::Cancelled};
-    for (const HashPool::Result& result : *results) {
+    for (const StretchHashes::Result& result : *results) {
         if (result.failure) return {Result::Failed, FileFailureOf(*result.failure, result.path)};
         if (!result.digest) {
             return {Result::Failed,

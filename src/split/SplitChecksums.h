@@ -6,18 +6,18 @@
 #include <span>
 #include <string>
 
-#include "checksum/HashPool.h"
+#include "checksum/StretchHashes.h"
 #include "plan/SplitSettings.h"
 #include "platform/File.h"
 #include "split/SplitRun.h"
 
 namespace tessaron {
 
-// The checksum file of a split, DEST.sha256, computed while the split runs: one thread
-// hashes the whole source from its start, and others hash the stretch of the source that
-// each part of the plan receives, reading it again from the page cache beside the kernel's
-// copy. The digest of a part is therefore the digest of the bytes the run copies into it.
-// A run of every part writes it after its join script (see SplitCompanion).
+// The checksum file of a split, DEST.sha256, computed while the split runs: the source is
+// read once more beside the kernel's copy and hashed whole and in the stretch of it that each
+// part of the plan receives (StretchHashes). The digest of a part is therefore the digest of
+// the bytes the run copies into it. A run of every part writes it after its join script (see
+// SplitCompanion).
 class SplitChecksums : public SplitCompanion {
 public:
     // Starts hashing the source of `planned`, whose plan is the one the run will cut.
@@ -46,12 +46,12 @@ private:
     static std::optional<SourceSeen> LookAtSource(const std::string& path);
 
     void Hash(const SplitSettings& s);
-    std::optional<std::vector<HashPool::Result>> WaitForHashes(
+    std::optional<std::vector<StretchHashes::Result>> WaitForHashes(
         const std::function<bool()>& cancelled);
     Outcome WriteFile(const std::string& path, const std::string& text,
                       std::span<const FileId> mustNotBe);
 
-    std::optional<HashPool> m_pool;
+    std::optional<StretchHashes> m_hashes;
     std::int32_t m_partBytes = 0;
     std::int32_t m_partCount = 0;
     std::optional<SourceSeen> m_source;  // the source when hashing began

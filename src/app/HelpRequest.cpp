@@ -5,11 +5,6 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "dialogs/AboutTemplate.h"
-#include "dialogs/HelpTopics.h"
-#include "dialogs/JoinTemplate.h"
-#include "dialogs/SplitterTemplate.h"
-
 namespace tessaron::app {
 
 namespace {
@@ -31,20 +26,6 @@ std::size_t ExtensionDot(const std::string& path) {
 
 std::string HelpFilePathFor(const std::string& programPath) {
     return programPath.substr(0, ExtensionDot(programPath)) + ".HLP";
-}
-
-GuidePlace GuidePlaceFor(unsigned topic) {
-    if (topic == dialogs::kHelpTopicDialogBase + dialogs::IDD_SPLITTER_DIALOG)
-        return {"dialog.html", "main-dialog"};
-    if (topic == dialogs::kHelpTopicDialogBase + dialogs::IDD_ABOUTBOX)
-        return {"dialog.html", "about-box"};
-    if (topic == dialogs::kHelpTopicDialogBase + dialogs::IDD_JOIN_DIALOG)
-        return {"receiving.html", "linux"};
-    // A message's topic: the base plus its help number, which names its section.
-    if (topic > dialogs::kHelpTopicMessageBase && topic < dialogs::kHelpTopicMessageBase + 0x10000)
-        return {"messages.html",
-                "message-" + std::to_string(topic - dialogs::kHelpTopicMessageBase)};
-    return {"index.html", ""};
 }
 
 std::string GuideFolderFor(const std::string& helpFile) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "dialogs/HelpTopics.h"
+
 namespace tessaron::app {
 
 // The help file of a program: its full path with the extension of the file name replaced
@@ -16,17 +18,10 @@ public:
     virtual bool ShowTopic(const std::string& helpFile, unsigned topic) = 0;
 };
 
-// A place in the user's guide: a page, and the section of it (empty: the page's top).
-struct GuidePlace {
-    std::string page;
-    std::string section;
-    friend bool operator==(const GuidePlace&, const GuidePlace&) = default;
-};
-
-// The place in the guide that answers a help topic: the main dialog and the About box
-// have their sections, and every numbered message has one named after its help number.
-// Any other topic opens the guide's contents.
-GuidePlace GuidePlaceFor(unsigned topic);
+// A place in the user's guide for a help topic (dialogs/HelpTopics.h: both programs' F1
+// opens the same sections).
+using dialogs::GuidePlace;
+using dialogs::GuidePlaceFor;
 
 // The folder of the user's guide that stands for a help file: the guide is installed in
 // the data folder beside the program's folder (the same relative path in the build

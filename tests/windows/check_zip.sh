@@ -2,19 +2,29 @@
 # Usage: check_zip.sh CPACK BUILD WORK WINE_RUN PREFIX VERSION
 #
 # Makes the Windows package of BUILD (cpack -G ZIP), unpacks it into WORK as a user would,
-# and checks what it holds and that the program in it runs under Wine.
+# and checks what it holds (the desktop program and its guide too, where BUILD makes them)
+# and that the command-line program in it runs under Wine.
 set -euo pipefail
 cpack=$1 build=$2 work=$3 wine_run=$4 prefix=$5 version=$6
 rm -rf "$work"
 mkdir -p "$work/unpacked"
 "$cpack" -G ZIP --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" ||
   { cat "$work/cpack.log"; exit 1; }
-zip=$work/tessaron-cli-$version-windows-x64.zip
+zip=$work/tessaron-$version-windows-x64.zip
 [ -f "$zip" ] || { echo "no $zip"; ls "$work"; exit 1; }
 (cd "$work/unpacked" && cmake -E tar xf "$zip")
-folder=$work/unpacked/tessaron-cli-$version-windows-x64
+folder=$work/unpacked/tessaron-$version-windows-x64
 held=$(cd "$folder" && ls | tr '\n' ' ')
-[ "$held" = "COPYRIGHT.txt README.txt tessaron-cli.exe " ] || { echo "the zip holds: $held"; exit 1; }
+expected="COPYRIGHT.txt README.txt tessaron-cli.exe "
+# The desktop program and its guide, where the build makes it.
+if [ -f "$build/src/app/win32/tessaron.exe" ]; then expected="COPYRIGHT.txt README.txt guide tessaron-cli.exe tessaron.exe "; fi
+[ "$held" = "$expected" ] || { echo "the zip holds: $held"; exit 1; }
+if [ -f "$folder/tessaron.exe" ]; then
+  [ -f "$folder/guide/index.html" ] && [ -f "$folder/guide/dialog.html" ] ||
+    { echo "the guide is not in the zip's folder guide"; exit 1; }
+  size=$(stat -c %s "$folder/tessaron.exe")
+  [ "$size" -lt 8000000 ] || { echo "tessaron.exe is $size bytes: not stripped"; exit 1; }
+fi
 # Stripped: the program the user downloads carries no debugging data.
 size=$(stat -c %s "$folder/tessaron-cli.exe")
 [ "$size" -lt 8000000 ] || { echo "tessaron-cli.exe is $size bytes: not stripped"; exit 1; }

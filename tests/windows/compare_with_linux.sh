@@ -55,8 +55,17 @@ for name in "${names[@]}"; do
   mkdir "cmd$i"
   cp "windows$i/$name".a? "cmd$i/"
   cp "windows$i/$name.bat" "cmd$i/tsjoin.bat"
-  (cd "cmd$i" && "$wine_run" "$prefix" cmd /c tsjoin.bat </dev/null >cmd-output.txt 2>&1) ||
-    fail "$name: cmd failed: $(cat "cmd$i/cmd-output.txt")"
+  # A script that ran prints its banner first. Once in a loaded run Wine's cmd ended with a
+  # failure and no output at all, before the script's first line: such a start of Wine is
+  # tried once more, and a script that ran and failed is a failure at once.
+  for try in 1 2; do
+    status=0
+    (cd "cmd$i" && "$wine_run" "$prefix" cmd /c tsjoin.bat </dev/null >cmd-output.txt 2>&1) ||
+      status=$?
+    [ "$status" -ne 0 ] && [ ! -s "cmd$i/cmd-output.txt" ] && [ "$try" -eq 1 ] || break
+    echo "$name: Wine's cmd ended with status $status before the script ran; once more"
+  done
+  [ "$status" -eq 0 ] || fail "$name: cmd failed with status $status: $(cat "cmd$i/cmd-output.txt")"
   cmp "cmd$i/$name" "source$i/$name" || fail "$name: cmd rebuilt another file"
 done
 echo "The Windows program wrote the Linux program's files, and its sets join."

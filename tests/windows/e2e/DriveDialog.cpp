@@ -1,0 +1,179 @@
+// Drives a running tessaron.exe from another process, by window messages only, as an
+// assistive tool or a test robot does:
+//   drive_dialog split DEST PART_SIZE  chooses DEST in the Save As dialog of "П&уть", types
+//                                       PART_SIZE into the part-size edit, presses
+//                                       "Ра&зрезать" and waits until the dialog takes input
+//                                       again
+//   drive_dialog about                 opens the About box from the window menu
+//   drive_dialog close-about           presses the About box's OK
+//   drive_dialog close                 closes the main dialog with its close box
+// Each step waits, bounded, for the window it needs. Status 0 when the step was done.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr int kPartSize = 1016;
+constexpr int kBrowseDest = 1006;
+constexpr int kDestPath = 1004;
+constexpr int kSplit = 1007;
+constexpr unsigned kAboutCommand = 0x0010;
+// The file name field of the system's Save As dialog, in its two forms.
+constexpr int kFileNameCombo = 1148;
+constexpr int kFileNameEdit = 1152;
+
+std::wstring Wide(const char* text) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
+    wide.resize(wide.size() - 1);
+    return wide;
+}
+
+// The text of a window of another process: asked of the window itself, since the system
+// answers GetWindowText from its own record, which an edit does not keep.
+std::wstring TextOf(HWND hwnd) {
+    wchar_t text[512] = {};
+    SendMessageW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+bool IsDialog(HWND hwnd) {
+    wchar_t name[32] = {};
+    GetClassNameW(hwnd, name, 32);
+    return std::wstring(name) == L"#32770" && IsWindowVisible(hwnd);
+}
+
+// The first visible top-level dialog that `wanted` accepts.
+HWND FindDialog(const std::function<bool(HWND)>& wanted) {
+    struct Search {
+        const std::function<bool(HWND)>* wanted;
+        HWND found;
+    } search{&wanted, nullptr};
+    EnumWindows(
+        [](HWND hwnd, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            if (IsDialog(hwnd) && (*s->wanted)(hwnd)) {
+                s->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool WaitFor(const std::function<bool()>& done, const char* what) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            std::fprintf(stderr, "drive_dialog: no %s\n", what);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+HWND MainDialog() {
+    HWND main = nullptr;
+    WaitFor(
+        [&] {
+            main = FindDialog([](HWND h) { return GetDlgItem(h, kSplit) != nullptr; });
+            return main != nullptr;
+        },
+        "main dialog");
+    return main;
+}
+
+void Type(HWND edit, const std::wstring& text) {
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    for (wchar_t c : text) SendMessageW(edit, WM_CHAR, c, 0);
+}
+
+int Split(const std::wstring& dest, const std::wstring& partSize) {
+    HWND main = MainDialog();
+    if (!main) return 1;
+    // The chooser runs modally inside the click: the click is posted, and its window found.
+    PostMessageW(GetDlgItem(main, kBrowseDest), BM_CLICK, 0, 0);
+    HWND chooser = nullptr;
+    if (!WaitFor(
+            [&] {
+                chooser = FindDialog([main](HWND h) {
+                    return GetWindow(h, GW_OWNER) == main &&
+                           (GetDlgItem(h, kFileNameCombo) || GetDlgItem(h, kFileNameEdit));
+                });
+                return chooser != nullptr;
+            },
+            "Save As dialog"))
+        return 1;
+    HWND name = GetDlgItem(chooser, kFileNameEdit);
+    if (!name) name = GetDlgItem(chooser, kFileNameCombo);
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(dest.c_str()));
+    PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(chooser, IDOK)));
+    if (!WaitFor([&] { return !TextOf(GetDlgItem(main, kDestPath)).empty(); },
+                 "destination in the dialog"))
+        return 1;
+    // Typed once the destination is in: choosing it shows the settings again, and a typed
+    // value that no command has read yet goes.
+    Type(GetDlgItem(main, kPartSize), partSize);
+    PostMessageW(GetDlgItem(main, kSplit), BM_CLICK, 0, 0);
+    // The run holds the dialog's input while it lasts.
+    WaitFor([&] { return !IsWindowEnabled(main); }, "run holding the dialog");
+    if (!WaitFor([&] { return IsWindowEnabled(main) != FALSE; }, "end of the split")) return 1;
+    return 0;
+}
+
+int About() {
+    HWND main = MainDialog();
+    if (!main) return 1;
+    PostMessageW(main, WM_SYSCOMMAND, kAboutCommand, 0);
+    return WaitFor(
+               [] {
+                   return FindDialog([](HWND h) { return TextOf(h) == L"About Tessaron"; }) !=
+                          nullptr;
+               },
+               "About box")
+               ? 0
+               : 1;
+}
+
+int CloseAbout() {
+    HWND about = FindDialog([](HWND h) { return TextOf(h) == L"About Tessaron"; });
+    if (!about) return 1;
+    PostMessageW(GetDlgItem(about, IDOK), BM_CLICK, 0, 0);
+    return WaitFor(
+               [] {
+                   return FindDialog([](HWND h) { return TextOf(h) == L"About Tessaron"; }) ==
+                          nullptr;
+               },
+               "end of the About box")
+               ? 0
+               : 1;
+}
+
+int Close() {
+    HWND main = MainDialog();
+    if (!main) return 1;
+    PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string step = argc > 1 ? argv[1] : "";
+    if (step == "split" && argc == 4) return Split(Wide(argv[2]), Wide(argv[3]));
+    if (step == "about") return About();
+    if (step == "close-about") return CloseAbout();
+    if (step == "close") return Close();
+    std::fprintf(stderr,
+                 "usage: drive_dialog split DEST PART_SIZE | about | close-about | close\n");
+    return 2;
+}

@@ -50,6 +50,10 @@ std::vector<std::string> Written(const Request& r) {
                     args.insert(args.end(), {name, suffix->Letters()});
                 }
                 break;
+            case OptionKind::Folders:
+                for (const std::string& folder : r.continueIn)
+                    args.insert(args.end(), {name, folder});
+                break;
             case OptionKind::Help:
             case OptionKind::Version:
                 break;
@@ -67,7 +71,7 @@ bool Same(const Request& a, const Request& b) {
            a.kbpsText == b.kbpsText && a.fileSizeText == b.fileSizeText && a.source == b.source &&
            a.dest == b.dest && a.output == b.output && a.json == b.json && a.yes == b.yes &&
            a.force == b.force && a.progress == b.progress && a.quiet == b.quiet &&
-           a.checksums == b.checksums && a.parts == b.parts;
+           a.checksums == b.checksums && a.parts == b.parts && a.continueIn == b.continueIn;
 }
 
 }  // namespace

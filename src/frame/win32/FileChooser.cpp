@@ -45,6 +45,39 @@ std::optional<ChosenFile> Run(Dialog& owner, const wchar_t* filter, DWORD flags,
     return ChosenFile{win32::Utf8(full), win32::Utf8(full.substr(nameStart))};
 }
 
+// Releases a COM interface when it goes.
+template <typename Interface>
+struct Released {
+    Interface* pointer = nullptr;
+    ~Released() {
+        if (pointer) pointer->Release();
+    }
+};
+
+// The system's chooser of an existing folder (the file dialog in its folder-picking mode),
+// captioned `title`; nullopt when cancelled or when the system has no such dialog.
+std::optional<std::string> RunFolder(Dialog& owner, const std::string& title) {
+    Released<IFileOpenDialog> dialog;
+    if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IFileOpenDialog, reinterpret_cast<void**>(&dialog.pointer))))
+        return std::nullopt;
+    FILEOPENDIALOGOPTIONS options = 0;
+    if (FAILED(dialog.pointer->GetOptions(&options))) return std::nullopt;
+    dialog.pointer->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+    const std::wstring caption = win32::Wide(title);
+    dialog.pointer->SetTitle(caption.c_str());
+    if (FAILED(dialog.pointer->Show(win32::DialogWindow::Of(owner).Handle()))) return std::nullopt;
+    Released<IShellItem> item;
+    if (FAILED(dialog.pointer->GetResult(&item.pointer))) return std::nullopt;
+    wchar_t* path = nullptr;
+    if (FAILED(item.pointer->GetDisplayName(SIGDN_FILESYSPATH, &path)) || path == nullptr)
+        return std::nullopt;
+    const std::string folder = win32::Utf8(path);
+    CoTaskMemFree(path);
+    if (folder.empty()) return std::nullopt;
+    return folder;
+}
+
 class SystemFileChooser : public FileChooser {
 public:
     std::optional<ChosenFile> ChooseOpen(Dialog& owner) override {
@@ -55,6 +88,9 @@ public:
     }
     std::optional<ChosenFile> ChooseSet(Dialog& owner) override {
         return Run(owner, kSetFiles, kOpenFlags, false);
+    }
+    std::optional<std::string> ChooseFolder(Dialog& owner, const std::string& title) override {
+        return RunFolder(owner, title);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <commdlg.h>
 #include <oleacc.h>
 #include <shellapi.h>
+#include <shobjidl.h>
 
 #undef IDOK
 #undef IDCANCEL

@@ -6,15 +6,12 @@
 #include <optional>
 
 #include "dialogs/HelpTopics.h"
-#include "dialogs/JoinWindow.h"
-#include "dialogs/OpenedFile.h"
 #include "dialogs/SplitterDialog.h"
+#include "dialogs/StartWindow.h"
 #include "frame/BackgroundRun.h"
 #include "frame/Help.h"
-#include "frame/MessageBox.h"
 #include "frame/WaitCursor.h"
 #include "frame/qt/DialogWindow.h"
-#include "messages/Catalogue.h"
 #include "platform/CancelSignals.h"
 #include "version/Version.h"
 
@@ -68,28 +65,10 @@ void SplitterApp::StartUp(const std::string& programPath, std::optional<std::str
 bool SplitterApp::InitInstance() {
     // Hosting of embedded controls and the three-dimensional control look have no
     // counterpart here: the toolkit draws every control in the desktop's style.
-    {
-        // What a file named on the command line opens is decided once: a set of parts
-        // opens the join window instead of the main dialog.
-        std::optional<dialogs::FileFromOutside> opened;
-        if (m_fileToOpen) opened = dialogs::WhatOpens(*m_fileToOpen);
-        if (opened && opened->opens == dialogs::FileFromOutside::Opens::JoinWindow) {
-            dialogs::JoinWindow window(std::move(*opened->set));
-            SetMainWnd(&window);
-            window.DoModal();
-            SetMainWnd(nullptr);
-            return false;
-        }
-        dialogs::SplitterDialog dialog;
-        SetMainWnd(&dialog);
-        if (opened) {
-            // Once the dialog shows, so that its messages show over it.
-            QTimer::singleShot(0, &frame::qt::DialogWindow::Of(dialog),
-                               [&dialog, &opened] { dialog.Open(std::move(*opened)); });
-        }
-        dialog.DoModal();  // the result is not examined
-        SetMainWnd(nullptr);
-    }  // the dialog and its files end here; nothing is saved
+    dialogs::RunStartWindow(
+        *this, m_fileToOpen, [](dialogs::SplitterDialog& dialog, std::function<void()> work) {
+            QTimer::singleShot(0, &frame::qt::DialogWindow::Of(dialog), std::move(work));
+        });
     return false;
 }
 
@@ -125,12 +104,7 @@ void SplitterApp::OnHelp() {
         frame::WaitCursor wait;
         started = m_helpViewer && m_helpViewer->ShowTopic(m_pszHelpFilePath, topic);
     }
-    if (!started) {
-        frame::BoxOptions options;
-        options.dropsHelp = true;
-        frame::ShowMessageBox(frame::MessageOwner(), MessageOf(MessageId::HelpFailed),
-                              frame::BoxIcon::Exclamation, frame::BoxButtons::Ok, options);
-    }
+    if (!started) dialogs::ReportHelpFailed();
 }
 
 }  // namespace tessaron::app

@@ -24,7 +24,14 @@ fi
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
-cp -al "$prefix" pfx
+# Other tests make and remove folders in the prefix's Temp while it is copied: what goes
+# missing there is theirs, and any other failure to copy is this test's.
+if ! cp -al "$prefix" pfx 2>copy-errors.txt; then
+  if grep -v '/Temp/' copy-errors.txt; then
+    echo "FAILED: the Wine prefix could not be copied"
+    exit 1
+  fi
+fi
 head -c 500000 /dev/urandom >film.bin
 mkdir one t u v
 "$linux" split film.bin one/film --size 100000 --unit bytes --checksums >/dev/null

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -190,7 +193,11 @@ TEST_P(JoinPartsTest, AnOutputThatCannotBeWrittenIsReportedAfterTheDamagedPartsA
 
 // An output that fails at once (a file-size limit of 1 MiB, in a child process) leaves the
 // hashes of the parts to name a damaged one: the observer is still asked while they run, so
-// that a cancel is heard then instead of once the whole set has been read.
+// that a cancel is heard then instead of once the whole set has been read. The last part's
+// hash waits at a write lease until the observer has been asked after the failure, so that
+// the hashes are still running then however late the copy's failure comes on a busy
+// machine; the lease is given up with the cancel (or broken by the system after its
+// lease-break time, and the test fails).
 TEST_P(JoinPartsTest, ACancelIsHeardWhileThePartsAreHashedAfterTheOutputFailed) {
     TempDir dir;
     std::vector<JoinPart> parts;
@@ -205,14 +212,54 @@ TEST_P(JoinPartsTest, ACancelIsHeardWhileThePartsAreHashedAfterTheOutputFailed) 
     }
     const Sha256Digest wholeDigest = Sha256Of(all);
     all.clear();
+    // Cancels at its second call, the first after the failure (a step of the copy is more
+    // than the output takes), and lets the last part's hash go on then.
+    class CancelAfterTheFailure : public Watch {
+    public:
+        explicit CancelAfterTheFailure(int leased) : m_leased(leased) { cancelAtCall = 2; }
+        ~CancelAfterTheFailure() override { GiveUp(); }
+        CancelAfterTheFailure(const CancelAfterTheFailure&) = delete;
+        CancelAfterTheFailure& operator=(const CancelAfterTheFailure&) = delete;
+        bool OnJoinProgress(const JoinProgress& progress) override {
+            const bool goOn = Watch::OnJoinProgress(progress);
+            if (calls == 2) {
+                copiedAtTheCancel = progress.bytesCopied;
+                GiveUp();
+            }
+            return goOn;
+        }
+        std::uint64_t copiedAtTheCancel = 0;
+
+    private:
+        void GiveUp() {
+            if (m_leased < 0) return;
+            fcntl(m_leased, F_SETLEASE, F_UNLCK);
+            close(m_leased);
+            m_leased = -1;
+        }
+        int m_leased;
+    };
     const std::optional<std::string> got = test::RunUnderFileSizeLimit(std::uint64_t{1} << 20, [&] {
+        // The system tells the holder of a lease that another open waits with SIGIO, which
+        // would end the process; every thread of the join is started with it blocked.
+        sigset_t io;
+        sigemptyset(&io);
+        sigaddset(&io, SIGIO);
+        pthread_sigmask(SIG_BLOCK, &io, nullptr);
+        // A write lease needs the file open for writing.
+        const int leased = open(parts.back().path.c_str(), O_RDWR | O_CLOEXEC);
+        if (leased < 0 || fcntl(leased, F_SETLEASE, F_WRLCK) != 0) {
+            if (leased >= 0) close(leased);
+            return std::string("no lease");
+        }
         TemporaryOutput output(dir / "joined");
-        Watch watch;
-        watch.cancelAtCall = 2;
+        CancelAfterTheFailure watch(leased);
         const JoinOutcome outcome = JoinParts(parts, output.file(), wholeDigest, watch, GetParam());
-        return std::to_string(static_cast<int>(outcome.end)) + " " + std::to_string(watch.calls);
+        return std::to_string(static_cast<int>(outcome.end)) + " " + std::to_string(watch.calls) +
+               " " + std::to_string(watch.copiedAtTheCancel);
     });
-    EXPECT_EQ(got, std::to_string(static_cast<int>(JoinEnd::Cancelled)) + " 2");
+    if (got == "no lease") GTEST_SKIP() << "file leases are not available here";
+    EXPECT_EQ(got, std::to_string(static_cast<int>(JoinEnd::Cancelled)) + " 2 0");
 }
 
 // The kernel's copy may run far ahead of the hash of the output read back behind it: the

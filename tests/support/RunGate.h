@@ -21,6 +21,11 @@ public:
         if (++m_reports == m_at)
             m_opened.wait_for(lock, std::chrono::seconds(20), [this] { return m_open; });
     }
+    // Whether the run has come to its `at`-th report: it is held there until Open.
+    bool Reached() {
+        const std::lock_guard lock(m_mutex);
+        return m_reports >= m_at;
+    }
     void Open() {
         {
             const std::lock_guard lock(m_mutex);

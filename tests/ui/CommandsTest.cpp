@@ -751,6 +751,18 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
         QElapsedTimer clock;
         ModalWatch<ui::ProgressWindow> watch(
             [&](ui::ProgressWindow* window) {
+                EXPECT_GE(clock.elapsed(), 500);
+                // The window shows half a second after the run's first report, where the run
+                // is then: on a busy machine that can be before the report it is held at. It
+                // is read once the run is held and the window shows where (its lines and bar
+                // change a few times a second, the line at the button and the rate once).
+                EXPECT_TRUE(WaitFor([&] {
+                    return gate.Reached() && window->Line()->text().toStdString() == row.line &&
+                           window->Bar()->value() == row.bar &&
+                           window->CancelButton()->accessibleDescription() ==
+                               window->Line()->text() &&
+                           !window->RateLine()->text().isEmpty();
+                }));
                 seen.title = WindowOf(*window).windowTitle().toStdString();
                 seen.line = window->Line()->text().toStdString();
                 seen.bar = window->Bar()->value();
@@ -764,7 +776,6 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
                     window->CancelButton()->accessibleDescription().toStdString();
                 seen.rateLine = window->RateLine()->text().toStdString();
                 seen.rateLineName = window->RateLine()->accessibleName().toStdString();
-                EXPECT_GE(clock.elapsed(), 500);
                 switch (row.end) {
                     case End::CancelButton:
                         QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
@@ -794,7 +805,7 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
         EXPECT_EQ(seen.line, row.line);
         EXPECT_EQ(seen.lineName, row.line);
         EXPECT_EQ(seen.cancelDescription, row.line);
-        // Shown after half a second, with bytes done: the rate is known by then.
+        // Shown with bytes done: the rate is known by then.
         EXPECT_TRUE(std::regex_match(seen.rateLine, kRateLine)) << seen.rateLine;
         EXPECT_EQ(seen.rateLineName, seen.rateLine);
         EXPECT_EQ(seen.bar, row.bar);

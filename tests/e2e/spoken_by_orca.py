@@ -29,9 +29,12 @@ NOT_SPOKEN = 3
 log_path, source, dest, hold_lease, copy_rate = sys.argv[1:6]
 failures = []
 utterances = []
+events = []  # the events of the program that Orca heard, as it logs them, in order
 log_offset = 0
 # The text, then the voice that speaks it: SPEECH OUTPUT: 'Число частей.'{'established': ...
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{'")
+# EVENT MANAGER: object:state-changed:sensitive for [push button | Отмена] in [application ...
+EVENT = re.compile(r"EVENT MANAGER: (\S+) for (\[.*?\]) in \[application")
 
 
 def read_log():
@@ -46,6 +49,9 @@ def read_log():
         found = UTTERANCE.search(line)
         if found:
             utterances.append(found.group(1).strip())
+        found = EVENT.search(line)
+        if found:
+            events.append(found.group(1) + " " + found.group(2))
 
 
 def mark():
@@ -81,6 +87,23 @@ def wait_to_hear(pattern, since, what, status=1):
                 return None
             report()
             sys.exit(status)
+        time.sleep(0.05)
+
+
+def wait_for_event(pattern, since, what):
+    """Waits until Orca has heard an event of the program that matches `pattern` among the
+    events from `since` on."""
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        read_log()
+        if any(re.search(pattern, event) for event in events[since:]):
+            return
+        if time.monotonic() > deadline:
+            fail("Orca heard no event of " + what, mark())
+            if not RECORD:
+                report()
+                sys.exit(1)
+            return
         time.sleep(0.05)
 
 
@@ -282,8 +305,13 @@ def long_split(cancel):
     wait_to_hear(r"^Отмена нажимаемая кнопка", since, "the progress window's button")
     if cancel:
         since = step("Esc cancels")
+        events_since = len(events)
         key("Escape")
-        time.sleep(0.2)
+        # The split stays at the lease until the program has taken the cancel (its button
+        # is disabled then): on a busy machine the key can reach the program later than a
+        # fixed pause, and the split, let go, would end before it.
+        wait_for_event(r"^object:state-changed:sensitive \[push button \| Отмена\]",
+                       events_since, "the cancel taken (its button disabled)")
     holder.release()
     if cancel:
         wait_to_hear(r"cancelled; the parts written so far were removed", since, "the cancel")

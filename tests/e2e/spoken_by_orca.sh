@@ -20,6 +20,8 @@ readonly kSkip=77
 readonly kWaitSeconds=30
 readonly kRunSeconds=170  # one run, all its waits together
 readonly kNotSpoken=3     # the driver's status when Orca never spoke of the dialog
+readonly kOrcaLock=/tmp/tessaron-orca.lock  # one for the machine, as Orca's --replace is
+readonly kLockSeconds=360  # another run's two tries, at most
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ $# -ne 3 ]; then
@@ -40,7 +42,7 @@ source "$here/x_server.sh"
 
 if [ -z "${TESSARON_ORCA_WORK:-}" ]; then
   require_tools Xvfb openbox xdotool setxkbmap dbus-run-session orca speech-dispatcher \
-    localedef script "$python" /usr/libexec/at-spi-bus-launcher
+    localedef script flock "$python" /usr/libexec/at-spi-bus-launcher
   if ! ls /usr/lib/speech-dispatcher-modules/sd_espeak-ng >/dev/null 2>&1; then
     echo "SKIP: speech-dispatcher-espeak-ng is not installed (scripts/install-deps installs it)"
     exit "$kSkip"
@@ -48,6 +50,16 @@ if [ -z "${TESSARON_ORCA_WORK:-}" ]; then
   work=""
   trap '[ -z "$work" ] || rm -rf "$work"' EXIT
   trap 'exit 1' INT TERM HUP
+  # Orca, started with --replace, ends every other Orca of the same user on the machine
+  # (and without it refuses to start beside one): two runs of this test at once, in the
+  # test runs of two builds on one machine, would end each other's screen reader mid-run.
+  # The runs take turns through a lock held by this shell alone (its run does not inherit
+  # it, so that nothing left behind by a run keeps it).
+  exec 9>>"$kOrcaLock"
+  if ! flock -w "$kLockSeconds" 9; then
+    echo "FAIL: another run of this test held Orca for over $kLockSeconds seconds" >&2
+    exit 1
+  fi
   run_once() {
     work=$(mktemp -d "${TMPDIR:-/tmp}/tessaron-orca.XXXXXX")
     mkdir -m 700 "$work/home" "$work/config" "$work/cache" "$work/data" "$work/runtime" \
@@ -62,6 +74,7 @@ if [ -z "${TESSARON_ORCA_WORK:-}" ]; then
       use_own_folders
       unset SPEECHD_ADDRESS SPEECHD_HOST SPEECHD_PORT
       export TESSARON_ORCA_WORK="$work"
+      exec 9>&-
       exec timeout "$kRunSeconds" dbus-run-session -- bash "$0" "$@"
     ) || status=$?
     if [ "$status" -ne 0 ] && [ "$status" -ne "$kNotSpoken" ]; then

@@ -212,8 +212,9 @@ TEST_P(JoinPartsTest, ACancelIsHeardWhileThePartsAreHashedAfterTheOutputFailed) 
     }
     const Sha256Digest wholeDigest = Sha256Of(all);
     all.clear();
-    // Cancels at its second call, the first after the failure (a step of the copy is more
-    // than the output takes), and lets the last part's hash go on then.
+    // Cancels at its second call, the first after the failure (no step of the copy is told
+    // before it: a step is more than the 1 MiB that the output takes), and lets the last
+    // part's hash go on then.
     class CancelAfterTheFailure : public Watch {
     public:
         explicit CancelAfterTheFailure(int leased) : m_leased(leased) { cancelAtCall = 2; }

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -24,12 +23,9 @@
 #include <map>
 #include <mutex>
 
-#include "FileDialogAnswerer.h"
 #include "TestSupport.h"
-#include "frame/FileChooser.h"
+#include "frame/Help.h"
 #include "frame/Remembered.h"
-#include "frame/Resources.h"
-#include "frame/qt/MessageBox.h"
 #include "frame/qt/ProgressWindow.h"
 #include "frame/qt/Resources.h"
 #include "frame/qt/WindowMenu.h"
@@ -87,17 +83,15 @@ std::unique_ptr<QMimeData> LinkTo(const std::string& path) {
 // clicked.
 class QtCaseDriver::SplitWatch : public SplitProgress {
 public:
-    SplitWatch(QtCaseDriver& driver, std::thread::id dialogThread)
-        : m_driver(driver), m_dialogThread(dialogThread) {}
+    SplitWatch(std::thread::id dialogThread, const int& cancelAfterReports)
+        : m_dialogThread(dialogThread), m_cancelAfterReports(cancelAfterReports) {}
 
-    ProgressAnswer OnProgress(const SplitProgressReport& report) override {
+    ProgressAnswer OnProgress(const SplitProgressReport&) override {
         std::unique_lock lock(m_mutex);
-        m_driver.reports.push_back({report.part, report.partCount, FileNameOf(report.partPath),
-                                    report.bytesDone, report.bytesTotal});
-        if (std::this_thread::get_id() != m_dialogThread) m_driver.reportsFromAnotherThread = true;
-        const int holdAt = m_driver.cancelAfterReports;
-        if (holdAt >= 0 && m_driver.reports.size() == static_cast<std::size_t>(holdAt) &&
-            !m_released) {
+        ++m_reports;
+        if (std::this_thread::get_id() != m_dialogThread) m_fromAnotherThread = true;
+        const int holdAt = m_cancelAfterReports;
+        if (holdAt >= 0 && m_reports == holdAt && !m_released) {
             m_holding = true;
             m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_released; });
             m_holding = false;
@@ -116,12 +110,19 @@ public:
         }
         m_changed.notify_all();
     }
+    std::optional<bool> FromAnotherThread() {
+        const std::lock_guard lock(m_mutex);
+        if (m_reports == 0) return false;
+        return m_fromAnotherThread;
+    }
 
 private:
-    QtCaseDriver& m_driver;
     std::thread::id m_dialogThread;
+    const int& m_cancelAfterReports;  // read on the copying thread while the run holds input
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    int m_reports = 0;
+    bool m_fromAnotherThread = false;
     bool m_holding = false;
     bool m_released = false;
 };
@@ -159,41 +160,32 @@ private:
     std::vector<Control> m_controls;
 };
 
-// Counts the times the main window becomes the active window again after a file chooser
-// or a dialog over it closed (not after a message box, which the toolkit's own box returns).
-class QtCaseDriver::ActivationCounter : public QObject {
+// A dialog of a template while it shows modally over the main one.
+class QtCaseDriver::QtModal : public cases::Modal {
 public:
-    ActivationCounter(QWidget& window, int& count) : m_window(window), m_count(count) {
-        window.installEventFilter(this);
+    QtModal(QtCaseDriver& driver, frame::Dialog& dialog) : m_driver(driver), m_dialog(dialog) {}
+    int Template() const override { return m_dialog.TemplateId(); }
+    std::string Text(int id) const override {
+        const QWidget* control = WindowOf(m_dialog).GetDlgItem(id);
+        return control ? SeenText(control) : std::string();
     }
-
-    void WindowOverIt() { m_awaited = true; }
-    bool Settled() const { return !m_awaited || !m_window.isVisible(); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::WindowActivate && m_awaited &&
-            !QApplication::activeModalWidget()) {
-            m_awaited = false;
-            ++m_count;
-        }
-        return false;
-    }
+    void Click(int id) override { m_driver.ClickIn(WindowOf(m_dialog), id); }
 
 private:
-    QWidget& m_window;
-    int& m_count;
-    bool m_awaited = false;
+    QtCaseDriver& m_driver;
+    frame::Dialog& m_dialog;
 };
 
-QtCaseDriver::QtCaseDriver() : m_dialogThread(std::this_thread::get_id()) {
-    ResetProcessMemories();
+QtCaseDriver::QtCaseDriver() {
+    // The user's settings of an earlier case are not this one's.
     frame::RememberChecksums(false);
     m_run = std::make_unique<RunningMainDialog>();
-    m_splitWatch = std::make_unique<SplitWatch>(*this, m_dialogThread);
+    auto scripted = std::make_unique<ScriptedChooser>();
+    m_chooser = scripted.get();
+    Dialog().SetFileChooser(std::move(scripted));
+    m_splitWatch = std::make_unique<SplitWatch>(std::this_thread::get_id(), m_cancelAfterReports);
     Dialog().SetSplitWatch(m_splitWatch.get());
-    m_announcements = std::make_unique<AnnouncementLog>(Window(), announced);
-    m_activations = std::make_unique<ActivationCounter>(Window(), keyboardReturns);
+    m_announcements = std::make_unique<AnnouncementLog>(Window(), m_announced);
     m_poll.setInterval(5);
     QObject::connect(&m_poll, &QTimer::timeout, [this] { Poll(); });
     m_poll.start();
@@ -203,7 +195,6 @@ QtCaseDriver::~QtCaseDriver() {
     m_poll.stop();
     m_splitWatch->Release();
     Dialog().SetSplitWatch(nullptr);
-    m_activations.reset();
     m_announcements.reset();
     m_run.reset();
     frame::RememberChecksums(false);
@@ -228,8 +219,6 @@ void QtCaseDriver::Poll() {
     m_handled.emplace_back(modal);
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         AnswerBox(*box);
-    } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
-        AnswerChooser(*chooser);
     } else if (auto* window = qobject_cast<frame::qt::DialogWindow*>(modal)) {
         RunModal(window->Behaviour());
     } else {
@@ -240,66 +229,48 @@ void QtCaseDriver::Poll() {
 }
 
 void QtCaseDriver::AnswerBox(QMessageBox& box) {
-    BoxRecord record;
-    record.id = static_cast<MessageId>(box.property(frame::qt::kMessageIdProperty).toInt());
-    record.text = box.text().toStdString();
-    record.icon = BoxIconOf(box.icon());
-    const bool yesNo = box.button(QMessageBox::Yes) != nullptr;
-    record.buttons = yesNo ? frame::BoxButtons::YesNo : frame::BoxButtons::Ok;
-    record.ownerTemplate = TemplateOf(box.parentWidget());
-    record.waitCursor = WaitCursorShows();
-    EXPECT_EQ(box.windowTitle().toStdString(), "Tessaron");
-    boxes.push_back(record);
-    QMessageBox::StandardButton answer = QMessageBox::Ok;
-    if (yesNo) {
-        answer = QMessageBox::No;
-        if (!answers.empty()) {
-            answer = answers.front() == MessageAnswer::Yes ? QMessageBox::Yes : QMessageBox::No;
-            answers.pop_front();
-        }
-    }
+    // A desktop shows a box as the active window, with the keyboard in it.
     QApplication::setActiveWindow(&box);
     (void)QTest::qWaitForWindowActive(&box);
-    QTest::mouseClick(box.button(answer), Qt::LeftButton);
-}
-
-void QtCaseDriver::AnswerChooser(QFileDialog& chooser) {
-    ChooserKind kind = ChooserKind::Open;
-    if (chooser.fileMode() == QFileDialog::Directory) {
-        kind = ChooserKind::Folder;
-    } else if (chooser.acceptMode() == QFileDialog::AcceptSave) {
-        kind = ChooserKind::Save;
-    } else if (chooser.nameFilters().contains(QString::fromLatin1(frame::kSetFilesFilter))) {
-        kind = ChooserKind::Set;
+    EXPECT_EQ(box.windowTitle().toStdString(), "Tessaron");
+    cases::ShownBox shown;
+    shown.icon = BoxIconOf(box.icon());
+    shown.text = box.text().toStdString();
+    shown.ownerTemplate = TemplateOf(box.parentWidget());
+    shown.underWaitCursor = WaitCursorShown();
+    shown.help = frame::CurrentHelpContext();
+    m_boxes.push_back(shown);
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+    if (box.button(QMessageBox::Yes)) {
+        answer = QMessageBox::No;
+        if (!m_answers.empty()) {
+            if (m_answers.front() == MessageAnswer::Yes) answer = QMessageBox::Yes;
+            m_answers.pop_front();
+        }
     }
-    choosers.push_back({kind, TemplateOf(chooser.parentWidget())});
-    if (chooser.parentWidget() == &Window()) m_activations->WindowOverIt();
-    std::optional<std::string> answer;
-    if (!chooserAnswers.empty()) {
-        answer = chooserAnswers.front();
-        chooserAnswers.pop_front();
+    QAbstractButton* button = box.button(answer);
+    if (!button) {
+        ADD_FAILURE() << "the box has no button " << answer << ": " << shown.text;
+        box.done(0);
+        return;
     }
-    if (answer) {
-        bool refused = false;
-        TypePathAndEnter(&chooser, QString::fromStdString(*answer), &refused);
-        EXPECT_FALSE(refused) << *answer;
-    } else {
-        QTest::keyClick(&chooser, Qt::Key_Escape);
-    }
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 void QtCaseDriver::RunModal(frame::Dialog& dialog) {
-    modalsRun.push_back(dialog.TemplateId());
-    if (WindowOf(dialog).parentWidget() == &Window()) m_activations->WindowOverIt();
+    m_modalsRun.push_back(dialog.TemplateId());
     QPointer<frame::qt::DialogWindow> window(&WindowOf(dialog));
     QApplication::setActiveWindow(window);
     (void)QTest::qWaitForWindowActive(window);
-    if (onModal) onModal(dialog);
+    if (whileModal) {
+        QtModal modal(*this, dialog);
+        whileModal(modal);
+    }
     if (window && window->isVisible()) QTest::keyClick(window, Qt::Key_Escape);
 }
 
 bool QtCaseDriver::TryCancel(QWidget& progressWindow) {
-    if (cancelAfterReports < 0 || !m_splitWatch->Holding()) return false;
+    if (m_cancelAfterReports < 0 || !m_splitWatch->Holding()) return false;
     auto& window = static_cast<frame::qt::ProgressWindow&>(progressWindow);
     QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
     EXPECT_TRUE(window.CancelAsked());
@@ -309,10 +280,10 @@ bool QtCaseDriver::TryCancel(QWidget& progressWindow) {
 
 void QtCaseDriver::Settle() {
     // The desktop gives the main window the keyboard back a moment after a window over it
-    // has closed.
+    // has closed (Poll does it here).
     EXPECT_TRUE(WaitFor([&] {
-        return m_activations->Settled() && !QApplication::activeModalWidget() &&
-               (!Window().isVisible() || QApplication::activeWindow() == &Window());
+        return !QApplication::activeModalWidget() && !QApplication::activePopupWidget() &&
+               QApplication::activeWindow() == &Window();
     }));
     // What the dialog tells a screen reader at the focus follows in a later pass of the
     // event loop.
@@ -321,18 +292,19 @@ void QtCaseDriver::Settle() {
 }
 
 void QtCaseDriver::ActiveWindowIs(QWidget& window) {
-    // The offscreen platform may leave no window active after a popup closed, where a
-    // desktop gives the keyboard back to the window below it; Poll does that.
     EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &window; }));
 }
 
-void QtCaseDriver::Click(int id, frame::Dialog* dialog) {
-    frame::qt::DialogWindow& window = WindowOf(dialog ? *dialog : Dialog());
+void QtCaseDriver::ClickIn(frame::qt::DialogWindow& window, int id) {
     QWidget* button = window.GetDlgItem(id);
     ASSERT_NE(button, nullptr) << "control " << id;
     ActiveWindowIs(window);
     QTest::mouseClick(button, Qt::LeftButton);
-    if (!dialog) Settle();
+}
+
+void QtCaseDriver::Click(int id) {
+    ClickIn(Window(), id);
+    Settle();
 }
 
 void QtCaseDriver::Type(int id, const std::string& text) {
@@ -345,7 +317,7 @@ void QtCaseDriver::Type(int id, const std::string& text) {
     QTest::keyClicks(edit, QString::fromStdString(text));
 }
 
-void QtCaseDriver::MenuCommand(unsigned id) {
+void QtCaseDriver::SysCommand(unsigned id) {
     frame::qt::WindowMenu* windowMenu = frame::qt::WindowMenu::Of(Window());
     ASSERT_NE(windowMenu, nullptr);
     QMenu* menu = windowMenu->Menu();
@@ -360,7 +332,7 @@ void QtCaseDriver::MenuCommand(unsigned id) {
     Settle();
 }
 
-void QtCaseDriver::DropFile(const std::string& path) {
+void QtCaseDriver::OpenFromOutside(const std::string& path) {
     const std::unique_ptr<QMimeData> data = LinkTo(path);
     const QPoint at = Window().rect().center();
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
@@ -370,12 +342,50 @@ void QtCaseDriver::DropFile(const std::string& path) {
     QDropEvent drop(QPointF(at), offered, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&Window(), &drop);
     EXPECT_TRUE(drop.isAccepted());
-    // The file is taken once the drop has ended.
+    // The file is taken once the drop has ended, in the next pass of the event loop.
     QCoreApplication::processEvents();
     Settle();
 }
 
-bool QtCaseDriver::TakesDrops() {
+std::string QtCaseDriver::Text(int id) const {
+    const QWidget* control = Window().GetDlgItem(id);
+    return control ? SeenText(control) : std::string();
+}
+
+bool QtCaseDriver::WholeTextSelected(int id) const {
+    const auto* edit = Window().GetDlgItem<QLineEdit>(id);
+    return edit && edit->hasSelectedText() && edit->selectedText() == edit->text();
+}
+
+bool QtCaseDriver::IsChecked(int id) const {
+    const auto* button = Window().GetDlgItem<QAbstractButton>(id);
+    return button && button->isChecked();
+}
+
+std::vector<cases::MenuEntry> QtCaseDriver::MenuEntries() const {
+    std::vector<cases::MenuEntry> entries;
+    const frame::qt::WindowMenu* windowMenu = frame::qt::WindowMenu::Of(Window());
+    if (!windowMenu) return entries;
+    for (const QAction* action : windowMenu->Menu()->actions()) {
+        const unsigned id = action->data().toUInt();
+        if (action->isSeparator() || id >= kFirstSystemCommand) continue;
+        entries.push_back({id, action->text().toStdString(), action->isChecked()});
+    }
+    return entries;
+}
+
+bool QtCaseDriver::ShowsIcon(int resourceId) const {
+    const QIcon shown = Window().windowIcon();
+    const QIcon expected = frame::qt::LoadIconResource(resourceId);
+    if (shown.isNull() || expected.isNull()) return false;
+    for (const int side : {16, 32}) {
+        if (shown.pixmap(side).toImage() != expected.pixmap(side).toImage()) return false;
+    }
+    return true;
+}
+
+bool QtCaseDriver::TakesDrops() const {
+    // A file manager's drag of a file over the dialog, which leaves again.
     const std::unique_ptr<QMimeData> data = LinkTo(kProgramPath);
     QDragEnterEvent enter(Window().rect().center(), Qt::CopyAction, data.get(), Qt::LeftButton,
                           Qt::NoModifier);
@@ -386,46 +396,27 @@ bool QtCaseDriver::TakesDrops() {
     return Window().acceptDrops() && enter.isAccepted();
 }
 
-std::string QtCaseDriver::Text(int id, const frame::Dialog* dialog) {
-    const QWidget* control = WindowOf(dialog ? *dialog : Dialog()).GetDlgItem(id);
-    return control ? SeenText(control) : std::string();
-}
-
-bool QtCaseDriver::FocusedTextSelected() {
-    const auto* edit = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
-    return edit && edit->hasSelectedText() && edit->selectedText() == edit->text();
-}
-
-std::vector<unsigned> QtCaseDriver::MenuEntries() {
-    std::vector<unsigned> entries;
-    const frame::qt::WindowMenu* windowMenu = frame::qt::WindowMenu::Of(Window());
-    if (!windowMenu) return entries;
-    for (const QAction* action : windowMenu->Menu()->actions()) {
-        const unsigned id = action->data().toUInt();
-        if (!action->isSeparator() && id < kFirstSystemCommand) entries.push_back(id);
-    }
-    return entries;
-}
-
-bool QtCaseDriver::MenuEntryChecked(unsigned id) {
-    const frame::qt::WindowMenu* windowMenu = frame::qt::WindowMenu::Of(Window());
-    const QAction* entry = windowMenu ? windowMenu->Entry(id) : nullptr;
-    return entry && entry->isCheckable() && entry->isChecked();
-}
-
-bool QtCaseDriver::ShowsIcon(int resourceId) {
-    const QIcon shown = Window().windowIcon();
-    const QIcon expected = frame::qt::LoadIconResource(resourceId);
-    if (shown.isNull() || expected.isNull()) return false;
-    for (const int side : {16, 32}) {
-        if (shown.pixmap(side).toImage() != expected.pixmap(side).toImage()) return false;
-    }
-    return true;
-}
-
-bool QtCaseDriver::WaitCursorShows() const {
+bool QtCaseDriver::WaitCursorShown() const {
     const QCursor* cursor = QApplication::overrideCursor();
     return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+bool QtCaseDriver::ChecksumsRemembered() const {
+    return frame::RememberedChecksums();
+}
+
+std::optional<bool> QtCaseDriver::HasKeyboard() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return QApplication::activeWindow() == &Window() && Window().TakesInput() && focus &&
+           focus->window() == &Window();
+}
+
+std::optional<bool> QtCaseDriver::ReportedFromAnotherThread() const {
+    return m_splitWatch->FromAnotherThread();
+}
+
+std::optional<frame::HelpContext> QtCaseDriver::HelpNow() const {
+    return frame::CurrentHelpContext();
 }
 
 }  // namespace tessaron::test

@@ -3,122 +3,89 @@
 #include <QPointer>
 #include <QTimer>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "DialogCases.h"
 #include "UiTestSupport.h"
-#include "frame/BackgroundRun.h"
-#include "frame/MessageBox.h"
 
-class QFileDialog;
 class QMessageBox;
 
 namespace tessaron::test {
 
-// The main dialog over the real Qt side, shown and active on the offscreen platform, and a
-// user's hands on it: every action is a real event (a mouse click, keys typed, the window
-// menu opened from the keyboard and its entry clicked, a drag and a drop), and every window
-// that shows over the dialog meanwhile (a message box, a file chooser, the progress window,
-// a dialog of a template) is found as the active modal widget and answered as the user
-// would. What the user saw is read from the widgets.
-class QtCaseDriver {
+// The dialog cases' driver over the real Qt side: the main dialog as the program starts it,
+// shown and active on the offscreen platform, and a user's hands on it. Every action is a
+// real event: a mouse click, keys typed, the window menu opened with Alt+Space and its entry
+// clicked, a file manager's drag dropped on the dialog. Every window that shows over the
+// dialog meanwhile (a message box, the progress window, a dialog of a template) is found as
+// the active modal widget and answered as the user would; what the user saw is read from
+// the widgets. The choosers are the scripted ones, as on every side.
+class QtCaseDriver : public cases::Driver {
 public:
-    // A message box as it showed.
-    struct BoxRecord {
-        MessageId id = MessageId::InternalError;
-        std::string text;
-        frame::BoxIcon icon = frame::BoxIcon::Exclamation;
-        frame::BoxButtons buttons = frame::BoxButtons::Ok;
-        int ownerTemplate = 0;  // the template number of the owner's dialog, 0 for none
-        bool waitCursor = false;
-    };
-    // A file chooser as it showed.
-    enum class ChooserKind { Open, Save, Set, Folder };
-    struct ChooserRecord {
-        ChooserKind kind;
-        int ownerTemplate;
-    };
-
     QtCaseDriver();
-    ~QtCaseDriver();
-    QtCaseDriver(const QtCaseDriver&) = delete;
-    QtCaseDriver& operator=(const QtCaseDriver&) = delete;
+    ~QtCaseDriver() override;
 
-    dialogs::SplitterDialog& Dialog() { return m_run->dialog; }
-    frame::qt::DialogWindow& Window() { return WindowOf(m_run->dialog); }
+    dialogs::SplitterDialog& Dialog() override { return m_run->dialog; }
+    ScriptedChooser& Chooser() override { return *m_chooser; }
 
-    // A mouse click on a push or radio button of `dialog` (the main one when null).
-    void Click(int id, frame::Dialog* dialog = nullptr);
-    // Replaces the text of an edit by typing: a click into it, Ctrl+A, the text's keys. A
-    // read-only or disabled edit takes nothing.
-    void Type(int id, const std::string& text);
-    // Opens the window menu with Alt+Space and clicks the entry of command `id`.
-    void MenuCommand(unsigned id);
-    // Drags one local file from a file manager over the dialog and drops it there.
-    void DropFile(const std::string& path);
-    // Whether a drag of one local file over the dialog would be taken.
-    bool TakesDrops();
+    void Click(int id) override;
+    void Type(int id, const std::string& text) override;
+    void SysCommand(unsigned id) override;
+    void OpenFromOutside(const std::string& path) override;
+    void QueueAnswer(MessageAnswer answer) override { m_answers.push_back(answer); }
+    void CancelRunAfterReports(int reports) override { m_cancelAfterReports = reports; }
+    void Settle() override;
 
-    // The answers of the next file choosers, in turn: a path typed into the chooser's name
-    // field and Enter, or none for its Cancel; once they are used up, each is cancelled.
-    std::deque<std::optional<std::string>> chooserAnswers;
-    // The answers of Yes/No boxes in turn; No once they are used up.
-    std::deque<MessageAnswer> answers;
-    // The progress window's "Отмена" is clicked once the split has made this many reports;
-    // never when negative.
-    int cancelAfterReports = -1;
-    // Runs with each dialog of a template that shows modally over the main one (it may
-    // read its fields and click its buttons); a dialog that is still open afterwards is
-    // closed with Esc.
-    std::function<void(frame::Dialog&)> onModal;
+    std::string Text(int id) const override;
+    int Focused() const override { return Window().FocusedItem(); }
+    bool WholeTextSelected(int id) const override;
+    bool IsReadOnly(int id) const override { return Window().IsItemReadOnly(id); }
+    bool IsChecked(int id) const override;
+    std::vector<cases::MenuEntry> MenuEntries() const override;
+    bool ShowsIcon(int resourceId) const override;
+    bool TakesDrops() const override;
+    bool WaitCursorShown() const override;
+    std::vector<cases::ShownBox> Boxes() const override { return m_boxes; }
+    std::vector<std::string> Announced() const override { return m_announced; }
+    std::vector<int> ModalsRun() const override { return m_modalsRun; }
+    bool ChecksumsRemembered() const override;
 
-    // What was seen.
-    std::vector<BoxRecord> boxes;
-    std::vector<ChooserRecord> choosers;
-    std::vector<int> modalsRun;
-    std::vector<std::string> announced;  // what a screen reader was told at the focus
-    std::vector<frame::RunProgress> reports;
-    bool reportsFromAnotherThread = false;
-    // Times the main window became the active window again after it had been set up.
-    int keyboardReturns = 0;
-
-    // What the dialog shows: the text of an edit, a button or a label of `dialog` (the main
-    // one when null); whether the focused edit's whole text is selected; the window menu's
-    // entries that the dialog added (the desktop's standard commands left out); the window
-    // icon as the icon resource `id`.
-    std::string Text(int id, const frame::Dialog* dialog = nullptr);
-    bool FocusedTextSelected();
-    std::vector<unsigned> MenuEntries();
-    bool MenuEntryChecked(unsigned id);
-    bool ShowsIcon(int resourceId);
-    bool WaitCursorShows() const;
+    std::optional<bool> HasKeyboard() const override;
+    std::optional<bool> ReportedFromAnotherThread() const override;
+    std::optional<frame::HelpContext> HelpNow() const override;
 
 private:
     class SplitWatch;
     class AnnouncementLog;
-    class ActivationCounter;
+    class QtModal;
 
+    frame::qt::DialogWindow& Window() const { return WindowOf(m_run->dialog); }
+
+    // Looks at what shows, every few milliseconds while the case runs, also inside the
+    // modal loops of the windows over the dialog.
     void Poll();
-    // Waits until the main window has the keyboard back from any window that was over it.
-    void Settle();
-    // Waits until `window` is the active window, as it is when the user acts on it.
-    void ActiveWindowIs(QWidget& window);
     void AnswerBox(QMessageBox& box);
-    void AnswerChooser(QFileDialog& chooser);
     void RunModal(frame::Dialog& dialog);
     bool TryCancel(QWidget& progressWindow);
+    // Waits until `window` is the active window, as it is when the user acts on it.
+    void ActiveWindowIs(QWidget& window);
+    // A mouse click on button `id` of `window`.
+    void ClickIn(frame::qt::DialogWindow& window, int id);
 
     std::unique_ptr<RunningMainDialog> m_run;
+    ScriptedChooser* m_chooser = nullptr;
     std::unique_ptr<SplitWatch> m_splitWatch;
     std::unique_ptr<AnnouncementLog> m_announcements;
-    std::unique_ptr<ActivationCounter> m_activations;
+    std::deque<MessageAnswer> m_answers;
+    int m_cancelAfterReports = -1;
+    std::vector<cases::ShownBox> m_boxes;
+    std::vector<std::string> m_announced;
+    std::vector<int> m_modalsRun;
     QTimer m_poll;
     std::vector<QPointer<QWidget>> m_handled;
-    std::thread::id m_dialogThread;
 };
 
 }  // namespace tessaron::test

@@ -47,7 +47,6 @@ MessageAnswer ShowMessageBox(QWidget* owner, const Message& message, BoxIcon ico
     if (const unsigned number = MessageHelpNumber(message.id); number != 0)
         box.setProperty(kMessageNumberProperty, number);
     if (options.dropsHelp) box.setProperty(kDropsHelpProperty, true);
-    box.setProperty(kMessageIdProperty, static_cast<int>(message.id));
 
     const int pressed = box.exec();
     if (buttons == BoxButtons::Ok) return MessageAnswer::Ok;

@@ -10,9 +10,6 @@ namespace tessaron::frame::qt {
 // of its message (absent for a message without one), and whether it drops F1.
 inline constexpr const char* kMessageNumberProperty = "tessaronMessageNumber";
 inline constexpr const char* kDropsHelpProperty = "tessaronDropsHelp";
-// The catalogue identifier of the message that a box shows (an int), so that what reads the
-// box (the tests of the dialogs) knows the message without reading its words.
-inline constexpr const char* kMessageIdProperty = "tessaronMessageId";
 
 // frame::ShowMessageBox over a widget: a modal message box owned by `owner` (none when
 // null), captioned with the application title.

@@ -20,16 +20,13 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <map>
 #include <mutex>
 
-#include "TestSupport.h"
 #include "frame/Help.h"
 #include "frame/Remembered.h"
 #include "frame/qt/ProgressWindow.h"
 #include "frame/qt/Resources.h"
 #include "frame/qt/WindowMenu.h"
-#include "platform/Path.h"
 #include "split/SplitProgress.h"
 
 namespace tessaron::test {
@@ -83,15 +80,19 @@ std::unique_ptr<QMimeData> LinkTo(const std::string& path) {
 // clicked.
 class QtCaseDriver::SplitWatch : public SplitProgress {
 public:
-    SplitWatch(std::thread::id dialogThread, const int& cancelAfterReports)
-        : m_dialogThread(dialogThread), m_cancelAfterReports(cancelAfterReports) {}
+    explicit SplitWatch(std::thread::id dialogThread) : m_dialogThread(dialogThread) {}
+
+    // The user cancels once the run has made `reports` reports; never when negative.
+    void CancelAfter(int reports) {
+        const std::lock_guard lock(m_mutex);
+        m_cancelAfter = reports;
+    }
 
     ProgressAnswer OnProgress(const SplitProgressReport&) override {
         std::unique_lock lock(m_mutex);
         ++m_reports;
         if (std::this_thread::get_id() != m_dialogThread) m_fromAnotherThread = true;
-        const int holdAt = m_cancelAfterReports;
-        if (holdAt >= 0 && m_reports == holdAt && !m_released) {
+        if (m_cancelAfter >= 0 && m_reports == m_cancelAfter && !m_released) {
             m_holding = true;
             m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_released; });
             m_holding = false;
@@ -99,6 +100,7 @@ public:
         return ProgressAnswer::Continue;
     }
 
+    // Whether the run is held for the user's cancel.
     bool Holding() {
         const std::lock_guard lock(m_mutex);
         return m_holding;
@@ -110,16 +112,15 @@ public:
         }
         m_changed.notify_all();
     }
-    std::optional<bool> FromAnotherThread() {
+    bool FromAnotherThread() {
         const std::lock_guard lock(m_mutex);
-        if (m_reports == 0) return false;
-        return m_fromAnotherThread;
+        return m_reports > 0 && m_fromAnotherThread;
     }
 
 private:
     std::thread::id m_dialogThread;
-    const int& m_cancelAfterReports;  // read on the copying thread while the run holds input
     std::mutex m_mutex;
+    int m_cancelAfter = -1;
     std::condition_variable m_changed;
     int m_reports = 0;
     bool m_fromAnotherThread = false;
@@ -183,7 +184,7 @@ QtCaseDriver::QtCaseDriver() {
     auto scripted = std::make_unique<ScriptedChooser>();
     m_chooser = scripted.get();
     Dialog().SetFileChooser(std::move(scripted));
-    m_splitWatch = std::make_unique<SplitWatch>(std::this_thread::get_id(), m_cancelAfterReports);
+    m_splitWatch = std::make_unique<SplitWatch>(std::this_thread::get_id());
     Dialog().SetSplitWatch(m_splitWatch.get());
     m_announcements = std::make_unique<AnnouncementLog>(Window(), m_announced);
     m_poll.setInterval(5);
@@ -270,12 +271,16 @@ void QtCaseDriver::RunModal(frame::Dialog& dialog) {
 }
 
 bool QtCaseDriver::TryCancel(QWidget& progressWindow) {
-    if (m_cancelAfterReports < 0 || !m_splitWatch->Holding()) return false;
+    if (!m_splitWatch->Holding()) return false;
     auto& window = static_cast<frame::qt::ProgressWindow&>(progressWindow);
     QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
     EXPECT_TRUE(window.CancelAsked());
     m_splitWatch->Release();
     return true;
+}
+
+void QtCaseDriver::CancelRunAfterReports(int reports) {
+    m_splitWatch->CancelAfter(reports);
 }
 
 void QtCaseDriver::Settle() {

@@ -36,7 +36,9 @@ public:
     void SysCommand(unsigned id) override;
     void OpenFromOutside(const std::string& path) override;
     void QueueAnswer(MessageAnswer answer) override { m_answers.push_back(answer); }
-    void CancelRunAfterReports(int reports) override { m_cancelAfterReports = reports; }
+    // The run is held at that report until the progress window shows, and its "Отмена" is
+    // clicked then.
+    void CancelRunAfterReports(int reports) override;
     void Settle() override;
 
     std::string Text(int id) const override;
@@ -80,7 +82,6 @@ private:
     std::unique_ptr<SplitWatch> m_splitWatch;
     std::unique_ptr<AnnouncementLog> m_announcements;
     std::deque<MessageAnswer> m_answers;
-    int m_cancelAfterReports = -1;
     std::vector<cases::ShownBox> m_boxes;
     std::vector<std::string> m_announced;
     std::vector<int> m_modalsRun;

@@ -31,14 +31,13 @@ namespace {
 using namespace dialogs;
 using frame::win32::DialogWindow;
 using frame::win32::Utf8;
-using Harness = Win32Driver;
 
 TEST(Win32Dialog, TheDialogCases) {
     cases::RunEveryCase([] { return std::make_unique<Win32Driver>(); });
 }
 
 TEST(Win32Dialog, OpensAsTheTemplateSays) {
-    Harness h;
+    Win32Driver h;
     HWND window = h.Window();
     EXPECT_EQ(WindowText(window), "Tessaron");
     const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
@@ -109,7 +108,7 @@ public:
 // The About command is any of 16 to 31 (the system keeps the low four bits); the box's
 // version is a read-only edit set right, and the dialog under it takes no input meanwhile.
 TEST(Win32Dialog, TheAboutCommandKeepsItsLowFourBitsFree) {
-    Harness h;
+    Win32Driver h;
     h.robot.onDialog = [&h](DialogWindow& about) {
         h.fieldsSeen[IDC_VERSION] = WindowText(about.Item(IDC_VERSION));
         const LONG_PTR style = GetWindowLongPtrW(about.Item(IDC_VERSION), GWL_STYLE);
@@ -131,7 +130,7 @@ TEST(Win32Dialog, TheAboutCommandKeepsItsLowFourBitsFree) {
 // A split long enough for its progress window: the window shows the part over the dialog,
 // which takes no input meanwhile, and its cancel ends the split.
 TEST(Win32Dialog, TheProgressWindowShowsThePartAndItsCancelEndsTheSplit) {
-    Harness h;
+    Win32Driver h;
     SlowSplit slow;
     h.Dialog().SetSplitWatch(&slow);
     h.PlanInBytes(40, "4");
@@ -159,7 +158,7 @@ TEST(Win32Dialog, TheProgressWindowShowsThePartAndItsCancelEndsTheSplit) {
 TEST(Win32Dialog, EscAndTheCloseBoxEndTheModalRunAndEnterDoesNothing) {
     for (const bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Esc");
-        Harness h;
+        Win32Driver h;
         // Enter first: the dialog stays; then the way out, all through the modal run's queue.
         PostMessageW(h.Item(IDC_PART_SIZE), WM_KEYDOWN, VK_RETURN, 0);
         if (closeBox) {
@@ -173,7 +172,7 @@ TEST(Win32Dialog, EscAndTheCloseBoxEndTheModalRunAndEnterDoesNothing) {
 }
 
 TEST(Win32Dialog, OutOfMemoryShowsAboveEveryWindow) {
-    Harness h;
+    Win32Driver h;
     frame::BoxOptions options;
     options.systemModal = true;
     h.Dialog().ShowBox(MessageOf(MessageId::OutOfMemory), frame::BoxIcon::Exclamation,

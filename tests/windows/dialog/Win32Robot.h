@@ -3,9 +3,14 @@
 // would, and a moment of the thread's messages.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,9 +55,34 @@ inline std::string WindowText(HWND hwnd) {
     return frame::win32::Utf8(text);
 }
 
+// The file name field of the system's file dialogs (the open, save and folder choosers), in
+// its two forms: an edit, or a combo box that holds one; nullptr for another window.
+inline HWND ChooserNameField(HWND window) {
+    constexpr int kFileNameEdit = 1152;
+    constexpr int kFileNameCombo = 1148;
+    if (HWND edit = GetDlgItem(window, kFileNameEdit)) return edit;
+    return GetDlgItem(window, kFileNameCombo);
+}
+
+// Answers a system file dialog: `path` typed into its name field and OK pressed, or Cancel
+// when `path` is empty.
+inline void AnswerChooser(HWND chooser, const std::string& path) {
+    int button = frame::IDCANCEL;
+    if (!path.empty()) {
+        const std::wstring wide = frame::win32::Wide(path);
+        SendMessageW(ChooserNameField(chooser), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(wide.c_str()));
+        button = frame::IDOK;
+    }
+    PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(chooser, button)));
+}
+
 // The windows that the system activates on this thread, seen by a CBT hook: message boxes
-// are recorded and answered, dialogs of ours handed to `onDialog`, the progress window to
-// `onProgress`. Each answer is posted, so that it arrives once the window's own loop runs.
+// are recorded (and shown to `onBox` first) and answered, dialogs of ours handed to
+// `onDialog`, the progress window to `onProgress`, the system's file dialogs to
+// `onChooser` (cancelled without one). Each answer is posted, so that it arrives once the
+// window's own loop runs.
 class Robot {
 public:
     Robot() {
@@ -70,7 +100,10 @@ public:
     std::deque<int> answers;  // IDYES or IDNO for the Yes/No boxes in turn; IDNO after
     std::function<void(frame::win32::DialogWindow&)> onDialog;
     std::function<void(HWND)> onProgress;
+    std::function<void(HWND)> onBox;
+    std::function<void(HWND)> onChooser;
     std::vector<int> dialogsSeen;
+    std::vector<std::string> choosersSeen;  // their captions
 
 private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
@@ -109,9 +142,21 @@ private:
             if (onProgress) onProgress(window);
             return;
         }
+        // Looked at before the boxes: a file dialog's labels have the box text's identifier.
+        if (ChooserNameField(window) && GetDlgItem(window, frame::IDOK)) {
+            m_handled = window;
+            choosersSeen.push_back(WindowText(window));
+            if (onChooser) {
+                onChooser(window);
+            } else {
+                AnswerChooser(window, "");
+            }
+            return;
+        }
         HWND text = GetDlgItem(window, 0xFFFF);
         if (!text) return;
         m_handled = window;
+        if (onBox) onBox(window);
         boxes.push_back({IconOf(window), WindowText(text),
                          (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0});
         int answer = frame::IDOK;
@@ -139,6 +184,52 @@ private:
     HHOOK m_hook = nullptr;
     HWND m_handled = nullptr;
     HWND m_pending = nullptr;
+};
+
+// Ends a test that waits too long for a modal window of the system: once `limit` has
+// passed, every dialog of the thread that made the guard is cancelled; if the thread is
+// still held a while later, the process ends with a failure instead of hanging.
+class Deadline {
+public:
+    explicit Deadline(std::chrono::seconds limit) : m_thread(GetCurrentThreadId()) {
+        m_watch = std::thread([this, limit] {
+            std::unique_lock lock(m_mutex);
+            if (m_done.wait_for(lock, limit, [this] { return m_over; })) return;
+            std::fprintf(stderr, "a window was still open after %lld s: cancelled\n",
+                         static_cast<long long>(limit.count()));
+            expired = true;
+            EnumThreadWindows(m_thread, &Deadline::Cancel, 0);
+            if (m_done.wait_for(lock, std::chrono::seconds(20), [this] { return m_over; })) return;
+            std::fprintf(stderr, "the test's thread is held: the test ends\n");
+            std::fflush(stderr);
+            std::_Exit(1);
+        });
+    }
+    ~Deadline() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_over = true;
+        }
+        m_done.notify_all();
+        m_watch.join();
+    }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+
+    std::atomic<bool> expired{false};
+
+private:
+    static BOOL CALLBACK Cancel(HWND window, LPARAM) {
+        if (ClassName(window) == L"#32770")
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(frame::IDCANCEL, BN_CLICKED), 0);
+        return TRUE;
+    }
+
+    DWORD m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_over = false;
+    std::thread m_watch;
 };
 
 // The application object of the tests: the title, no commands of its own.

@@ -7,6 +7,7 @@
 //   drive_dialog about                 opens the About box from the window menu
 //   drive_dialog close-about           presses the About box's OK
 //   drive_dialog close                 closes the main dialog with its close box
+//   drive_dialog title                 prints the main dialog's title once it shows
 // Each step waits, bounded, for the window it needs. Status 0 when the step was done.
 #include <windows.h>
 
@@ -158,6 +159,19 @@ int CloseAbout() {
                : 1;
 }
 
+int Title() {
+    HWND main = MainDialog();
+    if (!main) return 1;
+    const std::wstring title = TextOf(main);
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, title.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, title.c_str(), -1, text.data(), length, nullptr, nullptr);
+    text.resize(text.size() - 1);
+    std::printf("%s\n", text.c_str());
+    return 0;
+}
+
 int Close() {
     HWND main = MainDialog();
     if (!main) return 1;
@@ -173,7 +187,8 @@ int main(int argc, char** argv) {
     if (step == "about") return About();
     if (step == "close-about") return CloseAbout();
     if (step == "close") return Close();
-    std::fprintf(stderr,
-                 "usage: drive_dialog split DEST PART_SIZE | about | close-about | close\n");
+    if (step == "title") return Title();
+    std::fprintf(
+        stderr, "usage: drive_dialog split DEST PART_SIZE | about | close-about | close | title\n");
     return 2;
 }

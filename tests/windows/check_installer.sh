@@ -21,7 +21,7 @@ if [ "$1" = --started ]; then
   tessaron=$2 drive=$3 work=$4
   readonly kSkip=77 kWaitSeconds=60
   app_pid=""
-  source "$here/e2e/x_server.sh"
+  source "$here/../e2e/x_server.sh"
   trap 'stop_child "$app_pid"' EXIT
   wine "$tessaron" </dev/null >"$work/tessaron.log" 2>&1 &
   app_pid=$!
@@ -44,6 +44,13 @@ installer=$(ls "$work"/*.exe | head -n1)
 [ -f "$installer" ] || fail "no installer in $work"
 target=$work/installed
 wine() { "$wine_run" "$prefix" "$@"; }
+# A run that failed before its uninstaller leaves the installation's entry in the shared
+# prefix, its folder gone with WORK: the installer would try that uninstaller first and
+# give up.
+for hive in HKLM HKCU; do
+  wine reg delete "$hive\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tessaron" /f \
+    >/dev/null 2>&1 || true
+done
 wine "$installer" /S "/D=$(WINEPREFIX=$prefix winepath -w "$target")" </dev/null
 for file in tessaron.exe tessaron-cli.exe README.txt COPYRIGHT.txt guide/index.html Uninstall.exe; do
   [ -f "$target/$file" ] || fail "the installer did not install $file"

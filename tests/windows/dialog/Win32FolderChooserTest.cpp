@@ -87,6 +87,8 @@ public:
     HWND Window() const { return DialogWindow::Of(*dialog).Handle(); }
     void Click(int id) { SendMessageW(GetDlgItem(Window(), id), BM_CLICK, 0, 0); }
 
+    // No test waits for ever on a window that the robot missed.
+    const Deadline deadline{std::chrono::seconds(150)};
     TestApp app;
     Robot robot;
     std::deque<std::string> folders;
@@ -110,12 +112,11 @@ TEST(Win32FolderChooser, IsCaptionedAsAskedAndGivesTheFolderTypedOrNothingOnCanc
     Harness h;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const Deadline deadline(std::chrono::seconds(60));
         h.robot.choosersSeen.clear();
         h.ownerHeld.clear();
         h.folders = {row.typed};
         EXPECT_EQ(h.chooser->ChooseFolder(*h.dialog, kTitle), row.chosen);
-        EXPECT_FALSE(deadline.expired);
+        EXPECT_FALSE(h.deadline.expired);
         EXPECT_EQ(h.robot.choosersSeen, std::vector<std::string>{kTitle});
         EXPECT_EQ(h.ownerHeld, std::vector<bool>{true});
         EXPECT_TRUE(IsWindowEnabled(h.Window()));
@@ -135,7 +136,6 @@ std::optional<std::string> Disks() {
 TEST(Win32FolderChooser, TheSplitGoesOnOnTheDiskChosenInIt) {
     const std::optional<std::string> disks = Disks();
     if (!disks) GTEST_SKIP() << "runs with tessaron's small disks (on_small_disks.sh)";
-    const Deadline deadline(std::chrono::seconds(120));
     TempDir dir;
     const std::string bytes = PatternBytes(4 * 1'440'000 + 1'000'000, 11);
     WriteFileBytes(dir / "film.avi", bytes);
@@ -152,7 +152,7 @@ TEST(Win32FolderChooser, TheSplitGoesOnOnTheDiskChosenInIt) {
     h.chooser->save.otherwise = frame::ChosenFile{a + "\\film", "film"};
     for (int id : {IDC_BROWSE_SOURCE, IDC_BROWSE_DEST, IDC_SPLIT}) h.Click(id);
     Settle();
-    EXPECT_FALSE(deadline.expired);
+    EXPECT_FALSE(h.deadline.expired);
 
     const std::string question =
         MessageWith(MessageId::NoRoomContinue,

@@ -153,6 +153,8 @@ public:
         return std::exchange(boxes, {});
     }
 
+    // No test waits for ever on a window that the robot missed.
+    const Deadline deadline{std::chrono::seconds(150)};
     TempDir dir;
     TestApp app;
     Robot robot;
@@ -261,7 +263,6 @@ TEST(Win32Join, EachButtonSaysWhatIsWrongWithADamagedSet) {
 
 // The output chosen in the system's own Save As dialog, typed into it as a user types.
 TEST(Win32Join, TheSaveAsDialogChoosesTheOutputAndItsCancelChangesNothing) {
-    const Deadline deadline(std::chrono::seconds(60));
     JoinHarness h;
     TempDir elsewhere;
     const std::string set = h.Split();
@@ -288,7 +289,7 @@ TEST(Win32Join, TheSaveAsDialogChoosesTheOutputAndItsCancelChangesNothing) {
     EXPECT_EQ(owners, (std::vector<HWND>{h.Window(), h.Window()}));
     // The window has the keyboard back, at the button that opened the chooser.
     EXPECT_EQ(GetFocus(), h.Item(IDC_JOIN_BROWSE));
-    EXPECT_FALSE(deadline.expired);
+    EXPECT_FALSE(h.deadline.expired);
 }
 
 using GateProgress = GatedObserver<ReceiveProgress, ReceiveProgressReport>;

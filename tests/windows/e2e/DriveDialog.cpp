@@ -8,6 +8,8 @@
 //   drive_dialog close-about           presses the About box's OK
 //   drive_dialog close                 closes the main dialog with its close box
 //   drive_dialog title                 prints the main dialog's title once it shows
+//   drive_dialog frame                 prints where the main dialog is on the screen, its
+//                                       frame included, as WIDTHxHEIGHT+LEFT+TOP
 // Each step waits, bounded, for the window it needs. Status 0 when the step was done.
 #include <windows.h>
 
@@ -172,6 +174,15 @@ int Title() {
     return 0;
 }
 
+int Frame() {
+    HWND main = MainDialog();
+    RECT frame{};
+    if (!main || !GetWindowRect(main, &frame)) return 1;
+    std::printf("%ldx%ld+%ld+%ld\n", frame.right - frame.left, frame.bottom - frame.top, frame.left,
+                frame.top);
+    return 0;
+}
+
 int Close() {
     HWND main = MainDialog();
     if (!main) return 1;
@@ -188,7 +199,9 @@ int main(int argc, char** argv) {
     if (step == "close-about") return CloseAbout();
     if (step == "close") return Close();
     if (step == "title") return Title();
+    if (step == "frame") return Frame();
     std::fprintf(
-        stderr, "usage: drive_dialog split DEST PART_SIZE | about | close-about | close | title\n");
+        stderr,
+        "usage: drive_dialog split DEST PART_SIZE | about | close-about | close | title | frame\n");
     return 2;
 }

@@ -32,13 +32,6 @@ namespace {
 using namespace dialogs;
 using frame::win32::DialogWindow;
 
-// A path as a user types it on Windows, and as the system's choosers give it back.
-std::string Backslashed(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
 // The source and the destination from a script; the folder of the next disk through the
 // system's own chooser.
 class PathsAndTheSystemsFolders : public ScriptedChooser {

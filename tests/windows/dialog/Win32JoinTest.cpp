@@ -66,13 +66,6 @@ Box Shown(BoxIcon icon, MessageId id, std::initializer_list<std::string_view> va
     return {icon, MessageWith(id, values).text};
 }
 
-// A path in the form that a user types it on Windows.
-std::string Backslashed(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
 const std::string kBytes = PatternBytes(10, 7);
 
 // The main dialog as the program runs it, whose split writes the sets and which owns the

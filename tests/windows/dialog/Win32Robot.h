@@ -55,6 +55,13 @@ inline std::string WindowText(HWND hwnd) {
     return frame::win32::Utf8(text);
 }
 
+// A path as a user types it on Windows, and as the system's choosers give it back.
+inline std::string Backslashed(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
 // The file name field of the system's file dialogs (the open, save and folder choosers), in
 // its two forms: an edit, or a combo box that holds one; nullptr for another window.
 inline HWND ChooserNameField(HWND window) {

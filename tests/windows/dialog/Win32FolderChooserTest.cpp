@@ -61,7 +61,8 @@ public:
         dialog->Create();
         ShowWindow(Window(), SW_SHOW);
         robot.onChooser = [this](HWND window) {
-            ownerHeld.push_back(!IsWindowEnabled(Window()));
+            ownerHeld.push_back(GetWindow(window, GW_OWNER) == Window() &&
+                                !IsWindowEnabled(Window()));
             const std::string folder = folders.empty() ? std::string() : folders.front();
             if (!folders.empty()) folders.pop_front();
             AnswerChooser(window, folder);
@@ -85,7 +86,8 @@ public:
     TestApp app;
     Robot robot;
     std::deque<std::string> folders;
-    std::vector<bool> ownerHeld;  // whether the dialog took no input while each chooser was open
+    // Whether each chooser was the dialog's, which took no input while it was open.
+    std::vector<bool> ownerHeld;
     PathsAndTheSystemsFolders* chooser = nullptr;
     std::optional<SplitterDialog> dialog;
 };

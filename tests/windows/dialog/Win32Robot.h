@@ -107,10 +107,11 @@ public:
     std::deque<int> answers;  // IDYES or IDNO for the Yes/No boxes in turn; IDNO after
     std::function<void(frame::win32::DialogWindow&)> onDialog;
     std::function<void(HWND)> onProgress;
-    std::function<void(HWND)> onBox;
     std::function<void(HWND)> onChooser;
     std::vector<int> dialogsSeen;
     std::vector<std::string> choosersSeen;  // their captions
+    // Runs while a message box shows, once it is recorded and before it is answered.
+    std::function<void(HWND)> onBox;
 
 private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
@@ -163,9 +164,9 @@ private:
         HWND text = GetDlgItem(window, 0xFFFF);
         if (!text) return;
         m_handled = window;
-        if (onBox) onBox(window);
         boxes.push_back({IconOf(window), WindowText(text),
                          (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0});
+        if (onBox) onBox(window);
         int answer = frame::IDOK;
         if (GetDlgItem(window, IDYES)) {
             answer = answers.empty() ? IDNO : answers.front();

@@ -51,6 +51,7 @@ private:
 class Harness {
 public:
     explicit Harness(bool checksums = false) {
+        EXPECT_TRUE(DesktopReady());
         ResetProcessMemories();
         frame::RememberChecksums(checksums);
         auto choosers = std::make_unique<PathsAndTheSystemsFolders>();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +38,6 @@ namespace {
 using namespace dialogs;
 using frame::BoxIcon;
 using frame::win32::DialogWindow;
-using frame::win32::Wide;
 
 // A box as it showed, its icon told apart by the system's own icons.
 struct Box {
@@ -73,6 +73,7 @@ const std::string kBytes = PatternBytes(10, 7);
 class JoinHarness {
 public:
     JoinHarness() {
+        EXPECT_TRUE(DesktopReady());
         ResetProcessMemories();
         frame::RememberChecksums(true);
         auto scripted = std::make_unique<ScriptedChooser>();
@@ -112,7 +113,7 @@ public:
         HWND size = GetDlgItem(window, IDC_PART_SIZE);
         SetFocus(size);
         SendMessageW(size, EM_SETSEL, 0, -1);
-        for (wchar_t c : Wide(std::string("4"))) SendMessageW(size, WM_CHAR, c, 0);
+        SendMessageW(size, WM_CHAR, L'4', 0);
         SendMessageW(GetDlgItem(window, IDC_SPLIT), BM_CLICK, 0, 0);
         Settle();
         EXPECT_EQ(boxes, Boxes{});
@@ -120,11 +121,12 @@ public:
         return folder;
     }
 
-    // The join window of the set that `file` names, over the main dialog, shown.
+    // The join window of the set that `file` names, over the main dialog, shown; a set
+    // that cannot be read ends the test.
     void Open(const std::string& file) {
         join.reset();
         SetRead read = ReadReceivedSet(file, SetFile::ScriptOrChecksums);
-        ASSERT_TRUE(read.set.has_value()) << read.result.message.text;
+        if (!read.set) throw std::runtime_error(read.result.message.text);
         join.emplace(std::move(*read.set), &*main);
         join->Create();
         ShowWindow(Window(), SW_SHOW);

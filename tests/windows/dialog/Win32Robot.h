@@ -240,6 +240,24 @@ private:
     std::thread m_watch;
 };
 
+// Makes a plain window first, waiting for it (bounded, 30 s), before a test makes its
+// dialogs: under load, Wine has been seen to fail the first dialog of a program when it is
+// the program's first window (ERROR_INVALID_WINDOW_HANDLE), and a plain window made first
+// has kept that from happening.
+inline bool DesktopReady() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        if (HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                         GetModuleHandleW(nullptr), nullptr)) {
+            DestroyWindow(probe);
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::fprintf(stderr, "no window could be made (error %lu): tried again\n", GetLastError());
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+}
+
 // The application object of the tests: the title, no commands of its own.
 class TestApp : public frame::AppFrame {
 public:

@@ -71,6 +71,8 @@ public:
     std::function<void(frame::win32::DialogWindow&)> onDialog;
     std::function<void(HWND)> onProgress;
     std::vector<int> dialogsSeen;
+    // Runs while a message box shows, once it is recorded and before it is answered.
+    std::function<void(HWND)> onBox;
 
 private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
@@ -114,6 +116,7 @@ private:
         m_handled = window;
         boxes.push_back({IconOf(window), WindowText(text),
                          (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0});
+        if (onBox) onBox(window);
         int answer = frame::IDOK;
         if (GetDlgItem(window, IDYES)) {
             answer = answers.empty() ? IDNO : answers.front();

@@ -9,8 +9,8 @@ namespace tessaron::cli {
 // Where the program writes its text: standard output or standard error, or a string in the
 // tests. Text is held until Flush(), and a write that fails leaves the stream failed, as a
 // full disk or a closed pipe leaves standard output. The program writes through these
-// rather than the C++ library's streams, whose start (the locale and its facets) would
-// double what a split holds in memory.
+// rather than the C++ library's streams, whose start (the locale and its facets) adds half
+// a MiB to what a split holds in memory.
 class TextOut {
 public:
     virtual ~TextOut() = default;
@@ -26,7 +26,6 @@ public:
 
     // Sends on what is held. False once a write has failed.
     virtual bool Flush() { return !m_failed; }
-    bool failed() const { return m_failed; }
 
 protected:
     virtual void Put(std::string_view text) = 0;

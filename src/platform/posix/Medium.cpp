@@ -43,7 +43,7 @@ bool IsRemovable(dev_t device) {
         "/sys/dev/block/" + std::to_string(major(device)) + ":" + std::to_string(minor(device));
     for (const char* name : {"/removable", "/../removable"}) {
         // The flag is "0" or "1" and a line end; read without a stream of the C++ library,
-        // whose start would double what a split holds in memory.
+        // whose start adds half a MiB to what a split holds in memory.
         const Descriptor flag(::open((folder + name).c_str(), O_RDONLY | O_CLOEXEC));
         if (flag.get() < 0) continue;
         char text[8] = {};

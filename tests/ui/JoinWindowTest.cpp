@@ -49,7 +49,7 @@ std::unique_ptr<ScriptedChooser> OneSaveChooser(const std::optional<std::string>
     return chooser;
 }
 
-using Box = BoxShown;
+using Box = BoxSeen;
 using Boxes = std::vector<Box>;
 
 const QMessageBox::Icon kInformation = QMessageBox::Information;
@@ -74,7 +74,7 @@ struct ShownJoinWindow {
     Boxes Click(int id, std::vector<QMessageBox::StandardButton> answers = {}) {
         Boxes shown;
         ModalWatch<QMessageBox> watch([&](QMessageBox* box) {
-            shown.push_back({box->text().toStdString(), box->icon()});
+            shown.push_back(SeenBox(*box));
             const QMessageBox::StandardButton answer =
                 answers.empty() ? QMessageBox::Ok : answers.front();
             if (!answers.empty()) answers.erase(answers.begin());

@@ -48,11 +48,11 @@ public:
 // Every box and every folder chooser of a split: the boxes are answered Yes (or OK), the
 // choosers with the next folder of the queue typed into them (cancelled when it is empty).
 struct Answers {
-    std::vector<std::string> boxes;
+    std::vector<BoxSeen> boxes;
     std::vector<std::string> chooserTitles;
     std::deque<std::string> folders;
     ModalWatch<QMessageBox> boxWatch{[this](QMessageBox* box) {
-        boxes.push_back(box->text().toStdString());
+        boxes.push_back(SeenBox(*box));
         QAbstractButton* yes = box->button(QMessageBox::Yes);
         (yes ? yes : box->button(QMessageBox::Ok))->click();
     }};
@@ -112,10 +112,11 @@ TEST_F(SplitOverDisks, TheQuestionAndTheFolderChooserWriteTheSetDiskByDisk) {
         a + ": film.aa to film.ac\n" + *disks + "/b: film.ad\n" + *disks + "/c: film.ae";
     EXPECT_EQ(
         answers.boxes,
-        (std::vector<std::string>{
-            question,
-            NoRoomMessage(*disks + "/small", 2 * 4096 + 1'441'792 + 1'003'520, 1000 * 1024).text,
-            done}));
+        (std::vector<BoxSeen>{
+            {question, QMessageBox::Warning},
+            {NoRoomMessage(*disks + "/small", 2 * 4096 + 1'441'792 + 1'003'520, 1000 * 1024).text,
+             QMessageBox::Warning},
+            {done, QMessageBox::Information}}));
     const std::string title = std::string(MessageText(MessageId::ChooseNextDisk));
     EXPECT_EQ(answers.chooserTitles, (std::vector<std::string>{title, title, title}));
     // Every disk holds its parts, the script and the checksum file of a split into one folder.
@@ -144,7 +145,8 @@ TEST_F(SplitOverDisks, ACancelOfTheChooserKeepsTheFinishedDiskAndSaysSo) {
     Answers answers;  // no folder: the chooser is cancelled
     Split(a + "/film");
     ASSERT_EQ(answers.boxes.size(), 2u);
-    EXPECT_EQ(answers.boxes[1], MessageWith(MessageId::CliCancelledMedia, {a}).text);
+    EXPECT_EQ(answers.boxes[1], (BoxSeen{MessageWith(MessageId::CliCancelledMedia, {a}).text,
+                                         QMessageBox::Information}));
     EXPECT_EQ(FolderNames(a), (std::vector<std::string>{"film.aa", "film.ab", "film.ac", "film.bat",
                                                         "film.sha256"}));
 }

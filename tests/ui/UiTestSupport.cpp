@@ -13,18 +13,26 @@
 
 namespace tessaron::test {
 
+void PrintTo(const BoxSeen& box, std::ostream* os) {
+    *os << "{\"" << box.text << "\", icon " << box.icon << "}";
+}
+
+BoxSeen SeenBox(const QMessageBox& box) {
+    BoxSeen seen;
+    seen.text = box.text().toStdString();
+    seen.icon = box.icon();
+    seen.title = box.windowTitle().toStdString();
+    seen.buttons = box.standardButtons();
+    seen.number = box.property(ui::kMessageNumberProperty).toUInt();
+    seen.dropsHelp = box.property(ui::kDropsHelpProperty).toBool();
+    return seen;
+}
+
 BoxAnswerer::BoxAnswerer(std::vector<BoxSeen>& seen, QMessageBox::StandardButton answer,
                          std::function<void(QMessageBox*)> whileShowing)
     : m_watch(
           [&seen, answer, whileShowing = std::move(whileShowing)](QMessageBox* box) {
-              BoxSeen entry;
-              entry.title = box->windowTitle();
-              entry.text = box->text();
-              entry.icon = box->icon();
-              entry.buttons = box->standardButtons();
-              entry.number = box->property(ui::kMessageNumberProperty).toUInt();
-              entry.dropsHelp = box->property(ui::kDropsHelpProperty).toBool();
-              seen.push_back(entry);
+              seen.push_back(SeenBox(*box));
               if (whileShowing) whileShowing(box);
               if (QAbstractButton* button = box->button(answer)) {
                   button->click();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ScriptedChooser.h"
+#include "SetFiles.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "dialogs/JoinTemplate.h"
@@ -336,9 +337,9 @@ private:
 
 TEST(OpenFile, AJoinScriptOrChecksumFileAsTheArgumentOpensTheJoinWindowInsteadOfTheMainDialog) {
     TempDir dir;
-    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteSet(dir.path(), PatternBytes(10), 4, true, "film.avi", "film");
     TempDir alone;
-    WriteSet(alone.path(), PatternBytes(10), 4, false);
+    WriteSet(alone.path(), PatternBytes(10), 4, false, "film.avi", "film");
     const struct {
         const char* name;
         std::string path;
@@ -365,7 +366,7 @@ TEST(OpenFile, AJoinScriptOrChecksumFileAsTheArgumentOpensTheJoinWindowInsteadOf
 
 TEST(OpenFile, ASetDroppedOnTheMainDialogOpensTheJoinWindowOverIt) {
     TempDir dir;
-    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteSet(dir.path(), PatternBytes(10), 4, true, "film.avi", "film");
     for (const char* name : {"film.bat", "film.sha256"}) {
         SCOPED_TRACE(name);
         RunningMainDialog run;
@@ -386,7 +387,7 @@ TEST(OpenFile, ANameThatIsNotUtf8OpensItsSetAndIsShownEscaped) {
     TempDir dir;
     const std::string folder = dir / "old\xE9";
     std::filesystem::create_directory(folder);
-    WriteSet(folder, PatternBytes(10), 4, true);
+    WriteSet(folder, PatternBytes(10), 4, true, "film.avi", "film");
     const std::string shownOutput = dir / "old\\xE9/film.avi";
     {
         SCOPED_TRACE("the program's argument");
@@ -432,7 +433,7 @@ TEST(OpenFile, AFileThatCannotBeReadSaysWhy) {
                                          "links",
                                      kError}}));
     if (geteuid() == 0) return;  // the superuser reads every file
-    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteSet(dir.path(), PatternBytes(10), 4, true, "film.avi", "film");
     ASSERT_EQ(chmod((dir / "film.bat").c_str(), 0), 0);
     EXPECT_EQ(StartedWith(dir / "film.bat", true).boxes,
               (std::vector<BoxSeen>{
@@ -443,7 +444,7 @@ TEST(OpenFile, AFileThatCannotBeReadSaysWhy) {
 // refusal shows, over the main dialog, and nothing is taken as a source.
 TEST(OpenFile, ASetThatCannotBeUsedShowsTheReadersReason) {
     TempDir dir;
-    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteSet(dir.path(), PatternBytes(10), 4, true, "film.avi", "film");
     WriteFileBytes(dir / "film.sha256",
                    ReadFileBytes(dir / "film.sha256") + ReadFileBytes(dir / "film.sha256"));
     const BoxSeen reason{(dir / "film.sha256") + " does not list the parts of " +
@@ -463,7 +464,7 @@ TEST(OpenFile, ASetThatCannotBeUsedShowsTheReadersReason) {
 // Answers the chooser of a set from a queue; an empty queue answers Cancel.
 TEST(OpenFile, TheWindowMenusJoinEntryChoosesASetAndOpensTheJoinWindow) {
     TempDir dir;
-    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteSet(dir.path(), PatternBytes(10), 4, true, "film.avi", "film");
     WriteFileBytes(dir / "notes.txt", "not a set\n");
     const struct {
         const char* name;

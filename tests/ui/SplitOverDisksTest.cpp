@@ -17,6 +17,7 @@
 #include "FileDialogAnswerer.h"
 #include "ModalWatch.h"
 #include "ScriptedChooser.h"
+#include "SetFiles.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "dialogs/SplitterTemplate.h"
@@ -95,7 +96,8 @@ TEST_F(SplitOverDisks, TheQuestionAndTheFolderChooserWriteTheSetDiskByDisk) {
     if (!disks) GTEST_SKIP() << "runs with tessaron's small disks (on_small_disks.sh)";
     WriteFileBytes(dir / "film.avi", bytes);
     std::filesystem::create_directory(dir / "one");
-    WriteSet(dir / "one", bytes, 1'440'000, true);  // what a split into one folder writes
+    WriteSet(dir / "one", bytes, 1'440'000, true, "film.avi",
+             "film");  // what a split into one folder writes
     Answers answers;
     answers.folders = {*disks + "/small", *disks + "/b", *disks + "/c"};
     Split(*disks + "/a/film");

@@ -5,11 +5,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include "TestSupport.h"
-#include "checksum/ChecksumFile.h"
-#include "checksum/Sha256.h"
 #include "frame/qt/MessageBox.h"
-#include "split/JoinScript.h"
 
 namespace tessaron::test {
 
@@ -54,23 +50,6 @@ RunningMainDialog::RunningMainDialog() {
 
 RunningMainDialog::~RunningMainDialog() {
     app.SetMainWnd(nullptr);
-}
-
-void WriteSet(const std::string& folder, const std::string& bytes, std::size_t partBytes,
-              bool checksums, const std::string& source, const std::string& dest) {
-    std::string list;
-    int parts = 0;
-    for (std::size_t at = 0; at < bytes.size(); at += partBytes, ++parts) {
-        const std::string name = dest + Suffix(parts);
-        const std::string part = bytes.substr(at, partBytes);
-        WriteFileBytes(folder + "/" + name, part);
-        list += ChecksumLine({Sha256Of(part), name});
-    }
-    WriteFileBytes(folder + "/" + dest + ".bat", JoinScriptText(source, dest, parts));
-    if (checksums) {
-        WriteFileBytes(folder + "/" + dest + ".sha256",
-                       list + ChecksumLine({Sha256Of(bytes), source}));
-    }
 }
 
 bool WaitFor(const std::function<bool()>& done) {

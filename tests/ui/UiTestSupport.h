@@ -102,12 +102,6 @@ struct RunningMainDialog {
     dialogs::SplitterDialog dialog;
 };
 
-// A split of `bytes` as Tessaron leaves it in `folder`: DEST.aa ... of `partBytes` bytes
-// each, DEST.bat, and DEST.sha256 when `checksums`.
-void WriteSet(const std::string& folder, const std::string& bytes, std::size_t partBytes,
-              bool checksums, const std::string& source = "film.avi",
-              const std::string& dest = "film");
-
 // Runs `seen` each time `widget` takes the focus, before the focus has any other effect
 // that a test can see.
 class FocusSpy : public QObject {

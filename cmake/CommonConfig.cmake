@@ -17,6 +17,13 @@ target_compile_definitions(tessaron_common INTERFACE _FILE_OFFSET_BITS=64)
 if(WIN32)
   target_link_options(tessaron_common INTERFACE -static)
 endif()
+# The modules of the command line's own work (its front end, the split run, the plan and the
+# file layer) are compiled for small code rather than fast code: their time goes in the
+# system's calls (the kernel's copy, the reads and writes), while every page of the program
+# that a run touches counts in what it holds in memory, and the split's peak stays under
+# 4 MiB at any part size. A debug build keeps its own flags. Modules link it PRIVATE.
+add_library(tessaron_small_code INTERFACE)
+target_compile_options(tessaron_small_code INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Os>)
 # The test command builds with warnings as errors; a plain build of the program does not,
 # so that a newer compiler's new warning does not stop a user from building it.
 if(TESSARON_WERROR)

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <new>
 #include <optional>
-#include <ostream>
 
 #include "cli/ReceiveStatus.h"
 #include "cli/SplitStatus.h"
@@ -31,9 +30,8 @@ namespace tessaron::cli {
 namespace {
 
 // Standard output that cannot be written is a failure, not a silent success.
-int Flushed(std::ostream& out, std::ostream& err, int status) {
-    out.flush();
-    if (!out) {
+int Flushed(TextOut& out, TextOut& err, int status) {
+    if (!out.Flush()) {
         WriteErrorLines(err, MessageOf(MessageId::CliCannotWriteOutput));
         return kExitFileFailure;
     }
@@ -76,7 +74,7 @@ bool IsFolder(const std::string& path) {
 
 // Measures the source as the dialog's source browse does, and words a refusal for the
 // terminal. Returns the exit status of a refusal, or kExitDone with `length` set.
-int MeasureSourceFor(const std::string& path, std::uint64_t& length, std::ostream& err) {
+int MeasureSourceFor(const std::string& path, std::uint64_t& length, TextOut& err) {
     // The open refuses anything but a regular file as an invalid file, without saying why;
     // a device, pipe or socket is refused here with words that say so. A folder is left to
     // the open.
@@ -152,7 +150,7 @@ int CheckPartsToCut(const Request& request, const SplitSettings& planned, Termin
 
 // The folders of --continue-in must be folders, each one given once and none DEST's own:
 // two names of one folder would write two parts' worth of the set into it, and two scripts.
-int CheckContinueIn(const Request& request, std::ostream& err) {
+int CheckContinueIn(const Request& request, TextOut& err) {
     std::vector<FileId> folders;
     if (!request.continueIn.empty()) {
         try {
@@ -303,9 +301,9 @@ std::string DoneText(const SplitSettings& s, const SplitWrites& writes, const Sp
 
 }  // namespace
 
-int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages,
-                   std::ostream& out, std::ostream& err, const SplitReporting& reporting,
-                   const SplitWrites& writes, CopyPath copy) {
+int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages, TextOut& out,
+                   TextOut& err, const SplitReporting& reporting, const SplitWrites& writes,
+                   CopyPath copy) {
     SplitFiles files;
     files.m_copyPath = copy;
     NoWaitCursor cursor;

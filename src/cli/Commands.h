@@ -1,6 +1,5 @@
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "cli/StatusLine.h"
 #include "cli/TerminalForm.h"
 #include "cli/TerminalMessages.h"
+#include "cli/TextStreams.h"
 #include "plan/SplitSettings.h"
 #include "platform/FileCopy.h"
 #include "split/SplitRun.h"
@@ -18,9 +18,9 @@ namespace tessaron::cli {
 // question can be asked on, and whether standard error is one that a status line can be
 // redrawn on (with its width in columns, 0 when unknown).
 struct Terminal {
-    std::istream& in;
-    std::ostream& out;
-    std::ostream& err;
+    TextIn& in;
+    TextOut& out;
+    TextOut& err;
     bool inputIsTerminal = false;
     bool errorIsTerminal = false;
     int errorColumns = 0;
@@ -68,8 +68,8 @@ struct SplitWrites {
 // exit status. On success one line on `out` names the parts and the script written. A
 // run cancelled by a signal ends with the message that its parts were removed and the
 // status 128 + the signal's number. The parts' bytes are copied by `copy`.
-int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages,
-                   std::ostream& out, std::ostream& err, const SplitReporting& reporting = {},
+int SplitAndReport(SplitSettings& s, TerminalForm& form, TerminalMessages& messages, TextOut& out,
+                   TextOut& err, const SplitReporting& reporting = {},
                    const SplitWrites& writes = {}, CopyPath copy = CopyPath::Kernel);
 
 }  // namespace tessaron::cli

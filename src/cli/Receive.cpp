@@ -2,7 +2,6 @@
 #include "cli/Receive.h"
 
 #include <csignal>
-#include <ostream>
 
 #include "cli/ReceiveStatus.h"
 #include "cli/TerminalMessages.h"
@@ -26,10 +25,10 @@ public:
         m_line.Clear();
         m_t.out << file.line.text << '\n';
         if (file.failure) {
-            m_t.out.flush();
+            m_t.out.Flush();
             WriteErrorLines(m_t.err, *file.failure);
         }
-        m_t.out.flush();
+        m_t.out.Flush();
     }
 
     std::vector<VerifiedFile> verdicts;
@@ -91,7 +90,7 @@ int RunVerify(const Request& request, Terminal& t) {
         t.out << found->text << '\n';
     // The verdicts were shown file by file; what ends the run early has a message of its own.
     if (!verified.message.text.empty()) {
-        t.out.flush();
+        t.out.Flush();
         WriteErrorLines(t.err, verified.message);
     }
     return ExitStatusOf(verified.outcome);

@@ -1,7 +1,5 @@
 #include "cli/StatusLine.h"
 
-#include <ostream>
-
 #include "cli/TerminalMessages.h"
 
 namespace tessaron::cli {
@@ -71,7 +69,7 @@ std::string StatusText(const TransferState& state, std::chrono::steady_clock::du
     return text;
 }
 
-StatusLine::StatusLine(std::ostream& err, ProgressStyle style, int columns, Clock clock)
+StatusLine::StatusLine(TextOut& err, ProgressStyle style, int columns, Clock clock)
     : m_err(err),
       m_style(style),
       // The last column is left free: writing into it wraps the line on many terminals.
@@ -94,8 +92,9 @@ void StatusLine::Update(const TransferState& state) {
             if (state.fileNumber != m_lastFileLine && state.fileNumber > 0) {
                 m_lastFileLine = state.fileNumber;
                 m_err << kProgramPrefix << state.pass << (state.pass.empty() ? "" : " ")
-                      << (state.countsFiles ? "file " : "part ") << state.fileNumber << " of "
-                      << state.filesTotal << ": " << state.name << std::endl;
+                      << (state.countsFiles ? "file " : "part ") << std::to_string(state.fileNumber)
+                      << " of " << std::to_string(state.filesTotal) << ": " << state.name << '\n';
+                m_err.Flush();
             }
             return;
         case ProgressStyle::StatusLine:
@@ -109,15 +108,16 @@ void StatusLine::Update(const TransferState& state) {
         return;
     }
     m_lastDraw = now;
-    m_err << "\r" << FitLine(state.name, StatusText(state, now - m_start), m_columns) << "\x1b[K"
-          << std::flush;
+    m_err << "\r" << FitLine(state.name, StatusText(state, now - m_start), m_columns) << "\x1b[K";
+    m_err.Flush();
     m_showing = true;
 }
 
 void StatusLine::Clear() {
     if (!m_showing) return;
     m_showing = false;
-    m_err << "\r\x1b[K" << std::flush;
+    m_err << "\r\x1b[K";
+    m_err.Flush();
 }
 
 }  // namespace tessaron::cli

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <string>
 
+#include "cli/TextStreams.h"
 #include "split/TransferRate.h"
 
 namespace tessaron::cli {
@@ -44,7 +44,7 @@ public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     // `columns` is the terminal's width (0 when unknown: 80 is assumed).
-    StatusLine(std::ostream& err, ProgressStyle style, int columns, Clock clock = {});
+    StatusLine(TextOut& err, ProgressStyle style, int columns, Clock clock = {});
     ~StatusLine();
     StatusLine(const StatusLine&) = delete;
     StatusLine& operator=(const StatusLine&) = delete;
@@ -58,7 +58,7 @@ public:
 private:
     std::chrono::steady_clock::time_point Now() const;
 
-    std::ostream& m_err;
+    TextOut& m_err;
     ProgressStyle m_style;
     std::size_t m_columns;
     Clock m_clock;

@@ -1,7 +1,5 @@
 #include "cli/TerminalForm.h"
 
-#include <ostream>
-
 #include "cli/TerminalMessages.h"
 
 namespace tessaron::cli {
@@ -40,7 +38,7 @@ MessageSink& Unused() {
 
 }  // namespace
 
-TerminalForm::TerminalForm(SplitSettings& settings, std::ostream& err)
+TerminalForm::TerminalForm(SplitSettings& settings, TextOut& err)
     : TableForm(settings, Unused()), m_err(err) {}
 
 void TerminalForm::RejectField(FormField field, const Message& message) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <iosfwd>
 #include <string>
 
+#include "cli/TextStreams.h"
 #include "form/TableForm.h"
 #include "plan/SplitSettings.h"
 
@@ -14,7 +14,7 @@ namespace tessaron::cli {
 // of the option that gave the value ("--kbps: Please enter a number.").
 class TerminalForm : public TableForm {
 public:
-    TerminalForm(SplitSettings& settings, std::ostream& err);
+    TerminalForm(SplitSettings& settings, TextOut& err);
 
     // Puts the text that the user gave for a field in place of what the form shows.
     void SetFieldText(FormField field, const std::string& text) { Text(field) = text; }
@@ -22,7 +22,7 @@ public:
     void RejectField(FormField field, const Message& message) override;
 
 private:
-    std::ostream& m_err;
+    TextOut& m_err;
 };
 
 }  // namespace tessaron::cli

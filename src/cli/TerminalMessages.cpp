@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <istream>
-#include <ostream>
 
 #include "cli/StatusLine.h"
 #include "platform/FileException.h"
@@ -13,7 +11,7 @@ namespace tessaron::cli {
 namespace {
 
 // The lines of `text`, each after the program's name; the last one is left open.
-void WritePrefixed(std::ostream& err, std::string_view text) {
+void WritePrefixed(TextOut& err, std::string_view text) {
     for (std::size_t at = 0;;) {
         const std::size_t end = text.find('\n', at);
         err << kProgramPrefix << text.substr(at, end == std::string_view::npos ? end : end - at);
@@ -25,16 +23,17 @@ void WritePrefixed(std::ostream& err, std::string_view text) {
 
 }  // namespace
 
-void WriteErrorLines(std::ostream& err, std::string_view text) {
+void WriteErrorLines(TextOut& err, std::string_view text) {
     WritePrefixed(err, text);
-    err << std::endl;
+    err << '\n';
+    err.Flush();
 }
 
-void WriteErrorLines(std::ostream& err, const Message& message) {
+void WriteErrorLines(TextOut& err, const Message& message) {
     WriteErrorLines(err, TextWithSystemReason(message));
 }
 
-TerminalMessages::TerminalMessages(std::istream& in, std::ostream& err, QuestionPolicy policy)
+TerminalMessages::TerminalMessages(TextIn& in, TextOut& err, QuestionPolicy policy)
     : m_in(in), m_err(err), m_policy(policy) {}
 
 MessageAnswer TerminalMessages::ShowMessage(const Message& message, MessageKind kind) {
@@ -56,10 +55,12 @@ MessageAnswer TerminalMessages::Ask(const std::string& question) {
             break;
     }
     WritePrefixed(m_err, question);
-    m_err << " (y/N) " << std::flush;
+    m_err << " (y/N) ";
+    m_err.Flush();
     std::string line;
-    if (!std::getline(m_in, line)) {
-        m_err << std::endl;  // end of input: the prompt's line is left open otherwise
+    if (!m_in.ReadLine(line)) {
+        m_err << '\n';  // end of input: the prompt's line is left open otherwise
+        m_err.Flush();
         return MessageAnswer::No;
     }
     // Blanks around the answer and its case do not matter.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <string_view>
 
+#include "cli/TextStreams.h"
 #include "plan/MessageSink.h"
 #include "platform/FileException.h"
 
@@ -23,20 +23,20 @@ class StatusLine;
 
 // Writes `text` on standard error as this program's lines, each one after "tessaron-cli: ",
 // the way the tools beside it mark theirs.
-void WriteErrorLines(std::ostream& err, std::string_view text);
+void WriteErrorLines(TextOut& err, std::string_view text);
 
 // Writes `message` as WriteErrorLines does. A message that reports a failure of the system
 // (a nonzero osError) ends with the system's reason, in place of the full stop that ends
 // its catalogue text, if any: "tessaron-cli: Error opening input file: /x/a: No such file
 // or directory", "tessaron-cli: Access to /x/b was denied: Permission denied".
-void WriteErrorLines(std::ostream& err, const Message& message);
+void WriteErrorLines(TextOut& err, const Message& message);
 
 // The program's message boxes on a terminal: each message on standard error, word for
 // word, as this program's lines (see WriteErrorLines). A status line that shows is
 // cleared first.
 class TerminalMessages : public MessageSink {
 public:
-    TerminalMessages(std::istream& in, std::ostream& err, QuestionPolicy policy);
+    TerminalMessages(TextIn& in, TextOut& err, QuestionPolicy policy);
 
     MessageAnswer ShowMessage(const Message& message, MessageKind kind) override;
 
@@ -46,8 +46,8 @@ public:
 private:
     MessageAnswer Ask(const std::string& question);
 
-    std::istream& m_in;
-    std::ostream& m_err;
+    TextIn& m_in;
+    TextOut& m_err;
     QuestionPolicy m_policy;
     StatusLine* m_statusLine = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessaron {
@@ -28,9 +29,19 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // Sets up a command-line program's process. On POSIX a write past the file-size limit or
 // to a closed pipe then fails (and is reported) instead of ending the program (SIGXFSZ and
-// SIGPIPE ignored). On Windows std::cout and std::cerr, where they are a console, show the
-// UTF-8 they are given as the characters it encodes (through the console's UTF-16 calls),
-// and the console takes the terminal sequences that the status line draws with.
+// SIGPIPE ignored). On Windows a console of standard output or error takes the terminal
+// sequences that the status line draws with.
 void PrepareCommandLineProcess();
+
+// Writes all of `text` to standard output or standard error, straight to the system's
+// stream without a buffer of the C or C++ library. A Windows console shows the UTF-8 it is
+// given as the characters it encodes (through the console's UTF-16 call), whatever its code
+// page; `text` must not end inside a character. False when the stream takes no more.
+bool WriteStandardStream(StandardStream stream, std::string_view text);
+
+// Reads one line from standard input into `line`, without its line end. False at the end
+// of input before any character, on a failure, and when a signal interrupts the wait, so
+// that a cancel signal ends a question that waits for its answer.
+bool ReadStandardInputLine(std::string& line);
 
 }  // namespace tessaron

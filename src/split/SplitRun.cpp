@@ -101,20 +101,39 @@ private:
     std::uint64_t m_sinceReport = 0;
 };
 
-// The parts this run created or emptied, each with the identity it had when the run opened
-// it, so that a cancelled run removes exactly those and nothing put under their names since.
+// The parts this run created or emptied in the folder in progress, each with the identity
+// it had when the run opened it, so that a cancelled run removes exactly those and nothing
+// put under their names since. A part is held by its number, its name made again from the
+// folder's base when it is removed: a path for each of up to 676 parts would be most of
+// what a split holds.
 class WrittenParts {
 public:
-    void Add(const std::string& path, FileId id) { m_parts.push_back({path, id}); }
+    // Room for `count` parts, so that the list never grows by copying itself.
+    void Reserve(std::int32_t count) { m_parts.reserve(static_cast<std::size_t>(count)); }
+    // Part `part` of the folder whose files extend `base`.
+    void Add(const std::string& base, std::int32_t part, FileId id) {
+        if (m_parts.empty()) {
+            m_base = base;
+            // The names are made in here when they are removed, which must not fail.
+            m_name.reserve(PartFileName(base, part).size());
+        }
+        m_parts.push_back({part, id});
+    }
     void RemoveAll() noexcept {
-        for (const auto& [path, id] : m_parts) RemoveIfSameFile(path, id);
+        for (const auto& [part, id] : m_parts) {
+            // A suffix of three letters fits in the string itself: nothing is allocated.
+            m_name.assign(m_base).append(PartSuffixText(part));
+            RemoveIfSameFile(m_name, id);
+        }
         m_parts.clear();
     }
     // The parts so far belong to a folder that is complete: a cancel leaves them.
     void Keep() { m_parts.clear(); }
 
 private:
-    std::vector<std::pair<std::string, FileId>> m_parts;
+    std::string m_base;
+    std::string m_name;
+    std::vector<std::pair<std::int32_t, FileId>> m_parts;
 };
 
 // A report at least once per kMaxBytesBetweenReports needs copy steps no longer than that.
@@ -449,7 +468,10 @@ private:
             return SplitOutcome::SourceModified;
         }
         m_source = m_files.m_fileSource.Identity();
+        // The source, every part, the script and the companion, without growing the list.
+        m_mustSurvive.reserve(static_cast<std::size_t>(m_s.m_nPartCount) + 3);
         m_mustSurvive = {m_source};
+        m_written.Reserve(m_s.m_nPartCount);
         return std::nullopt;
     }
 
@@ -469,7 +491,7 @@ private:
             return PartFailure(file, path, e);
         }
         m_mustSurvive.push_back(file.Identity());
-        m_written.Add(path, file.Identity());
+        m_written.Add(Current().base, part, file.Identity());
         if (holdsDestination) RemoveLeftovers();
         try {
             if (holdsDestination) file.Truncate();

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -474,8 +473,8 @@ TEST(CliSplit, ASourceThatChangedLengthIsRefused) {
     s.m_strDestName = "part";
     s.m_qwSourceLength = 8;  // measured before it grew
     s.m_nMode = ByCount;
-    std::ostringstream out, err;
-    std::istringstream in;
+    cli::StringOut out, err;
+    cli::StringIn in;
     cli::TerminalForm form(s, err);
     form.WriteForm();
     ASSERT_TRUE(form.ReadForm());

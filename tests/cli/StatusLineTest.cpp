@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,7 +75,7 @@ std::vector<std::string> Drawings(const std::string& written) {
 }
 
 TEST(StatusLine, ItIsRedrawnAtMostTenTimesASecondAndClearedOnce) {
-    std::ostringstream err;
+    StringOut err;
     TestClock clock;
     {
         StatusLine line(err, ProgressStyle::StatusLine, 80, clock.Function());
@@ -111,7 +110,7 @@ TEST(StatusLine, ALineWiderThanTheTerminalShortensTheNameFromItsStart) {
         {30, "tessaron-cli: a-rather-long-n"},
     };
     for (const auto& c : cases) {
-        std::ostringstream err;
+        StringOut err;
         TestClock clock;
         StatusLine line(err, ProgressStyle::StatusLine, c.columns, clock.Function());
         line.Update(state);
@@ -135,7 +134,7 @@ TEST(StatusLine, PlainLinesNameEachFileOnceWithItsPassAndNoneShowsNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
-        std::ostringstream plain, none;
+        StringOut plain, none;
         StatusLine lines(plain, ProgressStyle::PlainLines, 0);
         StatusLine nothing(none, ProgressStyle::None, 0);
         for (StatusLine* line : {&lines, &nothing}) {

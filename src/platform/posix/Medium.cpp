@@ -4,10 +4,13 @@
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
 
-#include <fstream>
 #include <string>
 
+#include "platform/posix/Descriptor.h"
+
 namespace tessaron {
+
+using posix::Descriptor;
 
 namespace {
 
@@ -39,9 +42,13 @@ bool IsRemovable(dev_t device) {
     const std::string folder =
         "/sys/dev/block/" + std::to_string(major(device)) + ":" + std::to_string(minor(device));
     for (const char* name : {"/removable", "/../removable"}) {
-        std::ifstream flag(folder + name);
-        int value = 0;
-        if (flag >> value) return value == 1;
+        // The flag is "0" or "1" and a line end; read without a stream of the C++ library,
+        // whose start adds half a MiB to what a split holds in memory.
+        const Descriptor flag(::open((folder + name).c_str(), O_RDONLY | O_CLOEXEC));
+        if (flag.get() < 0) continue;
+        char text[8] = {};
+        const ssize_t got = ::read(flag.get(), text, sizeof text);
+        if (got > 0) return text[0] == '1' && (got == 1 || text[1] == '\n');
     }
     return false;
 }

@@ -4,8 +4,9 @@
 // After <windows.h>, whose types it uses.
 #include <shellapi.h>
 
-#include <iostream>
-#include <streambuf>
+#include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "platform/win32/Utf16.h"
 
@@ -25,80 +26,36 @@ HANDLE HandleOf(StandardStream stream) {
     return GetStdHandle(STD_ERROR_HANDLE);
 }
 
-// Writes the UTF-8 it is given to a console as UTF-16, so that the console shows every
-// character whatever its code page. A character cut between two writes waits for its rest.
-class ConsoleBuffer : public std::streambuf {
-public:
-    explicit ConsoleBuffer(HANDLE console) : m_console(console) {}
+bool IsConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
 
-protected:
-    int_type overflow(int_type c) override {
-        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-        m_pending += traits_type::to_char_type(c);
-        if (m_pending.size() >= 4096) WriteComplete();
-        return c;
-    }
-    std::streamsize xsputn(const char* data, std::streamsize count) override {
-        m_pending.append(data, static_cast<std::size_t>(count));
-        if (m_pending.size() >= 4096) WriteComplete();
-        return count;
-    }
-    int sync() override { return WriteComplete() ? 0 : -1; }
-
-private:
-    bool WriteComplete() {
-        const std::size_t complete = win32::CompleteUtf8Length(m_pending);
-        if (complete == 0) return true;
-        const std::wstring wide = Widen(std::string_view(m_pending).substr(0, complete));
-        m_pending.erase(0, complete);
-        const wchar_t* data = wide.data();
-        std::size_t left = wide.size();
-        while (left > 0) {
-            DWORD written = 0;
-            if (!WriteConsoleW(m_console, data, static_cast<DWORD>(left), &written, nullptr) ||
-                written == 0)
-                return false;
-            data += written;
-            left -= written;
-        }
-        return true;
-    }
-
-    // Bytes that are not UTF-8 are shown as U+FFFD rather than dropping the line.
-    static std::wstring Widen(std::string_view utf8) {
-        const int length =
-            MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-        if (length <= 0) return {};
-        std::wstring wide(static_cast<std::size_t>(length), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                            length);
-        return wide;
-    }
-
-    HANDLE m_console;
-    std::string m_pending;
-};
-
-// Routes `stream` through a ConsoleBuffer when `handle` is a console.
-void UseConsole(std::ostream& stream, HANDLE handle) {
+// Lets a console of standard output or error take the terminal sequences that the status
+// line draws with ("\r" and the one that clears to the line's end).
+void TakeTerminalSequences(HANDLE handle) {
     DWORD mode = 0;
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode))
         return;
-    // The status line draws with "\r" and the sequence that clears to the line's end.
     SetConsoleMode(handle, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-    // Lives as long as the process: the streams may be written to until it ends.
-    static ConsoleBuffer* buffers[2] = {};
-    static int used = 0;
-    buffers[used] = new ConsoleBuffer(handle);
-    stream.rdbuf(buffers[used++]);
+}
+
+// UTF-8 as the console's UTF-16; bytes that are not UTF-8 are shown as U+FFFD rather than
+// dropping the line.
+std::wstring ConsoleText(std::string_view utf8) {
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    if (length <= 0) return {};
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                        length);
+    return wide;
 }
 
 }  // namespace
 
 bool IsTerminal(StandardStream stream) {
-    DWORD mode = 0;
-    const HANDLE handle = HandleOf(stream);
-    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+    return IsConsole(HandleOf(stream));
 }
 
 int TerminalColumns(StandardStream stream) {
@@ -118,8 +75,56 @@ std::vector<std::string> ProgramArguments(int, char**) {
 }
 
 void PrepareCommandLineProcess() {
-    UseConsole(std::cout, GetStdHandle(STD_OUTPUT_HANDLE));
-    UseConsole(std::cerr, GetStdHandle(STD_ERROR_HANDLE));
+    TakeTerminalSequences(GetStdHandle(STD_OUTPUT_HANDLE));
+    TakeTerminalSequences(GetStdHandle(STD_ERROR_HANDLE));
+}
+
+bool WriteStandardStream(StandardStream stream, std::string_view text) {
+    const HANDLE handle = HandleOf(stream);
+    if (IsConsole(handle)) {
+        const std::wstring wide = ConsoleText(text);
+        for (std::wstring_view left = wide; !left.empty();) {
+            DWORD written = 0;
+            if (!WriteConsoleW(handle, left.data(), static_cast<DWORD>(left.size()), &written,
+                               nullptr) ||
+                written == 0)
+                return false;
+            left.remove_prefix(written);
+        }
+        return true;
+    }
+    // A pipe or a file gets text as Windows tools read it, each line ended with CR LF, as the
+    // C runtime writes a standard stream in its text mode.
+    std::string lines;
+    lines.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+        if (c == '\n') lines += '\r';
+        lines += c;
+    }
+    for (std::string_view left = lines; !left.empty();) {
+        // At most 1 GiB a call, which a DWORD holds.
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left.size(), 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(handle, left.data(), chunk, &written, nullptr) || written == 0) return false;
+        left.remove_prefix(written);
+    }
+    return true;
+}
+
+bool ReadStandardInputLine(std::string& line) {
+    line.clear();
+    // A byte at a time, so that nothing after the line is taken from the input; a
+    // console's line ends in "\r\n", whose "\r" the caller takes for a blank.
+    const HANDLE input = HandleOf(StandardStream::Input);
+    for (;;) {
+        char c = 0;
+        DWORD got = 0;
+        if (!ReadFile(input, &c, 1, &got, nullptr)) return false;
+        // Ctrl+Z at the start of a line is how a console ends its input.
+        if (got == 0 || (c == '\x1A' && line.empty())) return !line.empty();
+        if (c == '\n') return true;
+        line += c;
+    }
 }
 
 }  // namespace tessaron

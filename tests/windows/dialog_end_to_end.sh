@@ -8,8 +8,9 @@
 # window messages from another process (DRIVE_DIALOG); the parts and the join script are
 # compared byte for byte with the Linux program's split of the same plan. Then the About box
 # is opened from the window menu and closed, and the dialog closed, after which the program
-# must have ended with status 0. Screenshots of the dialog after the split and of the About
-# box are kept in SHOT_DIR, and one of the screen when a step fails.
+# must have ended with status 0. Screenshots of the screen with the dialog after the split
+# (and of the dialog's window alone) and with the About box are kept in SHOT_DIR, and one of
+# the screen when a step fails.
 # Exit status: 0 passed, 1 failed, 77 skipped (no Linux program or no screenshot tool).
 set -euo pipefail
 tessaron=$1 drive=$2 linux=$3 work=$4 shot_dir=$5
@@ -21,7 +22,7 @@ fail() {
   exit 1
 }
 source "$(dirname "$0")/../e2e/x_server.sh"
-require_tools import winepath
+require_tools import convert winepath
 if [ ! -x "$linux" ]; then
   echo "SKIP: no Linux tessaron-cli at $linux (build the default preset first)"
   exit "$kSkip"
@@ -49,6 +50,10 @@ wine "$drive" split "$(winepath -w "$work/windows/film.avi")" 0.1 ||
 diff -r "$work/linux" "$work/windows" || fail "the dialog wrote other files than the Linux program"
 [ "$(ls "$work/windows" | wc -l)" -eq 5 ] || fail "not 4 parts and a script: $(ls "$work/windows")"
 import -window root "$shot_dir/windows-main-dialog.png"
+# The dialog alone, frame and all, to set beside the Linux program's.
+frame=$(wine "$drive" frame | tr -d '\r') || fail "the dialog's place on the screen is not known"
+convert "$shot_dir/windows-main-dialog.png" -crop "$frame" +repage "$shot_dir/windows-main-dialog-window.png" ||
+  fail "the dialog could not be cut out of the screenshot ($frame)"
 
 wine "$drive" about || fail "the About box did not open from the window menu"
 sleep 0.5  # its painting

@@ -71,6 +71,7 @@ bool ShowsWaitCursor(HWND window) {
 }  // namespace
 
 Win32Driver::Win32Driver() {
+    EXPECT_TRUE(DesktopReady());
     frame::RememberChecksums(false);
     auto scripted = std::make_unique<ScriptedChooser>();
     m_chooser = scripted.get();

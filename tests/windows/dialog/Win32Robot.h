@@ -3,9 +3,14 @@
 // would, and a moment of the thread's messages.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,9 +55,41 @@ inline std::string WindowText(HWND hwnd) {
     return frame::win32::Utf8(text);
 }
 
+// A path as a user types it on Windows, and as the system's choosers give it back.
+inline std::string Backslashed(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+// The file name field of the system's file dialogs (the open, save and folder choosers), in
+// its two forms: an edit, or a combo box that holds one; nullptr for another window.
+inline HWND ChooserNameField(HWND window) {
+    constexpr int kFileNameEdit = 1152;
+    constexpr int kFileNameCombo = 1148;
+    if (HWND edit = GetDlgItem(window, kFileNameEdit)) return edit;
+    return GetDlgItem(window, kFileNameCombo);
+}
+
+// Answers a system file dialog: `path` typed into its name field and OK pressed, or Cancel
+// when `path` is empty.
+inline void AnswerChooser(HWND chooser, const std::string& path) {
+    int button = frame::IDCANCEL;
+    if (!path.empty()) {
+        const std::wstring wide = frame::win32::Wide(path);
+        SendMessageW(ChooserNameField(chooser), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(wide.c_str()));
+        button = frame::IDOK;
+    }
+    PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(chooser, button)));
+}
+
 // The windows that the system activates on this thread, seen by a CBT hook: message boxes
-// are recorded and answered, dialogs of ours handed to `onDialog`, the progress window to
-// `onProgress`. Each answer is posted, so that it arrives once the window's own loop runs.
+// are recorded (and shown to `onBox` first) and answered, dialogs of ours handed to
+// `onDialog`, the progress window to `onProgress`, the system's file dialogs to
+// `onChooser` (cancelled without one). Each answer is posted, so that it arrives once the
+// window's own loop runs.
 class Robot {
 public:
     Robot() {
@@ -70,7 +107,9 @@ public:
     std::deque<int> answers;  // IDYES or IDNO for the Yes/No boxes in turn; IDNO after
     std::function<void(frame::win32::DialogWindow&)> onDialog;
     std::function<void(HWND)> onProgress;
+    std::function<void(HWND)> onChooser;
     std::vector<int> dialogsSeen;
+    std::vector<std::string> choosersSeen;  // their captions
     // Runs while a message box shows, once it is recorded and before it is answered.
     std::function<void(HWND)> onBox;
 
@@ -111,6 +150,17 @@ private:
             if (onProgress) onProgress(window);
             return;
         }
+        // Looked at before the boxes: a file dialog's labels have the box text's identifier.
+        if (ChooserNameField(window) && GetDlgItem(window, frame::IDOK)) {
+            m_handled = window;
+            choosersSeen.push_back(WindowText(window));
+            if (onChooser) {
+                onChooser(window);
+            } else {
+                AnswerChooser(window, "");
+            }
+            return;
+        }
         HWND text = GetDlgItem(window, 0xFFFF);
         if (!text) return;
         m_handled = window;
@@ -143,6 +193,70 @@ private:
     HWND m_handled = nullptr;
     HWND m_pending = nullptr;
 };
+
+// Ends a test that waits too long for a modal window of the system: once `limit` has
+// passed, every dialog of the thread that made the guard is cancelled; if the thread is
+// still held a while later, the process ends with a failure instead of hanging.
+class Deadline {
+public:
+    explicit Deadline(std::chrono::seconds limit) : m_thread(GetCurrentThreadId()) {
+        m_watch = std::thread([this, limit] {
+            std::unique_lock lock(m_mutex);
+            if (m_done.wait_for(lock, limit, [this] { return m_over; })) return;
+            std::fprintf(stderr, "a window was still open after %lld s: cancelled\n",
+                         static_cast<long long>(limit.count()));
+            expired = true;
+            EnumThreadWindows(m_thread, &Deadline::Cancel, 0);
+            if (m_done.wait_for(lock, std::chrono::seconds(20), [this] { return m_over; })) return;
+            std::fprintf(stderr, "the test's thread is held: the test ends\n");
+            std::fflush(stderr);
+            std::_Exit(1);
+        });
+    }
+    ~Deadline() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_over = true;
+        }
+        m_done.notify_all();
+        m_watch.join();
+    }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+
+    std::atomic<bool> expired{false};
+
+private:
+    static BOOL CALLBACK Cancel(HWND window, LPARAM) {
+        if (ClassName(window) == L"#32770")
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(frame::IDCANCEL, BN_CLICKED), 0);
+        return TRUE;
+    }
+
+    DWORD m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_over = false;
+    std::thread m_watch;
+};
+
+// Makes a plain window first, waiting for it (bounded, 30 s), before a test makes its
+// dialogs: under load, Wine has been seen to fail the first dialog of a program when it is
+// the program's first window (ERROR_INVALID_WINDOW_HANDLE), and a plain window made first
+// has kept that from happening.
+inline bool DesktopReady() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        if (HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                         GetModuleHandleW(nullptr), nullptr)) {
+            DestroyWindow(probe);
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::fprintf(stderr, "no window could be made (error %lu): tried again\n", GetLastError());
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+}
 
 // The application object of the tests: the title, no commands of its own.
 class TestApp : public frame::AppFrame {

@@ -5,14 +5,16 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "platform/Path.h"
+
 namespace tessaron::app {
 
 namespace {
 
-// The start of the file name in a path: after its last slash.
+// The start of the file name in a path: what precedes it is its folder as written, kept
+// byte for byte (a bare name has none).
 std::size_t NameStart(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? 0 : slash + 1;
+    return path.size() - FileNameOf(path).size();
 }
 
 // The position of the file name's extension dot, or npos. A leading dot makes a hidden

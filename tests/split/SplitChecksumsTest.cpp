@@ -43,7 +43,7 @@ struct ChecksummedSplit {
         s.m_nMode = BySize;
         s.m_nUnit = Bytes;
         s.m_dPartSize = 4;
-        s_nLastMode = BySize;
+        ResetProcessMemories();
         form.settings = &s;
     }
     // `meanwhile` runs once hashing has begun, before the split opens the source.

@@ -98,7 +98,7 @@ public:
         s.m_nMode = BySize;
         s.m_nUnit = Bytes;
         s.m_dPartSize = kPart;
-        s_nLastMode = BySize;
+        ResetProcessMemories();
     }
 
     SplitOutcome Run(SplitProgress* progress = nullptr) {

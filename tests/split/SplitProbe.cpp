@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     s.m_dPartSize = std::atof(argv[3]);
     struct stat st {};
     if (stat(argv[1], &st) == 0) s.m_qwSourceLength = static_cast<std::uint64_t>(st.st_size);
-    s_nLastMode = BySize;
+    test::ResetProcessMemories();
 
     StillForm form;
     PrintingMessages messages;

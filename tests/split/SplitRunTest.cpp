@@ -47,7 +47,10 @@ public:
 // parts `p.aa`, ... beside it.
 class SplitRunTest : public testing::Test {
 public:
-    SplitRunTest() { form.settings = &s; }
+    SplitRunTest() {
+        ResetProcessMemories();
+        form.settings = &s;
+    }
 
     // Writes the source and sets both paths; the plan is set by one of the By... helpers.
     void Source(const std::string& content, const std::string& sourceName = "src.bin",

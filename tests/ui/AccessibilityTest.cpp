@@ -139,7 +139,7 @@ struct Outcome {
     std::map<int, std::string> text;  // the edits
     std::map<int, bool> readOnly;     // the edits
     std::map<int, bool> checked;      // the radio buttons
-    std::vector<std::string> boxes;   // messages shown
+    std::vector<BoxSeen> boxes;       // messages shown
     bool operator==(const Outcome&) const = default;
 };
 
@@ -155,7 +155,7 @@ Outcome OutcomeOf(ui::SplitterDialog& d, const std::vector<BoxSeen>& boxes) {
             o.checked[id] = radio->isChecked();
         }
     }
-    for (const BoxSeen& box : boxes) o.boxes.push_back(box.text.toStdString());
+    o.boxes = boxes;
     return o;
 }
 
@@ -210,7 +210,7 @@ TEST(Accessibility, the_action_on_a_mode_or_unit_button_does_what_its_click_does
         const char* partSize;  // typed before the press
         int editable;          // the one sizing edit (or the first of two) then editable
         const char* partSizeAfter;
-        const char* message;  // nullptr: none
+        const char* message;  // a warning; nullptr: none
     } kCases[] = {
         {ui::IDC_MODE_BY_SIZE, "1.44", ui::IDC_PART_SIZE, "1.44", nullptr},
         {ui::IDC_MODE_BY_COUNT, "1.44", ui::IDC_PART_COUNT, "1.44", nullptr},
@@ -235,8 +235,10 @@ TEST(Accessibility, the_action_on_a_mode_or_unit_button_does_what_its_click_does
         }
         EXPECT_EQ(clicked.text.at(ui::IDC_PART_SIZE), c.partSizeAfter);
         EXPECT_TRUE(clicked.checked.at(c.id));
-        EXPECT_EQ(clicked.boxes,
-                  c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        const std::vector<BoxSeen> boxes =
+            c.message ? std::vector<BoxSeen>{{c.message, QMessageBox::Warning}}
+                      : std::vector<BoxSeen>{};
+        EXPECT_EQ(clicked.boxes, boxes);
     }
 }
 
@@ -285,7 +287,7 @@ TEST(Accessibility, every_access_key_of_a_dialog_belongs_to_one_control) {
         EXPECT_TRUE(WaitFor([&] { return !boxes.empty(); }));
     }
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text.toStdString(), MessageOf(MessageId::ChooseInput).text);
+    EXPECT_EQ(boxes[0].text, MessageOf(MessageId::ChooseInput).text);
     QApplication::setActiveWindow(&WindowOf(main.d()));
     EXPECT_TRUE(QTest::qWaitForWindowActive(&WindowOf(main.d())));
     PressAccessKey(WindowOf(main.d()).GetDlgItem<QAbstractButton>(ui::IDC_MODE_BY_COUNT));
@@ -567,7 +569,7 @@ TEST(Accessibility, the_toolkit_speaks_the_language_of_the_desktop) {
                               MessageKind::WarningYesNo);
         EXPECT_EQ(boxes.size(), 1u);
         if (!boxes.empty()) {
-            EXPECT_EQ(boxes[0].text.toStdString(), MessageOf(MessageId::Over50Parts).text);
+            EXPECT_EQ(boxes[0].text, MessageOf(MessageId::Over50Parts).text);
         }
         std::sort(texts.begin(), texts.end());
         return texts;

@@ -112,7 +112,7 @@ TEST(CommandFailure, is_reported_and_the_dialog_stays_usable) {
             EXPECT_TRUE(boxes.empty());
         } else {
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text.toStdString(), c.text);
+            EXPECT_EQ(boxes[0].text, c.text);
             EXPECT_EQ(boxes[0].title, "Tessaron");
             EXPECT_EQ(boxes[0].icon, c.icon);
             EXPECT_EQ(boxes[0].buttons, QMessageBox::Ok);
@@ -149,7 +149,7 @@ TEST(CommandFailure, fallback_text_depends_on_where_the_message_came_from) {
         BoxAnswerer answerer(boxes);
         EXPECT_EQ(c.send(), c.result);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text.toStdString(), c.text);
+        EXPECT_EQ(boxes[0].text, c.text);
         EXPECT_FALSE(d.IsEnded());
     }
 }

@@ -59,7 +59,7 @@ constexpr Arrangement kBySizeArrangement{false, true, true, true};
 constexpr Arrangement kByCountArrangement{true, false, true, true};
 constexpr Arrangement kByTimeArrangement{true, true, false, false};
 
-using Message = BoxShown;
+using Message = BoxSeen;
 
 const QMessageBox::Icon kWarning = QMessageBox::Warning;
 const QMessageBox::Icon kError = QMessageBox::Critical;
@@ -117,12 +117,8 @@ protected:
             });
             WindowOf(Dialog()).GetDlgItem<QAbstractButton>(id)->click();
         }
-        std::vector<Message> shown;
-        for (const BoxSeen& box : seen) {
-            EXPECT_EQ(box.title.toStdString(), "Tessaron");
-            shown.push_back({box.text.toStdString(), box.icon});
-        }
-        return shown;
+        for (const BoxSeen& box : seen) EXPECT_EQ(box.title, "Tessaron");
+        return seen;
     }
     bool WaitCursorAtBox() const { return m_waitCursorAtBox; }
 
@@ -839,7 +835,7 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
             }
             case End::PartFails:
                 ASSERT_EQ(boxes.size(), 1u);
-                EXPECT_EQ(boxes[0].text.toStdString(),
+                EXPECT_EQ(boxes[0].text,
                           "Error creating file: " + (folder / "part.ab") + ": Is a directory");
                 EXPECT_TRUE(windowGoneAtMessage);
                 EXPECT_FALSE(PathExists(folder / "part.bat"));

@@ -84,8 +84,7 @@ TEST_P(FileChooserTest, AcceptsWhatTheKindAllowsAndNothingOnCancel) {
     EXPECT_EQ(refused, c.refusal != nullptr);
     if (c.refusal) {
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].text.toStdString().find(c.refusal), std::string::npos)
-            << boxes[0].text.toStdString();
+        EXPECT_NE(boxes[0].text.find(c.refusal), std::string::npos) << boxes[0].text;
         EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
         EXPECT_EQ(iconName.toStdString(), "Warning");
     } else {

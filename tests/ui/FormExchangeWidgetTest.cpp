@@ -111,7 +111,7 @@ TEST(FormExchangeWidgets, typed_texts_are_read_by_the_read_rules) {
         }
         EXPECT_FALSE(ok);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text.toStdString(), c.message);
+        EXPECT_EQ(boxes[0].text, c.message);
         EXPECT_EQ(boxes[0].title, "Tessaron");
         EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
         EXPECT_EQ(boxes[0].buttons, QMessageBox::Ok);
@@ -140,7 +140,7 @@ TEST(FormExchangeWidgets, a_read_stops_at_the_rate_before_the_later_fields) {
     BoxAnswerer answerer(boxes);
     EXPECT_FALSE(d.ReadForm());
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text.toStdString(), kRange);
+    EXPECT_EQ(boxes[0].text, kRange);
     const SplitSettings& s = d.Settings();
     EXPECT_EQ(s.m_strSourcePath, "/data/в пути/файл.bin");
     EXPECT_EQ(s.m_nMode, ByTime);
@@ -161,7 +161,7 @@ TEST(FormExchangeWidgets, the_same_rejection_shows_its_message_on_every_read) {
         BoxAnswerer answerer(boxes);
         EXPECT_FALSE(run.dialog.ReadForm());
         ASSERT_EQ(boxes.size(), 1u) << "read " << read;
-        EXPECT_EQ(boxes[0].text.toStdString(), kNumber);
+        EXPECT_EQ(boxes[0].text, kNumber);
     }
 }
 

@@ -22,6 +22,7 @@
 
 #include "RunGate.h"
 #include "ScriptedChooser.h"
+#include "SetFiles.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "dialogs/JoinTemplate.h"
@@ -49,7 +50,7 @@ std::unique_ptr<ScriptedChooser> OneSaveChooser(const std::optional<std::string>
     return chooser;
 }
 
-using Box = BoxShown;
+using Box = BoxSeen;
 using Boxes = std::vector<Box>;
 
 const QMessageBox::Icon kInformation = QMessageBox::Information;
@@ -74,7 +75,7 @@ struct ShownJoinWindow {
     Boxes Click(int id, std::vector<QMessageBox::StandardButton> answers = {}) {
         Boxes shown;
         ModalWatch<QMessageBox> watch([&](QMessageBox* box) {
-            shown.push_back({box->text().toStdString(), box->icon()});
+            shown.push_back(SeenBox(*box));
             const QMessageBox::StandardButton answer =
                 answers.empty() ? QMessageBox::Ok : answers.front();
             if (!answers.empty()) answers.erase(answers.begin());
@@ -110,7 +111,7 @@ TEST(JoinWindow, ShowsTheSetAndTheOutputBesideItsParts) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TempDir dir;
-        WriteSet(dir.path(), PatternBytes(10), 4, row.checksums);
+        WriteSet(dir.path(), PatternBytes(10), 4, row.checksums, "film.avi", "film");
         if (row.partMissing) std::filesystem::remove(dir / "film.ab");
         if (row.outputFolder) std::filesystem::create_directory(dir / "film.avi");
         ShownJoinWindow shown(dir / "film.bat");
@@ -138,7 +139,7 @@ TEST(JoinWindow, ShowsTheSetAndTheOutputBesideItsParts) {
 
 TEST(JoinWindow, AChecksumFileGivenAloneShowsItsSetToo) {
     TempDir dir;
-    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteSet(dir.path(), PatternBytes(10), 4, true, "film.avi", "film");
     ShownJoinWindow shown(dir / "film.sha256");
     EXPECT_EQ(shown.Text(ui::IDC_JOIN_SOURCE), "film.avi");
     EXPECT_EQ(shown.Text(ui::IDC_JOIN_PART_COUNT), "3");
@@ -196,7 +197,7 @@ TEST(JoinWindow, EveryOutcomeOfAJoinEndsInOneBox) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TempDir dir;
-        WriteSet(dir.path(), bytes, 4, row.damage != Damage::NoChecksums);
+        WriteSet(dir.path(), bytes, 4, row.damage != Damage::NoChecksums, "film.avi", "film");
         if (row.damage == Damage::PartChanged) WriteFileBytes(dir / "film.ab", "XXXX");
         if (row.damage == Damage::PartMissing) std::filesystem::remove(dir / "film.ac");
         if (row.damage == Damage::OutputIsAPipe) {
@@ -221,7 +222,7 @@ TEST(JoinWindow, EveryOutcomeOfAJoinEndsInOneBox) {
 TEST(JoinWindow, TheSaveChooserPicksTheOutputAndAFileFailureSaysItsCause) {
     TempDir dir;
     TempDir elsewhere;
-    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteSet(dir.path(), PatternBytes(10), 4, true, "film.avi", "film");
     ShownJoinWindow shown(dir / "film.bat");
 
     auto chooser = OneSaveChooser(elsewhere / "copy of film.avi");
@@ -255,7 +256,7 @@ TEST(JoinWindow, TheSaveChooserPicksTheOutputAndAFileFailureSaysItsCause) {
 TEST(JoinWindow, AfterTheChooserClosesTheWindowIsActiveAgain) {
     TempDir dir;
     TempDir elsewhere;
-    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteSet(dir.path(), PatternBytes(10), 4, true, "film.avi", "film");
     ShownJoinWindow shown(dir / "film.bat");
     QWidget other;
     for (const bool chosen : {true, false}) {
@@ -280,7 +281,7 @@ TEST(JoinWindow, AfterTheChooserClosesTheWindowIsActiveAgain) {
 
 TEST(JoinWindow, AnExistingOutputIsReplacedOnlyWhenTheUserSaysYes) {
     TempDir dir;
-    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteSet(dir.path(), PatternBytes(10), 4, true, "film.avi", "film");
     WriteFileBytes(dir / "film.avi", "an older file");
     ShownJoinWindow shown(dir / "film.bat");
     const Box question{(dir / "film.avi") + " already exists.\nDo you want to replace it?",
@@ -302,7 +303,7 @@ TEST(JoinWindow, AnExistingOutputIsReplacedOnlyWhenTheUserSaysYes) {
 TEST(JoinWindow, ALinkToAFolderAtTheOutputsNameIsAnExistingFileNotAFolder) {
     TempDir dir;
     TempDir elsewhere;
-    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteSet(dir.path(), PatternBytes(10), 4, true, "film.avi", "film");
     std::filesystem::create_directory_symlink(elsewhere.path(), dir / "film.avi");
     ShownJoinWindow shown(dir / "film.bat");
     EXPECT_EQ(shown.Text(ui::IDC_JOIN_OUTPUT), dir / "film.avi");
@@ -349,7 +350,7 @@ TEST(JoinWindow, EveryOutcomeOfACheckEndsInOneBox) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TempDir dir;
-        WriteSet(dir.path(), PatternBytes(10), 4, row.checksums);
+        WriteSet(dir.path(), PatternBytes(10), 4, row.checksums, "film.avi", "film");
         if (row.damaged) WriteFileBytes(dir / "film.ab", "XXXX");
         if (row.joined) WriteFileBytes(dir / "film.avi", PatternBytes(10));
         const std::vector<std::string> before = FolderNames(dir.path());
@@ -367,7 +368,7 @@ TEST(JoinWindow, ACheckLooksForTheRebuiltFileWhereTheWindowShowsItNotInTheProgra
     TempDir dir;
     TempDir programFolder;
     TempDir elsewhere;
-    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteSet(dir.path(), PatternBytes(10), 4, true, "film.avi", "film");
     WriteFileBytes(programFolder / "film.avi", "another file of the same name");
     WorkingFolderGuard here(programFolder.path());
     ShownJoinWindow shown(dir / "film.bat");

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ScriptedChooser.h"
+#include "SetFiles.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "dialogs/JoinTemplate.h"
@@ -43,7 +44,7 @@ std::unique_ptr<ScriptedChooser> OnePathChooser(const std::string& path) {
 
 // What the dialog shows and holds after a source was offered to it.
 struct Outcome {
-    std::vector<std::string> boxes;  // the text of each message box, its icon's kind first
+    std::vector<BoxSeen> boxes;
     std::string sourcePath;
     std::string sourceName;
     std::uint64_t fileSize = 0;
@@ -54,22 +55,22 @@ struct Outcome {
 
 void PrintTo(const Outcome& o, std::ostream* os) {
     *os << "{boxes:";
-    for (const auto& box : o.boxes) *os << " [" << box << "]";
+    for (const auto& box : o.boxes) {
+        *os << " ";
+        PrintTo(box, os);
+    }
     *os << " source " << o.sourcePath << " (" << o.sourceName << "), " << o.fileSize << " bytes, "
         << o.partCount << " parts, form:";
     for (const auto& text : o.form) *os << " [" << text << "]";
     *os << "}";
 }
 
-std::string Kind(QMessageBox::Icon icon) {
-    return icon == QMessageBox::Critical  ? "error: "
-           : icon == QMessageBox::Warning ? "warning: "
-                                          : "other: ";
-}
+const QMessageBox::Icon kWarning = QMessageBox::Warning;
+const QMessageBox::Icon kError = QMessageBox::Critical;
 
 Outcome OutcomeOf(const SplitterDialog& dialog, const std::vector<BoxSeen>& boxes) {
     Outcome o;
-    for (const BoxSeen& box : boxes) o.boxes.push_back(Kind(box.icon) + box.text.toStdString());
+    o.boxes = boxes;
     o.sourcePath = dialog.Settings().m_strSourcePath;
     o.sourceName = dialog.Settings().m_strSourceName;
     o.fileSize = dialog.Settings().m_qwSourceLength;
@@ -154,9 +155,10 @@ TEST(OpenFile, AnArgumentThatDoesNotExistGetsTheChoosersMessageAndTheDialogAsWit
     TempDir dir;
     const Outcome started = StartedWith(dir / "gone.avi", true);
     EXPECT_EQ(started.boxes,
-              (std::vector<std::string>{
-                  "warning: " + (dir / "gone.avi") +
-                  "\nFile not found.\nPlease verify the correct file name was given."}));
+              (std::vector<BoxSeen>{
+                  {(dir / "gone.avi") +
+                       "\nFile not found.\nPlease verify the correct file name was given.",
+                   kWarning}}));
     Outcome withoutTheBox = started;
     withoutTheBox.boxes.clear();
     RunningMainDialog fresh;
@@ -282,7 +284,7 @@ TEST(OpenFile, ADroppedFileThatIsGoneGetsTheChoosersMessage) {
     ASSERT_TRUE(WaitFor([&] { return !boxes.empty(); }));
     EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
     EXPECT_EQ(
-        boxes[0].text.toStdString(),
+        boxes[0].text,
         (dir / "gone.bin") + "\nFile not found.\nPlease verify the correct file name was given.");
     EXPECT_TRUE(run.dialog.Settings().m_strSourcePath.empty());
 }
@@ -335,9 +337,9 @@ private:
 
 TEST(OpenFile, AJoinScriptOrChecksumFileAsTheArgumentOpensTheJoinWindowInsteadOfTheMainDialog) {
     TempDir dir;
-    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteSet(dir.path(), PatternBytes(10), 4, true, "film.avi", "film");
     TempDir alone;
-    WriteSet(alone.path(), PatternBytes(10), 4, false);
+    WriteSet(alone.path(), PatternBytes(10), 4, false, "film.avi", "film");
     const struct {
         const char* name;
         std::string path;
@@ -364,7 +366,7 @@ TEST(OpenFile, AJoinScriptOrChecksumFileAsTheArgumentOpensTheJoinWindowInsteadOf
 
 TEST(OpenFile, ASetDroppedOnTheMainDialogOpensTheJoinWindowOverIt) {
     TempDir dir;
-    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteSet(dir.path(), PatternBytes(10), 4, true, "film.avi", "film");
     for (const char* name : {"film.bat", "film.sha256"}) {
         SCOPED_TRACE(name);
         RunningMainDialog run;
@@ -385,7 +387,7 @@ TEST(OpenFile, ANameThatIsNotUtf8OpensItsSetAndIsShownEscaped) {
     TempDir dir;
     const std::string folder = dir / "old\xE9";
     std::filesystem::create_directory(folder);
-    WriteSet(folder, PatternBytes(10), 4, true);
+    WriteSet(folder, PatternBytes(10), 4, true, "film.avi", "film");
     const std::string shownOutput = dir / "old\\xE9/film.avi";
     {
         SCOPED_TRACE("the program's argument");
@@ -413,9 +415,10 @@ TEST(OpenFile, ANameThatIsNotUtf8OpensItsSetAndIsShownEscaped) {
         EXPECT_EQ(watch.seen[0].output, shownOutput);
     }
     EXPECT_EQ(StartedWith(dir / "gone\xE9.bat", true).boxes,
-              (std::vector<std::string>{
-                  "warning: " + (dir / "gone\\xE9.bat") +
-                  "\nFile not found.\nPlease verify the correct file name was given."}));
+              (std::vector<BoxSeen>{{(dir / "gone\\xE9.bat") +
+                                         "\nFile not found.\nPlease verify the correct file name "
+                                         "was given.",
+                                     kWarning}}));
 }
 
 // A file given from outside that cannot be read is refused with the failure's cause and the
@@ -425,47 +428,49 @@ TEST(OpenFile, AFileThatCannotBeReadSaysWhy) {
     TempDir dir;
     ASSERT_EQ(symlink((dir / "loop.bat").c_str(), (dir / "loop.bat").c_str()), 0);
     EXPECT_EQ(StartedWith(dir / "loop.bat", true).boxes,
-              std::vector<std::string>{"error: " + (dir / "loop.bat") +
-                                       " contains an invalid path: Too many levels of symbolic "
-                                       "links"});
+              (std::vector<BoxSeen>{{(dir / "loop.bat") +
+                                         " contains an invalid path: Too many levels of symbolic "
+                                         "links",
+                                     kError}}));
     if (geteuid() == 0) return;  // the superuser reads every file
-    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteSet(dir.path(), PatternBytes(10), 4, true, "film.avi", "film");
     ASSERT_EQ(chmod((dir / "film.bat").c_str(), 0), 0);
     EXPECT_EQ(StartedWith(dir / "film.bat", true).boxes,
-              std::vector<std::string>{"error: Access to " + (dir / "film.bat") +
-                                       " was denied: Permission denied"});
+              (std::vector<BoxSeen>{
+                  {"Access to " + (dir / "film.bat") + " was denied: Permission denied", kError}}));
 }
 
 // A script in the split's form whose checksum file lists another split: the reader's
 // refusal shows, over the main dialog, and nothing is taken as a source.
 TEST(OpenFile, ASetThatCannotBeUsedShowsTheReadersReason) {
     TempDir dir;
-    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteSet(dir.path(), PatternBytes(10), 4, true, "film.avi", "film");
     WriteFileBytes(dir / "film.sha256",
                    ReadFileBytes(dir / "film.sha256") + ReadFileBytes(dir / "film.sha256"));
-    const std::string reason = "error: " + (dir / "film.sha256") + " does not list the parts of " +
-                               (dir / "film.bat") + " and then the joined file";
-    EXPECT_EQ(StartedWith(dir / "film.bat", true).boxes, std::vector<std::string>{reason});
+    const BoxSeen reason{(dir / "film.sha256") + " does not list the parts of " +
+                             (dir / "film.bat") + " and then the joined file",
+                         kError};
+    EXPECT_EQ(StartedWith(dir / "film.bat", true).boxes, std::vector<BoxSeen>{reason});
     RunningMainDialog run;
     std::vector<BoxSeen> boxes;
     BoxAnswerer answerer(boxes);
     const auto data = Links({LinkTo(dir / "film.bat")});
     EXPECT_TRUE(Drop(WindowOf(run.dialog), *data).dropAccepted);
     ASSERT_TRUE(WaitFor([&] { return !boxes.empty(); }));
-    EXPECT_EQ(Kind(boxes[0].icon) + boxes[0].text.toStdString(), reason);
+    EXPECT_EQ(boxes[0], reason);
     EXPECT_TRUE(run.dialog.Settings().m_strSourcePath.empty());
 }
 
 // Answers the chooser of a set from a queue; an empty queue answers Cancel.
 TEST(OpenFile, TheWindowMenusJoinEntryChoosesASetAndOpensTheJoinWindow) {
     TempDir dir;
-    WriteSet(dir.path(), PatternBytes(10), 4, true);
+    WriteSet(dir.path(), PatternBytes(10), 4, true, "film.avi", "film");
     WriteFileBytes(dir / "notes.txt", "not a set\n");
     const struct {
         const char* name;
         std::optional<std::string> chosen;  // none: the chooser is cancelled
         bool opens;
-        std::vector<std::string> boxes;
+        std::vector<BoxSeen> boxes;
     } rows[] = {
         {"a script", dir / "film.bat", true, {}},
         {"a checksum file", dir / "film.sha256", true, {}},
@@ -473,9 +478,10 @@ TEST(OpenFile, TheWindowMenusJoinEntryChoosesASetAndOpensTheJoinWindow) {
         {"a file that is no set",
          dir / "notes.txt",
          false,
-         {"error: " + (dir / "notes.txt") +
-          " is not a checksum file: line 1 is not a checksum line: it does not start with the 64 "
-          "hex digits of a checksum"}},
+         {{(dir / "notes.txt") +
+               " is not a checksum file: line 1 is not a checksum line: it does not start with the "
+               "64 hex digits of a checksum",
+           kError}}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -233,10 +233,11 @@ void QtCaseDriver::AnswerBox(QMessageBox& box) {
     // A desktop shows a box as the active window, with the keyboard in it.
     QApplication::setActiveWindow(&box);
     (void)QTest::qWaitForWindowActive(&box);
-    EXPECT_EQ(box.windowTitle().toStdString(), "Tessaron");
+    const BoxSeen read = SeenBox(box);
+    EXPECT_EQ(read.title, "Tessaron");
     cases::ShownBox shown;
-    shown.icon = BoxIconOf(box.icon());
-    shown.text = box.text().toStdString();
+    shown.icon = BoxIconOf(read.icon);
+    shown.text = read.text;
     shown.ownerTemplate = TemplateOf(box.parentWidget());
     shown.underWaitCursor = WaitCursorShown();
     shown.help = frame::CurrentHelpContext();

@@ -17,6 +17,7 @@
 #include "FileDialogAnswerer.h"
 #include "ModalWatch.h"
 #include "ScriptedChooser.h"
+#include "SetFiles.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "dialogs/SplitterTemplate.h"
@@ -48,11 +49,11 @@ public:
 // Every box and every folder chooser of a split: the boxes are answered Yes (or OK), the
 // choosers with the next folder of the queue typed into them (cancelled when it is empty).
 struct Answers {
-    std::vector<std::string> boxes;
+    std::vector<BoxSeen> boxes;
     std::vector<std::string> chooserTitles;
     std::deque<std::string> folders;
     ModalWatch<QMessageBox> boxWatch{[this](QMessageBox* box) {
-        boxes.push_back(box->text().toStdString());
+        boxes.push_back(SeenBox(*box));
         QAbstractButton* yes = box->button(QMessageBox::Yes);
         (yes ? yes : box->button(QMessageBox::Ok))->click();
     }};
@@ -95,7 +96,8 @@ TEST_F(SplitOverDisks, TheQuestionAndTheFolderChooserWriteTheSetDiskByDisk) {
     if (!disks) GTEST_SKIP() << "runs with tessaron's small disks (on_small_disks.sh)";
     WriteFileBytes(dir / "film.avi", bytes);
     std::filesystem::create_directory(dir / "one");
-    WriteSet(dir / "one", bytes, 1'440'000, true);  // what a split into one folder writes
+    WriteSet(dir / "one", bytes, 1'440'000, true, "film.avi",
+             "film");  // what a split into one folder writes
     Answers answers;
     answers.folders = {*disks + "/small", *disks + "/b", *disks + "/c"};
     Split(*disks + "/a/film");
@@ -112,10 +114,11 @@ TEST_F(SplitOverDisks, TheQuestionAndTheFolderChooserWriteTheSetDiskByDisk) {
         a + ": film.aa to film.ac\n" + *disks + "/b: film.ad\n" + *disks + "/c: film.ae";
     EXPECT_EQ(
         answers.boxes,
-        (std::vector<std::string>{
-            question,
-            NoRoomMessage(*disks + "/small", 2 * 4096 + 1'441'792 + 1'003'520, 1000 * 1024).text,
-            done}));
+        (std::vector<BoxSeen>{
+            {question, QMessageBox::Warning},
+            {NoRoomMessage(*disks + "/small", 2 * 4096 + 1'441'792 + 1'003'520, 1000 * 1024).text,
+             QMessageBox::Warning},
+            {done, QMessageBox::Information}}));
     const std::string title = std::string(MessageText(MessageId::ChooseNextDisk));
     EXPECT_EQ(answers.chooserTitles, (std::vector<std::string>{title, title, title}));
     // Every disk holds its parts, the script and the checksum file of a split into one folder.
@@ -144,7 +147,8 @@ TEST_F(SplitOverDisks, ACancelOfTheChooserKeepsTheFinishedDiskAndSaysSo) {
     Answers answers;  // no folder: the chooser is cancelled
     Split(a + "/film");
     ASSERT_EQ(answers.boxes.size(), 2u);
-    EXPECT_EQ(answers.boxes[1], MessageWith(MessageId::CliCancelledMedia, {a}).text);
+    EXPECT_EQ(answers.boxes[1], (BoxSeen{MessageWith(MessageId::CliCancelledMedia, {a}).text,
+                                         QMessageBox::Information}));
     EXPECT_EQ(FolderNames(a), (std::vector<std::string>{"film.aa", "film.ab", "film.ac", "film.bat",
                                                         "film.sha256"}));
 }

@@ -37,26 +37,25 @@ requires std::is_base_of_v<QWidget, W> W& WindowOf(W& widget) {
     return widget;
 }
 
-// What a message box showed.
+// What a message box showed. Boxes compare (`==`) by what the user reads: the text and its
+// kind; a test that cares reads the title, the buttons, the message's number and whether the
+// box drops the help (F1) on its own.
 struct BoxSeen {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    unsigned number = 0;
-    bool dropsHelp = false;
-};
-
-// A message box as the tests compare it: its text and its kind.
-struct BoxShown {
     std::string text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    friend bool operator==(const BoxShown&, const BoxShown&) = default;
+    std::string title = {};
+    QMessageBox::StandardButtons buttons = {};
+    unsigned number = 0;
+    bool dropsHelp = false;
+    friend bool operator==(const BoxSeen& a, const BoxSeen& b) {
+        return a.text == b.text && a.icon == b.icon;
+    }
 };
 
-inline void PrintTo(const BoxShown& box, std::ostream* os) {
-    *os << "{\"" << box.text << "\", icon " << box.icon << "}";
-}
+void PrintTo(const BoxSeen& box, std::ostream* os);
+
+// The record of `box` as it shows now.
+BoxSeen SeenBox(const QMessageBox& box);
 
 // Waits, inside whatever modal loop runs, for the next message box, records it into
 // `seen`, runs `whileShowing` (if any) while it shows, then presses `answer`. The wait
@@ -102,12 +101,6 @@ struct RunningMainDialog {
     app::SplitterApp app;
     dialogs::SplitterDialog dialog;
 };
-
-// A split of `bytes` as Tessaron leaves it in `folder`: DEST.aa ... of `partBytes` bytes
-// each, DEST.bat, and DEST.sha256 when `checksums`.
-void WriteSet(const std::string& folder, const std::string& bytes, std::size_t partBytes,
-              bool checksums, const std::string& source = "film.avi",
-              const std::string& dest = "film");
 
 // Runs `seen` each time `widget` takes the focus, before the focus has any other effect
 // that a test can see.

@@ -52,9 +52,8 @@ std::optional<ChosenFile> Run(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
-    const QString& path = files.first();
-    return ChosenFile{QFile::encodeName(path).toStdString(),
-                      QFile::encodeName(QFileInfo(path).fileName()).toStdString()};
+    const std::string path = QFile::encodeName(files.first()).toStdString();
+    return ChosenFile{path, FileNameOf(path)};
 }
 
 // `path` without empty and "." components, each ".." taken with the component before it,

@@ -32,4 +32,18 @@ ProgressView ViewOf(const RunProgress& where) {
     return view;
 }
 
+ProgressPacing::Look ProgressPacing::At(std::chrono::milliseconds lasted, bool shows) {
+    Look look;
+    if (!shows || lasted - m_linesAt >= kProgressShownRefresh) {
+        m_linesAt = lasted;
+        look.lines = true;
+    }
+    if (!shows || lasted - m_rateAt >= kRateRefresh) {
+        m_rateAt = lasted;
+        look.rate = true;
+    }
+    look.open = !shows && lasted >= kShowProgressAfter;
+    return look;
+}
+
 }  // namespace tessaron::frame

@@ -37,6 +37,27 @@ inline constexpr std::chrono::milliseconds kRateRefresh{1000};
 // A screen reader hears the line at most this often.
 inline constexpr std::chrono::milliseconds kSayLineEvery{1000};
 
+// When the progress window changes, from how long the run has lasted at each look at it
+// (every kProgressRefresh, once the run has reported): while the window is not showing it
+// takes every look, and it shows once the run has lasted kShowProgressAfter; once it shows,
+// its lines and bar change every kProgressShownRefresh at most, its rate line every
+// kRateRefresh. The times are given, so that the pacing does not depend on a clock.
+class ProgressPacing {
+public:
+    struct Look {
+        bool lines = false;  // show where the run is: its lines and bar
+        bool rate = false;   // show its rate
+        bool open = false;   // show the window
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+    // A look at the run once it has lasted `lasted`; `shows` tells whether the window shows.
+    Look At(std::chrono::milliseconds lasted, bool shows);
+
+private:
+    std::chrono::milliseconds m_linesAt = -kProgressShownRefresh;
+    std::chrono::milliseconds m_rateAt = -kRateRefresh;
+};
+
 // "Part 2 of 7: film.avi.ab"; "File 8 of 8: film.avi" where the steps are files.
 std::string ProgressLine(std::int64_t part, std::int64_t partCount, const std::string& partName,
                          bool countsFiles = false);

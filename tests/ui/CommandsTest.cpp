@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -744,21 +743,11 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
         Dialog().SetSplitWatch(&gate);
         WindowSeen seen;
         bool windowGoneAtMessage = false;
-        QElapsedTimer clock;
         ModalWatch<ui::ProgressWindow> watch(
             [&](ui::ProgressWindow* window) {
-                EXPECT_GE(clock.elapsed(), 500);
-                // The window shows half a second after the run's first report, where the run
-                // is then: on a busy machine that can be before the report it is held at. It
-                // is read once the run is held and the window shows where (its lines and bar
-                // change a few times a second, the line at the button and the rate once).
-                EXPECT_TRUE(WaitFor([&] {
-                    return gate.Reached() && window->Line()->text().toStdString() == row.line &&
-                           window->Bar()->value() == row.bar &&
-                           window->CancelButton()->accessibleDescription() ==
-                               window->Line()->text() &&
-                           !window->RateLine()->text().isEmpty();
-                }));
+                // When the window shows is paced by ProgressPacing (its test shows it waits
+                // half a second); here it shows at all and is read once the run is held.
+                EXPECT_TRUE(WaitForHeldRun(gate, *window, row.line, row.bar));
                 seen.title = WindowOf(*window).windowTitle().toStdString();
                 seen.line = window->Line()->text().toStdString();
                 seen.bar = window->Bar()->value();
@@ -792,7 +781,6 @@ TEST_F(CommandsTest, ALongSplitShowsTheProgressWindowWhichCancelsAndClosesBefore
         std::vector<BoxSeen> boxes;
         BoxAnswerer answerer(boxes, QMessageBox::Ok,
                              [&](QMessageBox*) { windowGoneAtMessage = !ProgressWindowShows(); });
-        clock.start();
         WindowOf(Dialog()).GetDlgItem<QAbstractButton>(ui::IDC_SPLIT)->click();
         Dialog().SetSplitWatch(nullptr);
 

@@ -423,6 +423,7 @@ TEST(JoinWindow, ALongJoinShowsTheProgressWindowWhoseCancelLeavesNothingAndSaysN
         bool ownedByTheWindow = false;
         ModalWatch<ui::ProgressWindow> watch(
             [&](ui::ProgressWindow* window) {
+                EXPECT_TRUE(WaitForHeldRun(gate, *window, row.line));
                 line = window->Line()->text().toStdString();
                 rateLine = window->RateLine()->text().toStdString();
                 ownedByTheWindow = WindowOf(*window).parentWidget() == &WindowOf(shown.window);

@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 
 #include "frame/qt/MessageBox.h"
@@ -57,6 +60,16 @@ bool WaitFor(const std::function<bool()>& done) {
     clock.start();
     while (!done() && clock.elapsed() < 5000) QTest::qWait(5);
     return done();
+}
+
+bool WaitForHeldRun(RunGate& gate, const frame::qt::ProgressWindow& window, const std::string& line,
+                    std::optional<int> bar) {
+    return WaitFor([&] {
+        return gate.Reached() && window.Line()->text().toStdString() == line &&
+               (!bar || window.Bar()->value() == *bar) &&
+               window.CancelButton()->accessibleDescription() == window.Line()->text() &&
+               !window.RateLine()->text().isEmpty();
+    });
 }
 
 }  // namespace tessaron::test

@@ -6,16 +6,19 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "ModalWatch.h"
+#include "RunGate.h"
 #include "app/HelpRequest.h"
 #include "app/SplitterApp.h"
 #include "dialogs/SplitterDialog.h"
 #include "frame/qt/DialogWindow.h"
+#include "frame/qt/ProgressWindow.h"
 
 // The widget tests reach the dialogs' behaviour, the framework and its Qt side under one
 // name.
@@ -122,5 +125,13 @@ private:
 
 // Processes events until `done` holds or about five seconds pass; returns `done()`.
 bool WaitFor(const std::function<bool()>& done);
+
+// Waits (bounded, as WaitFor) until the run is held at `gate` and `window` shows where: the
+// line `line`, the bar at `bar` (of 1000) where given, the line at the button, and a rate.
+// The window shows half a second after the run starts, where the run is then: on a busy
+// machine that can be before the report it is held at, and its lines and bar change a few
+// times a second, the rate once. Returns whether it came to that.
+bool WaitForHeldRun(RunGate& gate, const frame::qt::ProgressWindow& window, const std::string& line,
+                    std::optional<int> bar = std::nullopt);
 
 }  // namespace tessaron::test

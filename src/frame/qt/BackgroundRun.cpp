@@ -170,24 +170,15 @@ void BackgroundRun::Execute(const std::function<void(RunSide& side)>& work) {
     bool windowShown = false;
     QTimer refresh;
     refresh.setInterval(static_cast<int>(kProgressRefresh.count()));
-    // Once the window shows, its lines and bar change a few times a second, its rate once.
-    qint64 shownAt = -kProgressShownRefresh.count();
-    qint64 rateAt = -kRateRefresh.count();
+    ProgressPacing pacing;
     QObject::connect(&refresh, &QTimer::timeout, [&] {
         const std::optional<RunProgress> latest = side.Latest();
         if (!latest || side.windowHeld || finished) return;
-        const qint64 now = clock.elapsed();
-        const bool visible = window.isVisible();
-        if (!visible || now - shownAt >= kProgressShownRefresh.count()) {
-            shownAt = now;
-            window.ShowProgress(*latest);
-        }
-        if (!visible || now - rateAt >= kRateRefresh.count()) {
-            rateAt = now;
-            window.ShowRate(EstimateRate(latest->bytesDone, latest->bytesTotal,
-                                         std::chrono::milliseconds(now)));
-        }
-        if (!visible && now >= kShowProgressAfter.count()) {
+        const std::chrono::milliseconds lasted(clock.elapsed());
+        const ProgressPacing::Look look = pacing.At(lasted, window.isVisible());
+        if (look.lines) window.ShowProgress(*latest);
+        if (look.rate) window.ShowRate(EstimateRate(latest->bytesDone, latest->bytesTotal, lasted));
+        if (look.open) {
             windowShown = true;
             window.show();
             window.CancelButton()->setFocus();

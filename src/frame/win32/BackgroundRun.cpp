@@ -71,7 +71,8 @@ public:
 
     HWND Handle() const { return m_hwnd; }
 
-    void Show(const RunProgress& where, const std::optional<TransferRate>& rate) {
+    // Where the run is: its part line and bar.
+    void ShowProgress(const RunProgress& where) {
         if (!m_hwnd) return;
         const ProgressView view = ViewOf(where);
         const std::wstring line = win32::Wide(view.line);
@@ -85,12 +86,17 @@ public:
                 NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, m_line, OBJID_CLIENT, CHILDID_SELF);
             }
         }
+        SendMessageW(m_bar, PBM_SETPOS, static_cast<WPARAM>(view.barSteps), 0);
+    }
+
+    // The run's rate and the time left, empty while the rate is unknown.
+    void ShowRate(const std::optional<TransferRate>& rate) {
+        if (!m_hwnd) return;
         const std::wstring rateText = rate ? win32::Wide(RateText(*rate)) : std::wstring();
         if (rateText != m_rateText) {
             m_rateText = rateText;
             SetWindowTextW(m_rate, rateText.c_str());
         }
-        SendMessageW(m_bar, PBM_SETPOS, static_cast<WPARAM>(view.barSteps), 0);
     }
 
     void Open() {
@@ -255,6 +261,7 @@ void BackgroundRun::Execute(const std::function<void(RunSide& side)>& work) {
     });
 
     const Clock::time_point start = Clock::now();
+    ProgressPacing pacing;
     HANDLE wake = side.Wake();
     bool quit = false;
     while (!side.finished) {
@@ -273,10 +280,15 @@ void BackgroundRun::Execute(const std::function<void(RunSide& side)>& work) {
         }
         if (side.windowHeld || side.finished) continue;
         if (const std::optional<RunProgress> latest = side.Latest()) {
-            const auto elapsed =
+            const auto lasted =
                 std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-            window.Show(*latest, EstimateRate(latest->bytesDone, latest->bytesTotal, elapsed));
-            if (elapsed >= kShowProgressAfter) window.Open();
+            const ProgressPacing::Look look =
+                pacing.At(lasted, window.Handle() && IsWindowVisible(window.Handle()));
+            if (look.lines) window.ShowProgress(*latest);
+            if (look.rate) {
+                window.ShowRate(EstimateRate(latest->bytesDone, latest->bytesTotal, lasted));
+            }
+            if (look.open) window.Open();
         }
     }
     worker.join();

@@ -430,8 +430,13 @@ TEST(Accessibility, the_action_waits_like_a_click_while_a_message_box_blocks_the
 TEST(Accessibility, the_progress_window_says_where_the_run_stands_and_cancels_by_its_action) {
     FreshMainDialog main;
     ui::ProgressWindow window(&WindowOf(main.d()));
+    // The window follows the run before it shows; what it shows first is the latest line,
+    // on the line and on the button a screen reader reads as the window opens.
+    window.ShowProgress(1, 7, "film.avi.aa", 100, 1000);
     window.ShowProgress(2, 7, "film.avi.ab", 250, 1000);
     WindowOf(window).show();
+    EXPECT_EQ(window.CancelButton()->accessibleDescription().toStdString(),
+              "Part 2 of 7: film.avi.ab");
 
     const struct {
         QWidget* control;

@@ -82,9 +82,11 @@ void ProgressWindow::ShowRate(const std::optional<TransferRate>& rate) {
 
 void ProgressWindow::SayLine() {
     // A screen reader speaks a change of the focused control's description: the focused
-    // "Отмена" is described by the line, at most once a second, the latest line last.
+    // "Отмена" is described by the line, at most once a second, the latest line last. While
+    // the window does not show, nothing is spoken, and the button takes each line at once,
+    // so that the window opens with the latest.
     const qint64 every = kSayLineEvery.count();
-    if (m_lineSaid.isValid() && m_lineSaid.elapsed() < every) {
+    if (isVisible() && m_lineSaid.isValid() && m_lineSaid.elapsed() < every) {
         if (!m_sayLine.isActive()) m_sayLine.start(static_cast<int>(every - m_lineSaid.elapsed()));
         return;
     }

@@ -1,6 +1,8 @@
 #include "SetFiles.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include "TestSupport.h"
 #include "checksum/ChecksumFile.h"
@@ -25,6 +27,39 @@ void WriteSet(const std::string& folder, const std::string& bytes, std::size_t p
     if (checksums)
         WriteFileBytes(folder + "/" + dest + ".sha256",
                        list + ChecksumLine({Sha256Of(bytes), source}));
+}
+
+std::optional<std::string> SmallDisks() {
+    const char* disks = std::getenv("TESSARON_TEST_DISKS");
+    if (disks == nullptr) return std::nullopt;
+    return std::string(disks);
+}
+
+std::vector<std::string> SmallDisksAgainstOneFolder(const std::string& disks,
+                                                    const std::string& separator,
+                                                    const std::string& oneFolder) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> held = {
+        {"a", {"film.aa", "film.ab", "film.ac"}},
+        {"small", {}},
+        {"b", {"film.ad"}},
+        {"c", {"film.ae"}}};
+    std::vector<std::string> wrong;
+    for (const auto& [disk, parts] : held) {
+        std::vector<std::string> names = parts;
+        if (!parts.empty()) names.insert(names.end(), {"film.bat", "film.sha256"});
+        const std::string folder = disks + separator + disk;
+        const std::vector<std::string> found = FolderNames(folder);
+        if (found != names) {
+            std::string line = disk + " holds:";
+            for (const std::string& name : found) line += " " + name;
+            wrong.push_back(line);
+        }
+        for (const std::string& name : names) {
+            if (ReadFileBytes(folder + separator + name) != ReadFileBytes(oneFolder + "/" + name))
+                wrong.push_back(disk + separator + name + " is not the file of one folder");
+        }
+    }
+    return wrong;
 }
 
 }  // namespace tessaron::test

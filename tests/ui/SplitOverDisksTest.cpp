@@ -28,14 +28,6 @@
 namespace tessaron::test {
 namespace {
 
-// The folder of the disks: a (4300 KiB: three parts of 1.44 MB with the script and the
-// checksum file), small (1000 KiB: not one part), b (1500 KiB: one part), c (2000 KiB).
-std::optional<std::string> Disks() {
-    const char* disks = std::getenv("TESSARON_TEST_DISKS");
-    if (disks == nullptr) return std::nullopt;
-    return std::string(disks);
-}
-
 // The source and the destination from a script; the folder of the next disk through the
 // system's own chooser, which the test types into.
 class PathsAndTheSystemsFolders : public ScriptedChooser {
@@ -92,7 +84,7 @@ protected:
 };
 
 TEST_F(SplitOverDisks, TheQuestionAndTheFolderChooserWriteTheSetDiskByDisk) {
-    const std::optional<std::string> disks = Disks();
+    const std::optional<std::string> disks = SmallDisks();
     if (!disks) GTEST_SKIP() << "runs with tessaron's small disks (on_small_disks.sh)";
     WriteFileBytes(dir / "film.avi", bytes);
     std::filesystem::create_directory(dir / "one");
@@ -122,24 +114,11 @@ TEST_F(SplitOverDisks, TheQuestionAndTheFolderChooserWriteTheSetDiskByDisk) {
     const std::string title = std::string(MessageText(MessageId::ChooseNextDisk));
     EXPECT_EQ(answers.chooserTitles, (std::vector<std::string>{title, title, title}));
     // Every disk holds its parts, the script and the checksum file of a split into one folder.
-    const std::vector<std::pair<std::string, std::vector<std::string>>> held = {
-        {"a", {"film.aa", "film.ab", "film.ac"}},
-        {"small", {}},
-        {"b", {"film.ad"}},
-        {"c", {"film.ae"}}};
-    for (const auto& [disk, parts] : held) {
-        SCOPED_TRACE(disk);
-        std::vector<std::string> names = parts;
-        if (!parts.empty()) names.insert(names.end(), {"film.bat", "film.sha256"});
-        EXPECT_EQ(FolderNames(*disks + "/" + disk), names);
-        for (const std::string& name : names)
-            EXPECT_EQ(ReadFileBytes(*disks + "/" + disk + "/" + name),
-                      ReadFileBytes(dir / "one/" + name));
-    }
+    EXPECT_EQ(SmallDisksAgainstOneFolder(*disks, "/", dir / "one"), std::vector<std::string>{});
 }
 
 TEST_F(SplitOverDisks, ACancelOfTheChooserKeepsTheFinishedDiskAndSaysSo) {
-    const std::optional<std::string> disks = Disks();
+    const std::optional<std::string> disks = SmallDisks();
     if (!disks) GTEST_SKIP() << "runs with tessaron's small disks (on_small_disks.sh)";
     WriteFileBytes(dir / "film.avi", bytes);
     const std::string a = *disks + "/a";

@@ -120,13 +120,11 @@ TEST(Win32FolderChooser, IsCaptionedAsAskedAndGivesTheFolderTypedOrNothingOnCanc
     }
 }
 
-// The folder of the disks: a (4300 KiB: three parts of 1.44 MB with the script and the
-// checksum file), small (1000 KiB: not one part), b (1500 KiB: one part), c (2000 KiB); in
-// the form of a Windows path.
+// The folder of the small disks in the form of a Windows path.
 std::optional<std::string> Disks() {
-    const char* disks = std::getenv("TESSARON_TEST_DISKS");
-    if (disks == nullptr) return std::nullopt;
-    return Backslashed(std::string("Z:") + disks);
+    const std::optional<std::string> disks = SmallDisks();
+    if (!disks) return std::nullopt;
+    return Backslashed("Z:" + *disks);
 }
 
 TEST(Win32FolderChooser, TheSplitGoesOnOnTheDiskChosenInIt) {
@@ -171,20 +169,7 @@ TEST(Win32FolderChooser, TheSplitGoesOnOnTheDiskChosenInIt) {
     EXPECT_EQ(h.robot.choosersSeen, (std::vector<std::string>{kTitle, kTitle, kTitle}));
     EXPECT_EQ(h.ownerHeld, (std::vector<bool>{true, true, true}));
     // Every disk holds its parts, the script and the checksum file of a split into one folder.
-    const std::vector<std::pair<std::string, std::vector<std::string>>> held = {
-        {"a", {"film.aa", "film.ab", "film.ac"}},
-        {"small", {}},
-        {"b", {"film.ad"}},
-        {"c", {"film.ae"}}};
-    for (const auto& [disk, parts] : held) {
-        SCOPED_TRACE(disk);
-        std::vector<std::string> names = parts;
-        if (!parts.empty()) names.insert(names.end(), {"film.bat", "film.sha256"});
-        EXPECT_EQ(FolderNames(*disks + "\\" + disk), names);
-        for (const std::string& name : names)
-            EXPECT_EQ(ReadFileBytes(*disks + "\\" + disk + "\\" + name),
-                      ReadFileBytes(dir / "one/" + name));
-    }
+    EXPECT_EQ(SmallDisksAgainstOneFolder(*disks, "\\", dir / "one"), std::vector<std::string>{});
 }
 
 }  // namespace
